@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "core/app/version.h"
+
+namespace kelvarin {
+
+inline constexpr const char* kAboutTitle = "About Kelvarin";
+
+std::string AboutText(const Version& version = kVersion);
+
+}  // namespace kelvarin

@@ -1,0 +1,119 @@
+// The settings window: all of the program's state and every event handler. Its members are
+// defined in the folder of the part that owns them (app/, link/, tray/, commands/).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/link/modTCP.h"
+#include "core/tray/modAPI.h"
+#include "platform/platform.h"
+
+namespace kelvarin {
+
+inline constexpr const char* kSettingsFileName = "Kelvarin.ini";
+inline constexpr uint32_t kTrayIconId = 123;
+inline constexpr uint32_t WM_MOUSEMOVE = 512;
+inline constexpr uint32_t WM_LBUTTONDOWN = 513;
+inline constexpr uint32_t WM_LBUTTONDBLCLK = 515;
+inline constexpr uint32_t WM_RBUTTONUP = 517;
+inline constexpr uint32_t NIN_BALLOONHIDE = 1027;
+inline constexpr uint32_t NIN_BALLOONTIMEOUT = 1028;
+inline constexpr uint32_t NIN_BALLOONUSERCLICK = 1029;
+inline constexpr uint32_t kPopupIntervalMs = 50;
+inline constexpr uint32_t kNoticeTimeoutMs = 900000;
+// Some shells never report a balloon's end; no notice may hold its caller longer than this.
+inline constexpr double kNoticeWaitLimitSeconds = 30.0;
+inline constexpr double kReplyWindowSeconds = 0.2;
+
+class frmMain {
+public:
+    explicit frmMain(Platform& host);
+
+    // --- events the host delivers ---
+    void Form_Load();
+    void Window_Close();  // the close button, or the system shutting down
+    void cmdInit_Click() { MinimizeToTray(); }
+    void cmdExit_Click() { ExitProgram(); }
+    void lblInfo_Click() { ShowAbout(); }
+    void txtTVAddr_Change(const std::string& text) { txtTVAddr = text; }
+    void txtTVPort_Change(const std::string& text) { txtTVPort = text; }
+    void chkSave_Click(bool ticked) { chkSave = ticked; }
+    void picTray_MouseMove(double x);  // the tray callback: the event number comes as X
+    void tmrPopup_Timer();
+
+    // --- the tray menu's entries ---
+    void mnuTVOff_Click();
+    void mnuMute_Click();
+    void mnuVolUp_Click() { StepVolume(5); }
+    void mnuVolDown_Click() { StepVolume(-5); }
+    void mnuVolZero_Click();
+    void mnuChChanMode_Click() { ToggleChannelMode(); }
+    void mnuChanUp_Click();
+    void mnuChanDown_Click();
+    void mnuChanNumber_Click() { EnterChannelNumber(); }
+    void mnuTTX_Click();
+    void mnuRestore_Click() { RestoreFromTray(); }
+    void mnuAbout_Click() { ShowAbout(); }
+    void mnuExit_Click() { ExitProgram(); }
+
+    // --- operations ---
+    [[noreturn]] void ExitProgram();
+    void ShowAbout();
+    void MinimizeToTray();
+    void RestoreFromTray();
+    void ModifyTrayIcon();
+    void ShowNoticeAndWait(const std::string& text, const std::string& title);
+    void ShowTrayMenu();
+    std::string SendTVCommand(const std::string& command);
+    void ToggleChannelMode();
+    void StepVolume(int16_t step);
+    void EnterChannelNumber();
+
+    // --- the controls' content ---
+    std::string txtTVAddr;
+    std::string txtTVPort;
+    bool chkSave = true;
+    std::string mnuChanMode = "Current Channel Mode: TV";
+    uint32_t picTray = 0;  // the icon it holds
+    uint32_t picTrayNormal = 0;
+    bool tmrPopupEnabled = false;
+
+    // --- the window's variables ---
+    bool BalloonOpen = false;
+    bool LeftClicked = false;
+    bool ChanModeDTV = true;
+    int32_t OldX = 0;
+    int32_t OldY = 0;
+    WindowState OldWinState = WindowState::Normal;
+    modAPI Api;
+
+    [[nodiscard]] modTCP::SocketHandle TVSocketHandle() const { return TVSocket; }
+    [[nodiscard]] bool TrayIconShown() const { return iconInTray_; }
+    [[nodiscard]] bool FailureReported() const { return failureReported_; }
+
+private:
+    void OpenTVConnection();
+    void PauseForReply();
+    void Form_QueryUnload();
+    void Form_Unload();
+    [[noreturn]] void UnloadAndEnd();
+    void ReadSettingsFile();
+    bool WriteSettingsFile();
+    void ApplyChannelModeCaption();
+    void BalloonClosed();
+    void RequestReopen();
+    void SendFixedCommand(const char* command);
+    void ShowMessage(const std::string& text, const std::string& title, BoxIcon icon);
+
+    [[nodiscard]] std::string SettingsPath() const;
+
+    Platform& host_;
+    modTCP::SocketHandle TVSocket = 0;
+    std::string programFolder_;
+    bool iconInTray_ = false;
+    bool socketsStarted_ = false;
+    bool failureReported_ = false;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,64 @@
+#include "core/app/settings_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace kelvarin {
+
+std::optional<std::string> SettingsItemReader::Next() {
+    if (pos_ >= content_.size()) return std::nullopt;
+    const std::size_t end = content_.find_first_of(",\r\n", pos_);
+    if (end == std::string::npos) {
+        std::string item = content_.substr(pos_);
+        pos_ = content_.size();
+        return item;
+    }
+    std::string item = content_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (content_[end] == '\r' && pos_ < content_.size() && content_[pos_] == '\n') ++pos_;
+    return item;
+}
+
+std::optional<std::string> ItemValue(const std::string& item) {
+    const std::size_t first = item.find('=');
+    if (first == std::string::npos) return std::nullopt;
+    const std::size_t second = item.find('=', first + 1);
+    return item.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+std::string FormatSettingsFile(const std::string& address, const std::string& port, bool channelModeDTV) {
+    const char* crlf = "\r\n";
+    return std::string("[General]") + crlf + "TVAddress=" + address + crlf + "TVPort=" + port + crlf + crlf +
+           "[State]" + crlf + "ChannelMode=" + (channelModeDTV ? "DTV" : "TV") + crlf;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
+    namespace fs = std::filesystem;
+    // The temporary file sits beside the target, so that the rename stays on one file system.
+    const fs::path target(path);
+    const fs::path temporary = fs::path(path + ".new");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,10 @@
+#include "core/app/version.h"
+
+namespace kelvarin {
+
+std::string ProductNameAndVersion(const Version& version) {
+    return "Kelvarin " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.revision);
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,53 @@
+#include "core/app/frmMain.h"
+#include "core/link/frame.h"
+
+namespace kelvarin {
+
+std::string frmMain::SendTVCommand(const std::string& command) {
+    OpenTVConnection();
+    const std::string frame = BuildFrame(command);
+    if (TVSocket != 0) modTCP::TcpSend(TVSocket, frame);
+    std::string reply;
+    PauseForReply();
+    // A command run during the pause may have taken the link over; then nothing is ours to read.
+    while (TVSocket != 0 && modTCP::TcpPeek(TVSocket) == 1) reply = modTCP::TcpReceive(TVSocket);
+    if (TVSocket != 0) {
+        modTCP::TcpShutdown(TVSocket);
+        modTCP::TcpClose(TVSocket);
+    }
+    if (reply.compare(0, 3, "ERR") == 0) {
+        ShowNoticeAndWait("This command seems to be unsupported by your TV.", "Kelvarin :: Warning");
+        TVSocket = 0;
+    }
+    return reply;
+}
+
+void frmMain::OpenTVConnection() {
+    if (TVSocket != 0) modTCP::TcpClose(TVSocket);
+    // An empty address would be looked up as this computer's own; it counts as a failed connection.
+    const std::optional<uint16_t> port = ParsePort(txtTVPort);
+    const std::string address = txtTVAddr.empty() ? std::string() : modTCP::ResolveHostAddress(txtTVAddr);
+    if (!txtTVAddr.empty() && address.empty()) {
+        ShowNoticeAndWait(
+            "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
+            "powered on.",
+            "Kelvarin :: Error");
+        UnloadAndEnd();
+    }
+    TVSocket = address.empty() || !port ? -1 : modTCP::TcpConnect(address, *port);
+    if (TVSocket == -1) {
+        ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
+        TVSocket = 0;
+    }
+}
+
+void frmMain::PauseForReply() {
+    const double start = host_.Clock();
+    for (;;) {
+        const double left = start + kReplyWindowSeconds - host_.Clock();
+        if (left <= 0) break;
+        host_.WaitForEvents(left);
+    }
+}
+
+}  // namespace kelvarin

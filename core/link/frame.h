@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kelvarin {
+
+// Eight characters, cut or filled with spaces, then CR.
+std::string BuildFrame(const std::string& command);
+
+// A whole number from 1 to 65535 in decimal digits, or none.
+std::optional<uint16_t> ParsePort(const std::string& text);
+
+}  // namespace kelvarin

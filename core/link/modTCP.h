@@ -1,0 +1,34 @@
+// The socket functions of the TV link. Plain values in and out; no state of their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelvarin::modTCP {
+
+using SocketHandle = int32_t;  // 0: no connection
+
+// A TV that never answers must not hold the program longer than Windows' own default.
+inline constexpr int kConnectTimeoutMs = 21000;
+inline constexpr int kReceiveBufferSize = 4096;
+
+// Windows Sockets 2.2; 0 on success. Elsewhere there is nothing to start.
+int SocketStartup();
+void SocketCleanup();
+
+// The first IPv4 address of the host in dotted form, or empty text.
+std::string ResolveHostAddress(const std::string& host);
+// A connected, non-blocking socket, or -1.
+SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
+// Closes a handle other than 0 and sets it to 0.
+void TcpClose(SocketHandle& socket);
+// Shuts both directions down.
+void TcpShutdown(SocketHandle socket);
+// Bytes sent, or -1.
+int32_t TcpSend(SocketHandle socket, const std::string& text);
+// 1 when a byte is waiting, else 0 (closed, failed or nothing yet).
+int32_t TcpPeek(SocketHandle socket);
+// One read of at most 4096 bytes; empty text when it returned fewer than 2.
+std::string TcpReceive(SocketHandle socket);
+
+}  // namespace kelvarin::modTCP

@@ -1,0 +1,98 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/link/modTCP.h"
+#include "core/link/reserved_names.h"
+
+namespace kelvarin::modTCP {
+namespace {
+
+// Handle 0 means "no link", so a socket must never sit on descriptor 0 (a closed stdin frees it).
+int AwayFromZero(int fd) {
+    if (fd != 0) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
+bool WaitConnected(int fd, int timeoutMs) {
+    pollfd p{fd, POLLOUT, 0};
+    int rc = 0;
+    do {
+        rc = poll(&p, 1, timeoutMs);
+    } while (rc < 0 && errno == EINTR);
+    if (rc <= 0) return false;
+    int error = 0;
+    socklen_t len = sizeof error;
+    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+}
+
+}  // namespace
+
+int SocketStartup() { return 0; }
+void SocketCleanup() {}
+
+std::string ResolveHostAddress(const std::string& host) {
+    if (IsReservedInvalidName(host)) return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+    freeaddrinfo(found);
+    return text;
+}
+
+SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+    const int fd = AwayFromZero(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = inet_addr(dottedAddress.c_str());
+    // Connect without blocking so that the wait can be bounded.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const int rc = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    if (rc != 0 && !(errno == EINPROGRESS && WaitConnected(fd, timeoutMs))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void TcpClose(SocketHandle& socket) {
+    if (socket != 0) close(socket);
+    socket = 0;
+}
+
+void TcpShutdown(SocketHandle socket) { shutdown(socket, SHUT_RDWR); }
+
+int32_t TcpSend(SocketHandle socket, const std::string& text) {
+    // A TV that has hung up must not end the program with SIGPIPE.
+    return static_cast<int32_t>(send(socket, text.data(), text.size(), MSG_NOSIGNAL));
+}
+
+int32_t TcpPeek(SocketHandle socket) {
+    char byte = 0;
+    return recv(socket, &byte, 1, MSG_PEEK) == 1 ? 1 : 0;
+}
+
+std::string TcpReceive(SocketHandle socket) {
+    char buffer[kReceiveBufferSize];
+    const ssize_t n = recv(socket, buffer, sizeof buffer, 0);
+    if (n < 2) return {};
+    return {buffer, static_cast<std::size_t>(n)};
+}
+
+}  // namespace kelvarin::modTCP

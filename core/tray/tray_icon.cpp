@@ -1,0 +1,47 @@
+#include "core/app/frmMain.h"
+#include "core/app/version.h"
+
+namespace kelvarin {
+
+void frmMain::MinimizeToTray() {
+    OldWinState = host_.GetWindowState();
+    host_.SetWindowState(WindowState::Minimized);
+    TrayIconData& record = Api.TrayIconData;
+    record.cbSize = TrayIconData::kSize;
+    record.hWnd = host_.TrayWindowHandle();
+    record.uID = kTrayIconId;
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uCallbackMessage = WM_MOUSEMOVE;
+    ModifyTrayIcon();
+    Api.NotifyIcon(NIM_ADD);
+    iconInTray_ = true;
+    Api.NotifyIcon(NIM_SETVERSION);
+    host_.SetWindowVisible(false);
+    host_.SetTaskbarButtonVisible(false);
+}
+
+void frmMain::RestoreFromTray() {
+    host_.SetWindowState(OldWinState);
+    host_.SetWindowVisible(true);
+    host_.SetTaskbarButtonVisible(true);
+    Api.NotifyIcon(NIM_DELETE);
+    iconInTray_ = false;
+}
+
+void frmMain::ModifyTrayIcon() {
+    TrayIconData& record = Api.TrayIconData;
+    SetText(record.szTip, ProductNameAndVersion() + " " + kCopyrightNotice);
+    picTray = picTrayNormal;
+    record.hIcon = picTray;
+    record.dwInfoFlags = 0;
+    SetText(record.szInfo, "");
+    SetText(record.szInfoTitle, "");
+    record.uTimeout = 0;
+}
+
+void frmMain::Form_Unload() {
+    Api.NotifyIcon(NIM_DELETE);
+    iconInTray_ = false;
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,54 @@
+#include "core/tray/tray_icon_data.h"
+
+#include <cstring>
+
+namespace kelvarin {
+namespace {
+
+class RecordWriter {
+public:
+    explicit RecordWriter(std::array<uint8_t, TrayIconData::kSize>& out) : out_(out) {}
+
+    void U32(uint32_t value) {
+        for (int i = 0; i < 4; ++i) out_[pos_++] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    template <std::size_t N>
+    void Raw(const std::array<char, N>& field) {
+        std::memcpy(out_.data() + pos_, field.data(), N);
+        pos_ += N;
+    }
+    template <std::size_t N>
+    void Raw(const std::array<uint8_t, N>& field) {
+        std::memcpy(out_.data() + pos_, field.data(), N);
+        pos_ += N;
+    }
+    [[nodiscard]] std::size_t Position() const { return pos_; }
+
+private:
+    std::array<uint8_t, TrayIconData::kSize>& out_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::array<uint8_t, TrayIconData::kSize> TrayIconData::Bytes() const {
+    std::array<uint8_t, kSize> out{};
+    RecordWriter w(out);
+    w.U32(cbSize);
+    w.U32(hWnd);
+    w.U32(uID);
+    w.U32(uFlags);
+    w.U32(uCallbackMessage);
+    w.U32(hIcon);
+    w.Raw(szTip);
+    w.U32(dwState);
+    w.U32(dwStateMask);
+    w.Raw(szInfo);
+    w.U32(uTimeout);
+    w.Raw(szInfoTitle);
+    w.U32(dwInfoFlags);
+    w.Raw(guidItem);
+    return out;
+}
+
+}  // namespace kelvarin

@@ -8,7 +8,7 @@
 
 namespace kelvarin {
 
-struct TrayIconData;
+struct NotifyIconData;
 
 enum class WindowState { Normal, Minimized, Maximized };
 enum class BoxIcon { Information, Warning };
@@ -87,7 +87,7 @@ public:
     [[noreturn]] virtual void EndProgram(int exitStatus) = 0;
 
     // --- the shell's tray ---
-    virtual bool ShellNotifyIcon(uint32_t message, const TrayIconData& record) = 0;
+    virtual bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) = 0;
     // The window of picTray, where the tray callbacks arrive.
     virtual uint32_t TrayWindowHandle() = 0;
     // The program's 32 x 32 icon, as the shell takes it.

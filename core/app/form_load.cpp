@@ -114,6 +114,7 @@ void frmMain::UnloadAndEnd() {
     Form_QueryUnload();
     Form_Unload();
     host_.EndProgram(failureReported_ ? 1 : 0);
+    std::terminate();  // EndProgram never returns; nothing of the program may run after it
 }
 
 }  // namespace kelvarin

@@ -14,7 +14,7 @@ class modAPI {
 public:
     explicit modAPI(Platform& host) : host_(host) {}
 
-    TrayIconData TrayIconData{};
+    NotifyIconData TrayIconData{};  // the one tray record, shared by every tray call
 
     void ShowBalloon(const std::string& text, const std::string& title, uint32_t infoFlags, uint32_t timeoutMs);
     void NotifyIcon(uint32_t message) { host_.ShellNotifyIcon(message, TrayIconData); }

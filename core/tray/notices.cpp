@@ -9,7 +9,7 @@ void frmMain::ShowNoticeAndWait(const std::string& text, const std::string& titl
         host_.MessageBox(text, title, BoxIcon::Information);
         return;
     }
-    TrayIconData& record = Api.TrayIconData;
+    NotifyIconData& record = Api.TrayIconData;
     record.hIcon = picTray;
     record.uFlags = NIF_MESSAGE | NIF_ICON;
     Api.NotifyIcon(NIM_MODIFY);
@@ -27,7 +27,7 @@ void frmMain::ShowNoticeAndWait(const std::string& text, const std::string& titl
 void frmMain::BalloonClosed() {
     BalloonOpen = false;
     picTray = picTrayNormal;
-    TrayIconData& record = Api.TrayIconData;
+    NotifyIconData& record = Api.TrayIconData;
     record.hIcon = picTray;
     record.uFlags = NIF_MESSAGE | NIF_ICON;
     Api.NotifyIcon(NIM_MODIFY);

@@ -6,8 +6,8 @@ namespace kelvarin {
 void frmMain::MinimizeToTray() {
     OldWinState = host_.GetWindowState();
     host_.SetWindowState(WindowState::Minimized);
-    TrayIconData& record = Api.TrayIconData;
-    record.cbSize = TrayIconData::kSize;
+    NotifyIconData& record = Api.TrayIconData;
+    record.cbSize = NotifyIconData::kSize;
     record.hWnd = host_.TrayWindowHandle();
     record.uID = kTrayIconId;
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -29,7 +29,7 @@ void frmMain::RestoreFromTray() {
 }
 
 void frmMain::ModifyTrayIcon() {
-    TrayIconData& record = Api.TrayIconData;
+    NotifyIconData& record = Api.TrayIconData;
     SetText(record.szTip, ProductNameAndVersion() + " " + kCopyrightNotice);
     picTray = picTrayNormal;
     record.hIcon = picTray;

@@ -7,7 +7,7 @@ namespace {
 
 class RecordWriter {
 public:
-    explicit RecordWriter(std::array<uint8_t, TrayIconData::kSize>& out) : out_(out) {}
+    explicit RecordWriter(std::array<uint8_t, NotifyIconData::kSize>& out) : out_(out) {}
 
     void U32(uint32_t value) {
         for (int i = 0; i < 4; ++i) out_[pos_++] = static_cast<uint8_t>(value >> (8 * i));
@@ -25,13 +25,13 @@ public:
     [[nodiscard]] std::size_t Position() const { return pos_; }
 
 private:
-    std::array<uint8_t, TrayIconData::kSize>& out_;
+    std::array<uint8_t, NotifyIconData::kSize>& out_;
     std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-std::array<uint8_t, TrayIconData::kSize> TrayIconData::Bytes() const {
+std::array<uint8_t, NotifyIconData::kSize> NotifyIconData::Bytes() const {
     std::array<uint8_t, kSize> out{};
     RecordWriter w(out);
     w.U32(cbSize);

@@ -14,7 +14,7 @@ inline constexpr uint32_t NIF_TIP = 4;
 inline constexpr uint32_t NIF_INFO = 16;
 inline constexpr uint32_t NIIF_INFO = 1;
 
-struct TrayIconData {
+struct NotifyIconData {
     static constexpr std::size_t kSize = 504;
     static constexpr std::size_t kTipSize = 128;
     static constexpr std::size_t kInfoSize = 256;

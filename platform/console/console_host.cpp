@@ -1,0 +1,86 @@
+#include "platform/console/console_host.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "core/app/command_line.h"
+#include "core/app/frmMain.h"
+#include "platform/posix/settings_folder.h"
+
+namespace kelvarin {
+
+ConsoleHost::ConsoleHost(std::vector<std::string> arguments, std::string programFolder)
+    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)) {}
+
+std::string ConsoleReportLine(const std::string& text, const std::string& title) {
+    std::string line = title + ": ";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (line.back() != ' ') line += ' ';
+            continue;
+        }
+        line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon /*icon*/) {
+    std::fprintf(stderr, "%s\n", ConsoleReportLine(text, title).c_str());
+    std::fflush(stderr);
+}
+
+std::string ConsoleHost::InputBox(const std::string& /*prompt*/, const std::string& /*title*/,
+                                  const std::string& /*defaultText*/, int32_t /*leftTwips*/, int32_t /*topTwips*/) {
+    return {};
+}
+
+int ConsoleHost::PopupMenu(const std::vector<PopupItem>& /*items*/, uint32_t /*flags*/) { return -1; }
+
+void ConsoleHost::WaitForEvents(double seconds) {
+    // No window events exist here; the wait is plain sleeping, not spinning.
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+double ConsoleHost::Clock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void ConsoleHost::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool ConsoleHost::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
+
+std::string ConsoleHost::CommandLine() {
+    std::string line;
+    for (const std::string& argument : arguments_) {
+        if (!line.empty()) line += ' ';
+        line += argument;
+    }
+    return line;
+}
+
+void ConsoleHost::EndProgram(int exitStatus) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(exitStatus);
+}
+
+int RunConsole(const std::vector<std::string>& arguments) {
+    ConsoleHost host(arguments, posix::SettingsFolder());
+    if (!ParseCommandLine(host.CommandLine()).hasCommand) {
+        std::fprintf(stderr, "%s\n", kNoDesktopMessage);
+        return kExitNoDesktop;
+    }
+    frmMain form(host);
+    form.Form_Load();
+    // "/TRAY" kept the program running, but without a desktop there is no tray to stay in.
+    std::fprintf(stderr, "%s\n", kNoDesktopMessage);
+    return kExitNoDesktop;
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,25 @@
+// Kelvarin.ini lives beside the program for portable use (its folder writable, or already holding
+// the file); otherwise in $XDG_CONFIG_HOME/kelvarin, by default ~/.config/kelvarin.
+#pragma once
+
+#include <string>
+
+namespace kelvarin::posix {
+
+std::string ExecutableFolder();
+
+struct FolderFacts {
+    std::string executableFolder;
+    bool executableFolderWritable = false;
+    bool executableFolderHasSettings = false;
+    std::string xdgConfigHome;  // empty: not set
+    std::string home;
+};
+
+// The folder chosen from the facts; it may not exist yet.
+std::string ChooseSettingsFolder(const FolderFacts& facts);
+
+// The facts of this machine, the choice, and the folder created where it is missing.
+std::string SettingsFolder();
+
+}  // namespace kelvarin::posix

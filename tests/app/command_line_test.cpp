@@ -1,0 +1,39 @@
+#include "core/app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvarin {
+namespace {
+
+TEST(CommandLine, SwitchesAndCommandText) {
+    struct Case {
+        const char* line;
+        bool hasCommand;
+        std::string command;
+        bool tray;
+    };
+    const Case cases[] = {
+        {"", false, "", false},
+        {"/CMD=POWR0", true, "POWR0", false},
+        {"/cmd=powr0", true, "POWR0", false},
+        {"/TRAY", false, "", true},
+        {"/tray", false, "", true},
+        {"/TRAY /CMD=MUTE0", true, "MUTE0", true},
+        {"/CMD=VOLM010 /TRAY", true, "VOLM010 /TRAY", true},
+        {"/CMD=", true, "", false},
+        {"/CMD=A /CMD=B", true, "A /CMD=B", false},
+        {"x /CMD=  ab  ", true, "  AB  ", false},
+        {"/CMDX=1", false, "", false},
+        {"/CMD=DCCH07\r\nignored", true, "DCCH07", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CommandLineRequest r = ParseCommandLine(c.line);
+        EXPECT_EQ(r.hasCommand, c.hasCommand);
+        EXPECT_EQ(r.command, c.command);
+        EXPECT_EQ(r.tray, c.tray);
+    }
+}
+
+}  // namespace
+}  // namespace kelvarin

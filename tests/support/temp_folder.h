@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace kelvarin::testing {
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::string& Path() const { return path_; }
+    [[nodiscard]] std::string File(const std::string& name) const { return path_ + "/" + name; }
+    void Write(const std::string& name, const std::string& content) const;
+    [[nodiscard]] std::string Read(const std::string& name) const;
+    [[nodiscard]] bool Exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace kelvarin::testing

@@ -1,0 +1,75 @@
+// One exchange through a real host, and Volume Up (two exchanges) end to end from the tray menu,
+// against the simulated TV on loopback. The figures are what the exchange costs beyond the TV's
+// fixed 0.2 s reply window, and the CPU time of the program's own thread.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/thread_cpu.h"
+#include "core/app/frmMain.h"
+#include "platform/console/console_host.h"
+#include "tests/support/tv_session.h"
+#include "tools/tvsim/simulated_tv.h"
+
+namespace kelvarin::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Wall and CPU time of the steps measured, whatever else an iteration does.
+struct Tally {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    template <typename Step>
+    void Measure(Step&& step) {
+        const auto wall = Clock::now();
+        const double cpu = ThreadCpuSeconds();
+        step();
+        cpuSeconds += ThreadCpuSeconds() - cpu;
+        wallSeconds += std::chrono::duration<double>(Clock::now() - wall).count();
+    }
+    void Report(benchmark::State& state, int windowsPerStep) const {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["overhead_ms"] = (wallSeconds / n - windowsPerStep * kReplyWindowSeconds) * 1e3;
+        state.counters["cpu_ms"] = cpuSeconds / n * 1e3;
+    }
+};
+
+// The console host: its wait sleeps, as the program's does when it runs without a display.
+void OneExchange(benchmark::State& state) {
+    tvsim::SimulatedTv tv;
+    ConsoleHost host({}, ".");
+    frmMain form(host);
+    form.txtTVAddr_Change("127.0.0.1");
+    form.txtTVPort_Change(std::to_string(tv.Port()));
+    Tally tally;
+    for (auto _ : state) {
+        std::string reply;
+        tally.Measure([&] { reply = form.SendTVCommand("VOLM????"); });
+        if (reply != "20\r") {
+            state.SkipWithError(("unexpected reply: " + reply).c_str());
+            return;
+        }
+    }
+    tally.Report(state, 1);
+}
+BENCHMARK(OneExchange)->Name("exchange/console_host")->Iterations(25)->Unit(benchmark::kMillisecond);
+
+// From the menu entry to the second reply, through the scripted host's event loop.
+void VolumeUp(benchmark::State& state) {
+    testing::TvSession s;
+    Tally tally;
+    for (auto _ : state) {
+        s.tv.SetVolume(20);
+        tally.Measure([&] { s.form.mnuVolUp_Click(); });
+        if (s.tv.State().volume != 25 || !s.Notices().empty()) {
+            state.SkipWithError("Volume Up did not reach the TV");
+            return;
+        }
+    }
+    tally.Report(state, 2);
+}
+BENCHMARK(VolumeUp)->Name("volume_up/scripted_host")->Iterations(15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvarin::bench

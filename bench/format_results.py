@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Turns the benchmark's JSON output and the idle line into the one table of bench/RESULTS.md.
+
+usage: format_results.py RESULTS.json "IDLE LINE"
+"""
+import json
+import os
+import sys
+
+# Per-exchange cost at 10,000 exchanges may exceed the cost at 100 by this much and still be flat.
+FLAT_TOLERANCE = 1.25
+
+
+def counters(results, name):
+    for entry in results["benchmarks"]:
+        if entry["name"].startswith(name):
+            if entry.get("error_occurred"):
+                raise SystemExit(f"{name}: {entry.get('error_message')}")
+            return entry
+    raise SystemExit(f"{name}: no result")
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+def parse_idle(line):
+    if "skipped" in line:
+        return None, line.split(" ", 1)[1]
+    fields = dict(word.split("=", 1) for word in line.split()[1:])
+    return fields, None
+
+
+def main():
+    with open(sys.argv[1]) as f:
+        results = json.load(f)
+    idle, idle_skipped = parse_idle(sys.argv[2])
+    rows = []
+
+    one = counters(results, "exchange/console_host")
+    rows.append(("one exchange (console host): wall time beyond the 0.2 s window",
+                 f"{one['overhead_ms']:.3f} ms", "< 2 ms", verdict(one["overhead_ms"] < 2)))
+    rows.append(("one exchange: CPU time of the program's thread (user + system)",
+                 f"{one['cpu_ms']:.3f} ms", "< 1 ms", verdict(one["cpu_ms"] < 1)))
+
+    vol = counters(results, "volume_up/scripted_host")
+    rows.append(("Volume Up, two exchanges, end to end (scripted host): wall time beyond 2 x 0.2 s",
+                 f"{vol['overhead_ms']:.3f} ms", "< 4 ms (2 x one exchange)", verdict(vol["overhead_ms"] < 4)))
+    rows.append(("Volume Up: CPU time of the program's thread", f"{vol['cpu_ms']:.3f} ms",
+                 "< 2 ms (2 x one exchange)", verdict(vol["cpu_ms"] < 2)))
+
+    shot = counters(results, "one_shot/process")
+    rows.append(("`kelvarin /CMD=POWR0` as a process: wall time beyond 0.2 s", f"{shot['overhead_ms']:.2f} ms",
+                 "< 15 ms", verdict(shot["overhead_ms"] < 15)))
+    rows.append(("`kelvarin /CMD=POWR0`: peak RSS",
+                 f"{shot['peak_rss_mib']:.2f} MiB (floor of the measuring: {shot['floor_rss_mib']:.2f} MiB)",
+                 "< 8 MiB", verdict(shot["peak_rss_mib"] < 8)))
+    rows.append(("`kelvarin /CMD=POWR0`: CPU time (user + system)", f"{shot['cpu_ms']:.2f} ms", "-", "-"))
+
+    if idle is None:
+        rows.append(("idle in the tray under Xvfb (Qt host)", idle_skipped, "0 CPU, 0 wake-ups", "-"))
+    else:
+        secs = idle["seconds"]
+        rows.append((f"idle in the tray under Xvfb for {secs} s (Qt host): CPU time", f"{idle['cpu_ms']} ms",
+                     "0", verdict(idle["cpu_ms"] == "0")))
+        rows.append((f"idle for {secs} s: wake-ups (context switches), all {idle['threads']} threads",
+                     idle["wakeups"], "0", verdict(idle["wakeups"] == "0")))
+        rows.append((f"idle for {secs} s: wake-ups of the main thread", idle["main_thread_wakeups"], "0",
+                     verdict(idle["main_thread_wakeups"] == "0")))
+
+    counts = [1, 100, 1000, 10000]
+    growth = {n: counters(results, f"growth/reply_ready_host/{n}/") for n in counts}
+
+    def series(key, fmt):
+        return " / ".join(fmt.format(growth[n][key]) for n in counts)
+
+    def flat(key):
+        return growth[10000][key] <= FLAT_TOLERANCE * growth[100][key]
+
+    label = "1 / 100 / 1,000 / 10,000 exchanges in a row (reply-ready host)"
+    rows.append((f"{label}: wall time per exchange", series("ms_per_exchange", "{:.3f}") + " ms",
+                 f"flat (10,000 <= {FLAT_TOLERANCE} x 100)", verdict(flat("ms_per_exchange"))))
+    rows.append((f"{label}: CPU time per exchange", series("cpu_ms_per_exchange", "{:.3f}") + " ms",
+                 f"flat (10,000 <= {FLAT_TOLERANCE} x 100)", verdict(flat("cpu_ms_per_exchange"))))
+    rows.append((f"{label}: growth of resident memory", series("rss_growth_kib", "{:.0f}") + " KiB", "0",
+                 verdict(all(growth[n]["rss_growth_kib"] <= 0 for n in counts))))
+    rows.append((f"{label}: growth of open descriptors", series("fd_growth", "{:.0f}"), "0",
+                 verdict(all(growth[n]["fd_growth"] == 0 for n in counts))))
+
+    context = results.get("context", {})
+    print(f"Machine: {os.cpu_count()} cores (nproc {len(os.sched_getaffinity(0))}), "
+          f"{context.get('mhz_per_cpu', '?')} MHz; run {context.get('date', '?')}")
+    print()
+    print("| figure | measured | goal | met |")
+    print("|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build-tsan/tests/commands_tests[1]_tests.cmake")
-  include("/work/main/build-tsan/tests/commands_tests[1]_tests.cmake")
-else()
-  add_test(commands_tests_NOT_BUILT commands_tests_NOT_BUILT)
-endif()

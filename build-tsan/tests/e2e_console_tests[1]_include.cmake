@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build-tsan/tests/e2e_console_tests[1]_tests.cmake")
-  include("/work/main/build-tsan/tests/e2e_console_tests[1]_tests.cmake")
-else()
-  add_test(e2e_console_tests_NOT_BUILT e2e_console_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build-tsan/tests/link_tests[1]_tests.cmake")
-  include("/work/main/build-tsan/tests/link_tests[1]_tests.cmake")
-else()
-  add_test(link_tests_NOT_BUILT link_tests_NOT_BUILT)
-endif()

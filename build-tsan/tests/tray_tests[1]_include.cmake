@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build-tsan/tests/tray_tests[1]_tests.cmake")
-  include("/work/main/build-tsan/tests/tray_tests[1]_tests.cmake")
-else()
-  add_test(tray_tests_NOT_BUILT tray_tests_NOT_BUILT)
-endif()

@@ -203,7 +203,11 @@ TEST(RemoteCommands, CommandChosenDuringAnotherCommandsPauseTakesTheLinkOver) {
     s.host.menuChoices = {"mnuVolUp", "mnuChanUp"};
     s.host.cursor = {700, 1060};
     // While the volume query waits for its reply, the user right-clicks the icon and picks Channel Up.
-    s.host.PostTrayEvent(WM_RBUTTONUP);
+    // The TV serves each connection on a thread of its own: the click waits until it has the first command.
+    s.host.Post([&] {
+        s.tv.WaitForCommands(1, milliseconds(2000));
+        s.host.PostTrayEvent(WM_RBUTTONUP);
+    });
     s.form.picTray_MouseMove(WM_LBUTTONDOWN);
     ASSERT_TRUE(s.tv.WaitForCommands(2, milliseconds(2000)));
     EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "CHUP    "}));

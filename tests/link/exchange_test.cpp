@@ -131,7 +131,11 @@ TEST(Exchange, ACommandDuringThePauseTakesTheLinkOver) {
     TvSession s;
     // The user picks TV Off from the tray while Volume's query waits for its reply.
     s.host.menuChoices = {"mnuTVOff"};
-    s.host.PostTrayEvent(WM_RBUTTONUP);
+    // The TV serves each connection on a thread of its own: the click waits until it has the first command.
+    s.host.Post([&] {
+        s.tv.WaitForCommands(1, milliseconds(2000));
+        s.host.PostTrayEvent(WM_RBUTTONUP);
+    });
     EXPECT_EQ(s.form.SendTVCommand("VOLM????"), "") << "the outer exchange lost its link";
     ASSERT_TRUE(s.tv.WaitForCommands(2, milliseconds(2000)));
     EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "POWR0   "}));

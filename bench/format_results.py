@@ -88,8 +88,9 @@ def main():
                  verdict(all(growth[n]["fd_growth"] == 0 for n in counts))))
 
     context = results.get("context", {})
-    print(f"Machine: {os.cpu_count()} cores (nproc {len(os.sched_getaffinity(0))}), "
-          f"{context.get('mhz_per_cpu', '?')} MHz; run {context.get('date', '?')}")
+    load = " / ".join(f"{x:.1f}" for x in os.getloadavg())
+    print(f"Machine: nproc {len(os.sched_getaffinity(0))} ({os.cpu_count()} cores), "
+          f"{context.get('mhz_per_cpu', '?')} MHz; run {context.get('date', '?')}; load average afterwards {load}")
     print()
     print("| figure | measured | goal | met |")
     print("|---|---|---|---|")

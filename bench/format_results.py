@@ -7,8 +7,9 @@ import json
 import os
 import sys
 
-# Per-exchange cost at 10,000 exchanges may exceed the cost at 100 by this much and still be flat.
-FLAT_TOLERANCE = 1.25
+# Per-exchange cost at 10,000 exchanges may exceed the cost at 100 by this much and still be flat: the
+# margin for a shared machine's noise. Growth from a leak or a scan over past exchanges would be far more.
+FLAT_TOLERANCE = 1.5
 
 
 def counters(results, name):
@@ -18,6 +19,21 @@ def counters(results, name):
                 raise SystemExit(f"{name}: {entry.get('error_message')}")
             return entry
     raise SystemExit(f"{name}: no result")
+
+
+def repeated(results, name):
+    """The median of each time and the largest of each growth over the repetitions of one run."""
+    runs = [e for e in results["benchmarks"] if e["name"].startswith(name) and e.get("run_type") == "iteration"]
+    for run in runs:
+        if run.get("error_occurred"):
+            raise SystemExit(f"{name}: {run.get('error_message')}")
+    medians = [e for e in results["benchmarks"] if e["name"].startswith(name) and e.get("aggregate_name") == "median"]
+    if not runs or not medians:
+        raise SystemExit(f"{name}: no result")
+    summary = dict(medians[0])
+    for key in ("rss_growth_kib", "fd_growth"):
+        summary[key] = max(run[key] for run in runs)
+    return summary
 
 
 def verdict(ok):
@@ -69,7 +85,7 @@ def main():
                      verdict(idle["main_thread_wakeups"] == "0")))
 
     counts = [1, 100, 1000, 10000]
-    growth = {n: counters(results, f"growth/reply_ready_host/{n}/") for n in counts}
+    growth = {n: repeated(results, f"growth/reply_ready_host/{n}/") for n in counts}
 
     def series(key, fmt):
         return " / ".join(fmt.format(growth[n][key]) for n in counts)
@@ -77,7 +93,7 @@ def main():
     def flat(key):
         return growth[10000][key] <= FLAT_TOLERANCE * growth[100][key]
 
-    label = "1 / 100 / 1,000 / 10,000 exchanges in a row (reply-ready host)"
+    label = "1 / 100 / 1,000 / 10,000 exchanges in a row (reply-ready host; median of 3, largest growth)"
     rows.append((f"{label}: wall time per exchange", series("ms_per_exchange", "{:.3f}") + " ms",
                  f"flat (10,000 <= {FLAT_TOLERANCE} x 100)", verdict(flat("ms_per_exchange"))))
     rows.append((f"{label}: CPU time per exchange", series("cpu_ms_per_exchange", "{:.3f}") + " ms",

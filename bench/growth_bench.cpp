@@ -2,7 +2,8 @@
 // 33 minutes, so these runs use ReplyReadyHost, a benchmark-only host whose reply window ends as soon
 // as the reply is in: what is left is everything that can grow with the count (sockets, handles,
 // memory, the exchange's own work). The TV runs as a process of its own, so that its memory and
-// descriptors are not counted with ours.
+// descriptors are not counted with ours. Each count runs three times; the table takes the
+// median time and the largest growth.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,6 +56,8 @@ BENCHMARK(ExchangesInARow)
     ->Arg(1000)
     ->Arg(10000)
     ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

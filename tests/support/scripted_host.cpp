@@ -105,6 +105,7 @@ std::string ScriptedHost::InputBox(const std::string& prompt, const std::string&
                                    const std::string& defaultText, int32_t leftTwips, int32_t topTwips) {
     inputBoxes.push_back({prompt, title, defaultText, leftTwips, topTwips});
     log.push_back("input box " + title);
+    ProcessPendingEvents();  // a modal box keeps dispatching events while it is open
     if (inputAnswers.empty()) return {};
     std::string answer = inputAnswers.front();
     inputAnswers.pop_front();

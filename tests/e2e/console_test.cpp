@@ -1,0 +1,115 @@
+// The real program without a display: one command from the command line, reports on stderr.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/console/console_host.h"
+#include "tests/support/child_process.h"
+#include "tests/support/session.h"
+#include "tools/tvsim/simulated_tv.h"
+
+namespace kelvarin::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The program copied into a folder of its own, as a user would unpack it (portable use).
+struct InstalledProgram {
+    TempFolder folder;
+    std::string program = folder.File("kelvarin");
+
+    InstalledProgram() { std::filesystem::copy_file(KELVARIN_PROGRAM, program); }
+
+    ChildResult Run(const std::vector<std::string>& arguments) const {
+        ChildOptions options;
+        options.workingDirectory = "/";  // the program finds its folder itself
+        options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+        return RunChild(program, arguments, options);
+    }
+};
+
+TEST(ConsoleProgram, SendsTheCommandRewritesTheSettingsAndEnds) {
+    tvsim::SimulatedTv tv;
+    InstalledProgram p;
+    const std::string settings = SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV");
+    p.folder.Write("Kelvarin.ini", settings);
+    const ChildResult r = p.Run({"/CMD=POWR0"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(tv.WaitForCommands(1, milliseconds(2000)));
+    EXPECT_EQ(tv.RawFrames(), std::vector<std::string>{"POWR0   \r"});
+    EXPECT_EQ(p.folder.Read("Kelvarin.ini"), settings);
+}
+
+TEST(ConsoleProgram, Cases) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string address;  // "tv": the simulated TV's
+        std::string port;  // "tv", "closed" or a text
+        std::vector<std::string> received;
+        std::string err;
+        int status;
+        const char* rewritten;  // the settings file afterwards; null: unchanged
+    };
+    const std::string noDesktop = std::string(kNoDesktopMessage) + "\n";
+    const std::string unsupported = "Kelvarin :: Warning: This command seems to be unsupported by your TV.\n";
+    const Case cases[] = {
+        {"lower-case switch and command", {"/cmd=mute0"}, "tv", "tv", {"MUTE0   "}, "", 0, nullptr},
+        {"words joined into one command, which this TV rejects", {"/CMD=VOLM", "010"}, "tv", "tv", {"VOLM 010"},
+         unsupported, 1, nullptr},
+        {"refused connection", {"/CMD=POWR0"}, "tv", "closed", {}, "Kelvarin :: Error: Error connecting to TV.\n",
+         1, nullptr},
+        {"no port in the file: rewritten as loaded", {"/CMD=POWR0"}, "tv", "", {},
+         "Kelvarin :: Error: Error connecting to TV.\n", 1,
+         "[General]\r\nTVAddress=127.0.0.1\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=TV\r\n"},
+        {"unresolvable address ends without saving", {"/CMD=POWR0"}, "tv.invalid", "tv", {},
+         "Kelvarin :: Error: Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct "
+         "and the TV is powered on.\n",
+         1, nullptr},
+        {"no command and no desktop", {}, "tv", "tv", {}, noDesktop, 2, nullptr},
+        {"tray alone and no desktop", {"/TRAY"}, "tv", "tv", {}, noDesktop, 2, nullptr},
+        {"tray behind the command becomes part of it", {"/CMD=POWR0", "/TRAY"}, "tv", "tv", {"POWR0 /T"},
+         unsupported + noDesktop, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tvsim::SimulatedTv tv;
+        InstalledProgram p;
+        const std::string address = c.address == "tv" ? "127.0.0.1" : c.address;
+        const std::string port = c.port == "tv"       ? std::to_string(tv.Port())
+                                 : c.port == "closed" ? std::to_string(tvsim::ClosedPort())
+                                                      : c.port;
+        const std::string settings = SettingsText(address, port, "TV");
+        p.folder.Write("Kelvarin.ini", settings);
+        const ChildResult r = p.Run(c.arguments);
+        EXPECT_EQ(r.exitStatus, c.status);
+        EXPECT_EQ(r.err, c.err);
+        tv.WaitForCommands(c.received.size(), milliseconds(2000));
+        EXPECT_EQ(tv.Received(), c.received);
+        EXPECT_EQ(p.folder.Read("Kelvarin.ini"), c.rewritten ? std::string(c.rewritten) : settings);
+    }
+}
+
+TEST(ConsoleProgram, ErrReplyIsReportedAndFails) {
+    tvsim::SimulatedTv tv;
+    tv.AnswerErrTo("TEXT1   ");
+    InstalledProgram p;
+    p.folder.Write("Kelvarin.ini", SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
+    const ChildResult r = p.Run({"/CMD=TEXT1"});
+    EXPECT_EQ(r.err, "Kelvarin :: Warning: This command seems to be unsupported by your TV.\n");
+    EXPECT_EQ(r.exitStatus, 1);
+}
+
+TEST(ConsoleProgram, WithoutASettingsFileTheCommandFailsAndTheFileIsWritten) {
+    InstalledProgram p;
+    const ChildResult r = p.Run({"/CMD=POWR0"});
+    EXPECT_EQ(r.err, "Kelvarin :: Error: Error connecting to TV.\n") << "an empty address is no address";
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(p.folder.Read("Kelvarin.ini"),
+              "[General]\r\nTVAddress=\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=DTV\r\n");
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

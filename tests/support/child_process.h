@@ -1,0 +1,24 @@
+// Runs a program as its own process and collects what it printed and how it ended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvarin::testing {
+
+struct ChildResult {
+    int exitStatus = -1;  // -1: killed by a signal or not started
+    std::string out;
+    std::string err;
+};
+
+struct ChildOptions {
+    std::string workingDirectory;  // empty: this process's
+    std::vector<std::string> unsetEnvironment;  // names removed from the child's environment
+    int timeoutSeconds = 60;  // the child is killed after this long
+};
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const ChildOptions& options = {});
+
+}  // namespace kelvarin::testing

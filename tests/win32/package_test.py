@@ -1,34 +1,21 @@
 #!/usr/bin/env python3
 """The package as it is handed out: a zip holding kelvarin.exe alone, a Windows GUI program that
-needs no DLL beyond Windows' own, with its version record 1.0.0.0 and its icon.
-Usage: package_test.py --zip ZIP --exe KELVARIN_EXE --driver DRIVER_EXE --objdump OBJDUMP
-                       --prefix PREFIX --work FOLDER"""
+needs no DLL beyond Windows' own, with its version record 1.0.0.0 and its icon."""
 
-import argparse
 import os
 import re
 import subprocess
-import sys
 import zipfile
 
 import wine_session
+from desktop import check, run_scenario
 
 # Part of every Windows installation: nothing to ship with the program.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl32.dll", "ole32.dll",
                "ws2_32.dll", "msvcrt.dll", "advapi32.dll"}
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-    print(f"ok: {what}", flush=True)
-
-
-def run(args):
+def scenario(args):
     with zipfile.ZipFile(args.zip) as package:
         names = package.namelist()
         check(names == ["kelvarin.exe"], f"the zip holds kelvarin.exe alone ({names})")
@@ -52,25 +39,9 @@ def run(args):
     finally:
         wine.stop_server()
         display.close()
-    check(code == 0 and "version 1.0.0.0 icons 1" in out, f"its version record reads 1.0.0.0 and it has its icon ({out.strip()})")
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("zip", "exe", "driver", "objdump", "prefix", "work"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    wine_session.require_tools()
-    if not os.path.isdir(args.prefix):
-        wine_session.skip(f"no Wine prefix at {args.prefix}")
-    try:
-        run(args)
-    except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    print("PASSED", flush=True)
-    return 0
+    check(code == 0 and "version 1.0.0.0 icons 1" in out,
+          f"its version record reads 1.0.0.0 and it holds its icon ({out.strip()})")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_scenario(scenario, ("zip", "exe", "driver", "objdump", "prefix", "work"), __doc__)

@@ -1,5 +1,6 @@
 // Drives a running kelvarin.exe from outside, as the shell and the user would, for the Wine
-// tests: finds picTray and posts tray callbacks to it, and reports what the windows show.
+// tests: finds picTray and posts tray callbacks to it, plays a restarting shell, and reports
+// what the windows show.
 // Usage: kelvarin-tray-driver <command> [argument]; prints one line and exits 0, or 1 on timeout.
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +200,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "resources") return PrintResources(argument);
+    if (command == "forget-icon") {
+        // What a shell that restarts does to every icon: it is gone until its program adds it again.
+        NOTIFYICONDATAA icon{};
+        icon.cbSize = sizeof icon;
+        icon.hWnd = TrayWindow();
+        icon.uID = kelvarin::kTrayIconId;
+        const BOOL removed = Shell_NotifyIconA(NIM_DELETE, &icon);
+        std::printf("removed %d\n", removed);
+        return removed ? 0 : 1;
+    }
+    if (command == "taskbar-created") {
+        // The message that a restarted shell broadcasts to all top-level windows.
+        PostMessageA(SettingsWindow(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+        std::printf("posted TaskbarCreated\n");
+        return 0;
+    }
     if (command == "cursor") {
         POINT p{};
         GetCursorPos(&p);

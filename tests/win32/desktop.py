@@ -23,14 +23,16 @@ def check(condition, what):
 
 
 def run_scenario(scenario, options, doc):
-    """Parses --OPTION values, skips without Wine or its prefix, runs the scenario and reports."""
+    """Parses the --OPTION values (those ending in "?" may be left out), skips without Wine or its
+    prefix when the scenario names one, runs the scenario and reports."""
     parser = argparse.ArgumentParser(description=doc)
     for name in options:
-        parser.add_argument("--" + name, required=True)
+        parser.add_argument("--" + name.rstrip("?"), required=not name.endswith("?"))
     args = parser.parse_args()
-    wine_session.require_tools()
-    if not os.path.isdir(args.prefix):
-        wine_session.skip(f"no Wine prefix at {args.prefix}")
+    if getattr(args, "prefix", None) is not None:
+        wine_session.require_tools()
+        if not os.path.isdir(args.prefix):
+            wine_session.skip(f"no Wine prefix at {args.prefix}")
     started = time.monotonic()
     try:
         scenario(args)

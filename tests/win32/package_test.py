@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The package as it is handed out: a zip holding kelvarin.exe alone, a Windows GUI program that
-needs no DLL beyond Windows' own, with its version record 1.0.0.0 and its icon."""
+needs no DLL beyond Windows' own, with its version record 1.0.0.0 and its icon. The last two are
+read under Wine, when a prefix is given (Wine here runs 64-bit programs only)."""
 
 import os
 import re
@@ -28,6 +29,8 @@ def scenario(args):
     check(dlls and dlls <= SYSTEM_DLLS, f"it needs only Windows' own DLLs ({sorted(dlls)})")
     check(re.search(r"Subsystem\s+00000002", headers) is not None, "it is a Windows GUI program")
 
+    if args.prefix is None:
+        return
     os.makedirs(args.work, exist_ok=True)
     unpacked = os.path.join(args.work, "kelvarin.exe")
     with open(unpacked, "wb") as f:
@@ -44,4 +47,4 @@ def scenario(args):
 
 
 if __name__ == "__main__":
-    run_scenario(scenario, ("zip", "exe", "driver", "objdump", "prefix", "work"), __doc__)
+    run_scenario(scenario, ("zip", "exe", "objdump", "driver?", "prefix?", "work?"), __doc__)

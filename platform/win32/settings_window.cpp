@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/win32/process_info.h"
+#include "platform/win32/resource_ids.h"
 #include "platform/win32/tray_window.h"
 #include "platform/win32/window_classes.h"
 #include "platform/win32/window_text.h"
@@ -21,6 +22,9 @@ void RegisterWindowClasses(HINSTANCE instance, HICON programIcon, WNDPROC proced
     settings.lpfnWndProc = procedure;
     settings.hInstance = instance;
     settings.hIcon = programIcon;
+    // The title bar and the taskbar take the icon file's own small image rather than a shrunk large one.
+    settings.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     settings.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     settings.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     settings.lpszClassName = kSettingsWindowClass;
@@ -43,7 +47,7 @@ int ShowCommandFor(WindowState state) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon) : instance_(instance) {
+SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon) {
     RegisterWindowClasses(instance, programIcon, Procedure);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     const WindowLayout& layout = SettingsWindowLayout();

@@ -38,13 +38,12 @@ private:
     void ApplyDpi(uint32_t dpi, const RECT* suggested);
     LRESULT ColorStatic(HDC dc, HWND control);
 
-    HINSTANCE instance_;
     HWND window_ = nullptr;
     WindowControls controls_;
     frmMain* form_ = nullptr;
     uint32_t dpi_ = 96;
     UINT taskbarCreated_ = 0;
-    // The state to show the window in while it is hidden; Windows keeps it only for shown windows.
+    // The state to show the window in while it is hidden: a window cannot be minimised unseen.
     WindowState hiddenState_ = WindowState::Normal;
     bool refreshing_ = false;  // the core itself is changing a field's text
     HWND focus_ = nullptr;     // the control that has the focus when the window is next activated

@@ -7,8 +7,9 @@ VOLM030 and the menu opens again where it was; Channel Number asks in a box; a r
 gets the icon back; with the TV gone a command shows a balloon whose wait a posted balloon timeout
 ends, and a balloon that nobody closes ends its wait by itself; a double click brings the settings
 window back; the About link shows the About box; a port typed into the window and Exit write the
-settings file byte for byte. Tray callbacks come from kelvarin-tray-driver.exe, as the shell would
-send them; menu choices and typing go through xdotool. Screenshots go to the work folder."""
+settings file byte for byte. The first press is a real one on Wine's tray icon; the other tray
+callbacks come from kelvarin-tray-driver.exe, as the shell would send them; menu choices and
+typing go through xdotool. Screenshots go to the work folder."""
 
 import os
 import re
@@ -99,11 +100,12 @@ def scenario(args):
         d.screenshot("1-tray-icon.png")
         check(d.tray_icon_shown(), "the icon shows in the notification area")
 
-        # The pointer rests on the icon, at the right end of Wine's taskbar, when the left button goes down.
+        # A real press on the icon, at the right end of Wine's taskbar: the shell itself sends the callback.
         press = [wine_session.DESKTOP_SIZE[0] - 10, wine_session.DESKTOP_SIZE[1] - 10]
         d.xdotool("mousemove", *press)
-        d.driver("post", EVENT_LEFT_DOWN)
+        d.xdotool("mousedown", 1)
         menu = d.menu_rect()
+        d.xdotool("mouseup", 1)
         check(menu is not None, "a left press on the icon opens the menu")
         d.screenshot("2-menu.png")
 
@@ -134,7 +136,7 @@ def scenario(args):
         d.xdotool("mousemove", *press)
         d.driver("post", EVENT_LEFT_DOWN)
         menu = d.menu_rect()
-        check(menu is not None, "the menu opens on the next left press")
+        check(menu is not None, "the menu opens on a left press posted as the shell sends it")
         d.choose(menu, "c")  # Change Channel Mode: one exchange, then the menu would open again
         time.sleep(3)
         d.screenshot("4-balloon.png")

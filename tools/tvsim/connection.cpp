@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <string_view>
 
@@ -44,15 +45,15 @@ After Answer(UniqueFd& fd, const ReplyPlan& plan, const StopSignal& stop, std::c
 
 void ServeConnection(UniqueFd fd, ServerState& state, const StopSignal& stop, std::chrono::milliseconds idleTimeout) {
     FrameSplitter splitter;
-    char buffer[512];
+    std::array<char, 512> buffer{};
     for (;;) {
         // Idle time counts from the end of the last exchange.
         const WaitResult ready = WaitFor(fd.Get(), POLLIN, stop, idleTimeout);
         if (ready != WaitResult::kReady) return;
-        const ssize_t got = recv(fd.Get(), buffer, sizeof buffer, 0);
+        const ssize_t got = recv(fd.Get(), buffer.data(), buffer.size(), 0);
         if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (got <= 0) return;  // the client closed or reset the connection
-        for (const std::string& frame : splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+        for (const std::string& frame : splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
             if (Answer(fd, state.Handle(frame), stop, idleTimeout) == After::kClosed) return;
         }
     }

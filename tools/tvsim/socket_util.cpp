@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -51,8 +52,8 @@ WaitResult WaitFor(int fd, short events, const StopSignal& stop, std::chrono::mi
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
             waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         }
-        pollfd fds[2] = {{stop.Fd(), POLLIN, 0}, {fd, events, 0}};
-        const int rc = poll(fds, fd >= 0 ? 2 : 1, waitMs);
+        std::array<pollfd, 2> fds = {{{stop.Fd(), POLLIN, 0}, {fd, events, 0}}};
+        const int rc = poll(fds.data(), fd >= 0 ? 2 : 1, waitMs);
         if (rc < 0 && errno == EINTR) continue;
         if (rc < 0 || fds[0].revents != 0) return WaitResult::kStopped;
         if (rc > 0) return WaitResult::kReady;  // also on POLLERR / POLLHUP: the next call tells

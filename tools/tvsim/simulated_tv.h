@@ -27,7 +27,7 @@ struct Options {
     int volume = 20;
     int maxVolume = 60;
     int idleTimeoutMs = 180000;  // a connection idle this long is closed; 0 or less: never
-    // Called on the connection's thread after each command; calls never overlap.
+    // Called on the TV's thread after each command.
     std::function<void(const Exchange&)> onExchange = nullptr;
 };
 

@@ -88,7 +88,8 @@ private:
             now = Clock::now();
             std::size_t index = 2;
             for (auto it = connections_.begin(); it != connections_.end(); ++index) {
-                if (it->Service(rc > 0 ? fds[index].revents : 0, now, state_)) {
+                const short revents = rc > 0 ? fds[index].revents : short{0};
+                if (it->Service(revents, now, state_)) {
                     ++it;
                 } else {
                     it = connections_.erase(it);

@@ -2,6 +2,7 @@
 // tests: finds picTray and posts tray callbacks to it, plays a restarting shell, and reports
 // what the windows show.
 // Usage: kelvarin-tray-driver <command> [argument]; prints one line and exits 0, or 1 on timeout.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -188,9 +189,9 @@ int main(int argc, char** argv) {
             PrintCentre(field);
         } else {
             // WM_GETTEXT reaches into the other process; the text comes back as it is shown.
-            char text[256] = {};
-            SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-            std::printf("text [%s]\n", text);
+            std::array<char, 256> text{};
+            SendMessageA(field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+            std::printf("text [%s]\n", text.data());
         }
         return 0;
     }

@@ -36,7 +36,7 @@ public:
     void Load();
 
     [[nodiscard]] SettingsWindow& Window() { return *window_; }
-    [[nodiscard]] const TrayShell& Tray() const { return *tray_; }
+    [[nodiscard]] TrayShell& Tray() { return *tray_; }
 
     WindowState GetWindowState() override;
     void SetWindowState(WindowState state) override;

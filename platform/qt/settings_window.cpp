@@ -114,7 +114,6 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
         case ControlKind::Button: {
             auto* button = new QPushButton(caption, parent);
             button->setDefault(control.defaultButton);
-            button->setAutoDefault(true);  // Enter presses the button that has the focus
             const bool isApply = Named(control, "cmdInit");
             connect(button, &QPushButton::clicked, this,
                     [this, isApply] { (isApply ? events_.applyClicked : events_.exitClicked)(); });
@@ -180,10 +179,15 @@ void SettingsWindow::ClickButton(bool (*role)(const ControlLayout&)) {
     }
 }
 
-// A dialog's keys in a plain window: Enter presses the default button, Escape the cancel button.
+// A dialog's keys in a plain window: Enter presses the button that has the focus, else the default button;
+// Escape presses the cancel button.
 void SettingsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ClickButton(IsDefaultButton);
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+        } else {
+            ClickButton(IsDefaultButton);
+        }
     } else if (event->key() == Qt::Key_Escape) {
         ClickButton(IsCancelButton);
     } else {

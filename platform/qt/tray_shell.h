@@ -45,7 +45,7 @@ public:
 
     [[nodiscard]] bool IconAdded() const { return added_; }
     [[nodiscard]] bool BalloonShowing() const { return balloonOpen_; }
-    [[nodiscard]] const QSystemTrayIcon& Icon() const { return icon_; }
+    [[nodiscard]] QSystemTrayIcon& Icon() { return icon_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -42,13 +42,16 @@ void SocketCleanup() {}
 
 std::string ResolveHostAddress(const std::string& host) {
     if (IsReservedInvalidName(host)) return {};
+    // A dotted address needs no resolver, and the resolver costs most of an exchange's CPU time.
+    in_addr numeric{};
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) return inet_ntop(AF_INET, &numeric, text, sizeof text);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
     const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
     freeaddrinfo(found);
     return text;

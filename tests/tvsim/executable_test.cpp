@@ -1,0 +1,175 @@
+// The kelvarin-tvsim program: its port line, one line per command, and a clean stop on SIGINT and SIGTERM.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/tvsim/raw_client.h"
+#include "tools/tvsim/simulated_tv.h"
+
+extern char** environ;
+
+namespace kelvarin::tvsim {
+namespace {
+
+using std::chrono::milliseconds;
+using testing::kPatience;
+using testing::RawClient;
+
+// The program with its stdout on a pipe.
+class TvProgram {
+public:
+    explicit TvProgram(std::vector<std::string> args) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        args.insert(args.begin(), KELVARIN_TVSIM_EXE);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        // Its complaints about bad arguments are expected; keep the test's output readable.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        out_ = out[0];
+        if (rc != 0) throw std::runtime_error("posix_spawn");
+    }
+
+    ~TvProgram() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+
+    TvProgram(const TvProgram&) = delete;
+    TvProgram& operator=(const TvProgram&) = delete;
+
+    // The next line of its output without the newline; empty when none came in time.
+    std::string ReadLine() {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        for (;;) {
+            const std::size_t newline = output_.find('\n');
+            if (newline != std::string::npos) {
+                std::string line = output_.substr(0, newline);
+                output_.erase(0, newline + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{out_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+            char buffer[512];
+            const ssize_t got = read(out_, buffer, sizeof buffer);
+            if (got <= 0) return {};
+            output_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    // The exit status, or -1 when it did not end normally in time.
+    int WaitForExit() {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            poll(nullptr, 0, 10);
+        }
+        return -1;
+    }
+
+    void Signal(int signal) { kill(pid_, signal); }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+uint16_t PortOf(const std::string& line) {
+    std::smatch match;
+    const std::regex listening(R"(kelvarin-tvsim listening on 127\.0\.0\.1:(\d+))");
+    if (!std::regex_match(line, match, listening)) return 0;
+    return static_cast<uint16_t>(std::stoi(match[1].str()));
+}
+
+TEST(TvProgramTest, PrintsItsPortThenEachCommandAndStopsOnSignals) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TvProgram program({"--port", "0", "--volume", "25", "--max-volume", "100"});
+        const std::string first = program.ReadLine();
+        const uint16_t port = PortOf(first);
+        ASSERT_NE(port, 0) << first;
+
+        RawClient client(port);
+        EXPECT_EQ(client.Ask("VOLM????"), "25\r");
+        EXPECT_EQ(client.Ask("VOLM100 "), "OK\r");
+        EXPECT_EQ(client.Ask("POWR0   "), "OK\r");
+        EXPECT_EQ(program.ReadLine(),
+                  R"("VOLM????" -> "25\r" | power on, volume 25/100, mute off, input TV, channel TV 1, teletext off)");
+        EXPECT_EQ(program.ReadLine(),
+                  R"("VOLM100 " -> "OK\r" | power on, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
+        EXPECT_EQ(
+            program.ReadLine(),
+            R"("POWR0   " -> "OK\r" | power off, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
+
+        // A client still connected does not hold the stop.
+        program.Signal(signal);
+        EXPECT_EQ(program.WaitForExit(), 0);
+        EXPECT_NE(client.WaitForEnd(), testing::Ending::kOpen);
+    }
+}
+
+TEST(TvProgramTest, ShowsOddBytesEscaped) {
+    TvProgram program({"--port", "0"});
+    RawClient client(PortOf(program.ReadLine()));
+    client.Send("a\"b\\\n\x01\xFF\r");
+    EXPECT_EQ(client.ReadReply(), "ERR\r");
+    EXPECT_TRUE(program.ReadLine().starts_with(R"("a\"b\\\x0A\x01\xFF" -> "ERR\r" | power on)"));
+}
+
+TEST(TvProgramTest, RejectsBadArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--port", "65536"},
+        {"--port", "x"},
+        {"--volume", "61"},
+        {"--max-volume", "-1"},
+        {"--port"},
+        {"--colour", "red"},
+        {"--bind", "not-an-address", "--port", "0"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        TvProgram program(args);
+        const int status = program.WaitForExit();
+        EXPECT_NE(status, 0);
+        EXPECT_NE(status, -1);
+        EXPECT_EQ(program.ReadLine(), "");
+    }
+}
+
+TEST(TvProgramTest, ListensOnTheGivenPort) {
+    const uint16_t port = ClosedPort();
+    TvProgram program({"--port", std::to_string(port)});
+    EXPECT_EQ(program.ReadLine(), "kelvarin-tvsim listening on 127.0.0.1:" + std::to_string(port));
+    RawClient client(port);
+    EXPECT_EQ(client.Ask("POWR?   "), "1\r");
+}
+
+}  // namespace
+}  // namespace kelvarin::tvsim

@@ -1,0 +1,129 @@
+// kelvarin-tvsim: the simulated TV as a program, for demos and tries by hand. Prints the port it listens on,
+// then one line per command, and stops on SIGINT or SIGTERM.
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/tvsim/exchange_log.h"
+#include "tools/tvsim/simulated_tv.h"
+
+namespace {
+
+using kelvarin::tvsim::Options;
+
+constexpr uint16_t kDefaultPort = 10002;
+constexpr int kMaxIdleSeconds = 24 * 60 * 60;
+
+const char* const kUsage =
+    "usage: kelvarin-tvsim [--port N] [--bind ADDR] [--volume V] [--max-volume M] [--idle-timeout SECONDS]\n"
+    "  --port N               TCP port, 0 for any free one (default 10002)\n"
+    "  --bind ADDR            IPv4 address to listen on (default 127.0.0.1)\n"
+    "  --volume V             volume at start (default 20)\n"
+    "  --max-volume M         highest volume that VOLM accepts (default 60)\n"
+    "  --idle-timeout SECONDS close a connection idle this long, 0: never (default 180)\n";
+
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// The options, or nothing after a message on stderr.
+std::optional<Options> ParseCommandLine(int argc, char** argv) {
+    Options options;
+    options.port = kDefaultPort;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "kelvarin-tvsim: %s needs a value\n%s", argv[i], kUsage);
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        std::optional<int> number;
+        if (name == "--bind") {
+            options.bindAddress = value;
+            continue;
+        }
+        if (name == "--port") {
+            number = WholeNumber(value, 0, 65535);
+            if (number) options.port = static_cast<uint16_t>(*number);
+        } else if (name == "--volume") {
+            number = WholeNumber(value, 0, 999);
+            if (number) options.volume = *number;
+        } else if (name == "--max-volume") {
+            number = WholeNumber(value, 0, 999);
+            if (number) options.maxVolume = *number;
+        } else if (name == "--idle-timeout") {
+            number = WholeNumber(value, 0, kMaxIdleSeconds);
+            if (number) options.idleTimeoutMs = *number * 1000;
+        } else {
+            std::fprintf(stderr, "kelvarin-tvsim: unknown option %s\n%s", argv[i - 1], kUsage);
+            return std::nullopt;
+        }
+        if (!number) {
+            std::fprintf(stderr, "kelvarin-tvsim: bad value for %s: %s\n", argv[i - 1], argv[i]);
+            return std::nullopt;
+        }
+    }
+    if (options.volume > options.maxVolume) {
+        std::fprintf(stderr, "kelvarin-tvsim: the volume %d is above the maximum %d\n", options.volume,
+                     options.maxVolume);
+        return std::nullopt;
+    }
+    return options;
+}
+
+// The port line comes first even when a client is quicker than the print.
+std::mutex outputMutex;
+
+void PrintLine(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    std::optional<Options> options = ParseCommandLine(argc, argv);
+    if (!options) return 2;
+    options->onExchange = [](const kelvarin::tvsim::Exchange& exchange) {
+        const std::lock_guard lock(outputMutex);
+        PrintLine(kelvarin::tvsim::FormatExchange(exchange));
+    };
+
+    // Blocked before the TV's threads start, so that they inherit the mask and only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        std::unique_lock starting(outputMutex);
+        const kelvarin::tvsim::SimulatedTv tv(*options);
+        PrintLine("kelvarin-tvsim listening on " + options->bindAddress + ":" + std::to_string(tv.Port()));
+        starting.unlock();
+        int received = 0;
+        sigwait(&stopSignals, &received);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kelvarin-tvsim: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "tools/tvsim/server_state.h"
+
+#include <optional>
+#include <utility>
+
+#include "tools/tvsim/tv_protocol.h"
+
+namespace kelvarin::tvsim {
+
+ServerState::ServerState(TvState initial, std::function<void(const Exchange&)> onExchange)
+    : state_(std::move(initial)), onExchange_(std::move(onExchange)) {}
+
+ReplyPlan ServerState::Handle(const std::string& frame) {
+    // Held across the report, so that reports come in the order in which the frames were answered.
+    std::optional<std::lock_guard<std::mutex>> reporting;
+    if (onExchange_) reporting.emplace(exchangeLogMutex_);
+
+    ReplyPlan plan;
+    Exchange exchange;
+    {
+        std::lock_guard lock(mutex_);
+        frames_.push_back(frame);
+        if (frames_.size() > SimulatedTv::kHistoryLimit) frames_.pop_front();
+        ++frameCount_;
+
+        exchange.command = frame.substr(0, frame.size() - 1);
+        const auto canned = cannedReplies_.find(exchange.command);
+        plan.reply = canned != cannedReplies_.end() ? canned->second : AnswerCommand(exchange.command, state_);
+        if (misbehaviour_.neverAnswer) plan.reply.clear();
+        plan.delay = misbehaviour_.delay;
+        plan.oneByte = misbehaviour_.oneByte;
+        plan.resetMidReply = misbehaviour_.resetMidReply;
+        plan.twoWrites = misbehaviour_.twoWrites;
+        plan.gap = misbehaviour_.gap;
+        plan.closeAfter = misbehaviour_.closeAfter;
+        exchange.reply = plan.reply;
+        exchange.state = state_;
+    }
+    changed_.notify_all();
+    if (onExchange_) onExchange_(exchange);
+    return plan;
+}
+
+std::vector<std::string> ServerState::RawFrames() const {
+    std::lock_guard lock(mutex_);
+    return {frames_.begin(), frames_.end()};
+}
+
+void ServerState::ClearReceived() {
+    std::lock_guard lock(mutex_);
+    frames_.clear();
+    frameCount_ = 0;
+}
+
+bool ServerState::WaitForCommands(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return frameCount_ >= count; });
+}
+
+TvState ServerState::State() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void ServerState::Update(const std::function<void(TvState&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(state_);
+}
+
+void ServerState::SetReply(const std::string& command, const std::string& reply) {
+    std::lock_guard lock(mutex_);
+    cannedReplies_[command] = reply;
+}
+
+void ServerState::ClearReplies() {
+    std::lock_guard lock(mutex_);
+    cannedReplies_.clear();
+}
+
+void ServerState::Misbehave(const std::function<void(Misbehaviour&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(misbehaviour_);
+}
+
+void ServerState::ConnectionOpened() {
+    {
+        std::lock_guard lock(mutex_);
+        ++openConnections_;
+        ++connectionsAccepted_;
+    }
+    changed_.notify_all();
+}
+
+void ServerState::ConnectionClosed() {
+    {
+        std::lock_guard lock(mutex_);
+        --openConnections_;
+    }
+    changed_.notify_all();
+}
+
+int ServerState::OpenConnections() const {
+    std::lock_guard lock(mutex_);
+    return openConnections_;
+}
+
+int ServerState::ConnectionsAccepted() const {
+    std::lock_guard lock(mutex_);
+    return connectionsAccepted_;
+}
+
+bool ServerState::WaitForOpenConnections(int count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return openConnections_ == count; });
+}
+
+}  // namespace kelvarin::tvsim

@@ -1,0 +1,79 @@
+// Everything the simulated TV's threads share: the TV's state, the history of frames, the misbehaviour asked
+// for, and the count of connections. One lock guards it all.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/tvsim/simulated_tv.h"
+
+namespace kelvarin::tvsim {
+
+// How one reply goes out.
+struct ReplyPlan {
+    std::string reply;  // nothing is sent when empty
+    std::chrono::milliseconds delay{0};
+    bool oneByte = false;
+    bool resetMidReply = false;
+    bool twoWrites = false;
+    std::chrono::milliseconds gap{0};
+    bool closeAfter = false;
+};
+
+struct Misbehaviour {
+    std::chrono::milliseconds delay{0};
+    bool twoWrites = false;
+    std::chrono::milliseconds gap{0};
+    bool oneByte = false;
+    bool closeAfter = false;
+    bool resetMidReply = false;
+    bool neverAnswer = false;
+};
+
+class ServerState {
+public:
+    ServerState(TvState initial, std::function<void(const Exchange&)> onExchange);
+
+    // Records the frame (CR included), answers it and says how the answer goes out.
+    ReplyPlan Handle(const std::string& frame);
+
+    std::vector<std::string> RawFrames() const;
+    void ClearReceived();
+    bool WaitForCommands(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    TvState State() const;
+    void Update(const std::function<void(TvState&)>& change);
+
+    void SetReply(const std::string& command, const std::string& reply);
+    void ClearReplies();
+    void Misbehave(const std::function<void(Misbehaviour&)>& change);
+
+    void ConnectionOpened();
+    void ConnectionClosed();
+    int OpenConnections() const;
+    int ConnectionsAccepted() const;
+    bool WaitForOpenConnections(int count, std::chrono::milliseconds timeout) const;
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    TvState state_;
+    std::deque<std::string> frames_;
+    std::size_t frameCount_ = 0;
+    std::map<std::string, std::string> cannedReplies_;
+    Misbehaviour misbehaviour_;
+    int openConnections_ = 0;
+    int connectionsAccepted_ = 0;
+
+    std::function<void(const Exchange&)> onExchange_;
+    std::mutex exchangeLogMutex_;  // keeps the calls of onExchange_ apart
+};
+
+}  // namespace kelvarin::tvsim

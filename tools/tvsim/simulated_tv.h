@@ -1,0 +1,109 @@
+// A simulated TV on loopback: a real TCP server that speaks the TV's IP-control protocol and can be told to
+// misbehave, so that the link can be tried and tested without a TV.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/tvsim/tv_state.h"
+
+namespace kelvarin::tvsim {
+
+// One command as handled: what came in, what goes out (empty when nothing is sent), the state after it.
+struct Exchange {
+    std::string command;  // the frame without its CR
+    std::string reply;    // with its CR
+    TvState state;
+};
+
+struct Options {
+    uint16_t port = 0;  // 0: an ephemeral port, see Port()
+    std::string bindAddress = "127.0.0.1";
+    int volume = 20;
+    int maxVolume = 60;
+    int idleTimeoutMs = 180000;  // a connection idle this long is closed; 0 or less: never
+    // Called on the connection's thread after each command; calls never overlap.
+    std::function<void(const Exchange&)> onExchange = nullptr;
+};
+
+class SimulatedTv {
+public:
+    // Listening when the constructor returns; throws std::system_error when the address cannot be bound.
+    explicit SimulatedTv(Options options = {});
+    // Stops, joins its threads and closes every socket, also while clients are connected.
+    ~SimulatedTv();
+    SimulatedTv(const SimulatedTv&) = delete;
+    SimulatedTv& operator=(const SimulatedTv&) = delete;
+
+    uint16_t Port() const;
+
+    // Every frame received, in order: the bytes before the CR (8 characters from a well-behaved client).
+    // The history keeps the latest kHistoryLimit frames.
+    std::vector<std::string> Received() const;
+    // The same frames with their CR, byte for byte.
+    std::vector<std::string> RawFrames() const;
+    // Forgets the history; the count that WaitForCommands waits for starts again from 0.
+    void ClearReceived();
+    // True once at least `count` frames arrived since the start or the last ClearReceived.
+    bool WaitForCommands(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    TvState State() const;
+    void SetState(const TvState& state);  // taken as given, nothing is checked
+    void SetVolume(int volume);
+    void SetPower(bool on);
+
+    // A canned reply for one command (e.g. "VOLM????" -> "101\r"), sent instead of the state's answer; the
+    // state does not change. An empty reply means the TV stays silent on that command.
+    void SetReply(const std::string& command8, const std::string& reply);
+    void ClearReplies();
+
+    // Misbehaviour, settable and resettable at any time from any thread. Each applies to the commands that
+    // arrive after it is set. When several are on: silence wins, then the delay, then one byte, then the
+    // reset, then the two writes, then the close.
+    void AnswerAfter(std::chrono::milliseconds delay);  // 0: answer at once
+    // The reply in two TCP writes, the first half then the rest, `gap` apart.
+    void AnswerInTwoReads(bool on, std::chrono::milliseconds gap = std::chrono::milliseconds(50));
+    void AnswerOneByte(bool on);                    // only the first byte of the reply
+    void AnswerErrTo(const std::string& command8);  // "ERR\r" to that command; ClearReplies() undoes it
+    void CloseAfterAnswer(bool on);                 // close the connection right after the reply
+    void ResetMidReply(bool on);                    // the first half of the reply, then a reset (RST)
+    void NeverAnswer(bool on);                      // read and record, never answer, keep the connection
+
+    int OpenConnections() const;      // connections open on the TV's side now
+    int ConnectionsAccepted() const;  // since the start
+    // True once exactly `count` connections are open.
+    bool WaitForOpenConnections(int count, std::chrono::milliseconds timeout) const;
+
+    static constexpr std::size_t kHistoryLimit = 10000;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port on which nothing listens, so that a connect is refused.
+uint16_t ClosedPort();
+
+// A loopback listener that never accepts and whose accept queue is full, so that a further connect hangs (its
+// SYN is not answered) until the client gives up.
+class NeverAcceptingServer {
+public:
+    NeverAcceptingServer();  // throws std::system_error on failure
+    ~NeverAcceptingServer();
+    NeverAcceptingServer(const NeverAcceptingServer&) = delete;
+    NeverAcceptingServer& operator=(const NeverAcceptingServer&) = delete;
+
+    uint16_t Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    std::vector<int> fillers_;  // our own connections that keep the queue full
+    uint16_t port_ = 0;
+};
+
+}  // namespace kelvarin::tvsim

@@ -1,0 +1,23 @@
+// What the simulated TV remembers between commands.
+#pragma once
+
+#include <string>
+
+namespace kelvarin::tvsim {
+
+struct TvState {
+    bool power = true;  // false: standby
+    int volume = 20;
+    int maxVolume = 60;  // VOLM accepts 0..maxVolume
+    bool mute = false;
+    std::string input = "TV";  // "TV" (analogue tuner), "DTV" (digital tuner) or "AV1".."AV8"
+    bool digital = false;      // channel mode of the last tuner chosen
+    int analogueChannel = 1;
+    int digitalChannel = 1;
+    bool teletext = false;
+    int powerOnMode = 2;  // RSPW: 2 allows POWR1 over IP
+
+    bool operator==(const TvState&) const = default;
+};
+
+}  // namespace kelvarin::tvsim

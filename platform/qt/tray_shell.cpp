@@ -38,6 +38,8 @@ TrayShell::TrayShell(IconLookup icons, Callback callback)
       clicks_([this](uint32_t message, std::optional<QPoint> at) { Post(message, at); },
               QApplication::doubleClickInterval()) {
     balloonTimeout_.setSingleShot(true);
+    // A coarse timer may fire 5% early or late; the end is due at the shown time.
+    balloonTimeout_.setTimerType(Qt::PreciseTimer);
     connect(&balloonTimeout_, &QTimer::timeout, this, [this] { EndBalloon(NIN_BALLOONTIMEOUT); });
     connect(&icon_, &QSystemTrayIcon::messageClicked, this, [this] { EndBalloon(NIN_BALLOONUSERCLICK); });
     // Only StatusNotifierItem trays come here: an XEmbed icon's mouse events are taken before Qt sees them.

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,7 +41,12 @@ TEST_F(WindowFixture, TitleSizeIconAndButtonsOfTheFrame) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
-    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+    // The program's picture, as tools/icon made it.
+    const QImage picture =
+        QImage(QString::fromLatin1(KELVARIN_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              picture);
 }
 
 TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {

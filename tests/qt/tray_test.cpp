@@ -178,8 +178,7 @@ TEST_F(ShellFixture, ABalloonNobodyClosesTimesOutWithinThirtySeconds) {
     Balloon();
     ASSERT_TRUE(RunUntil([this] { return !events.empty(); }, 31.0));
     EXPECT_EQ(events, std::vector<uint32_t>{NIN_BALLOONTIMEOUT});
-    // Not before the balloon's shortest time (the timers may round a few milliseconds down).
-    EXPECT_GE(shown.elapsed(), static_cast<qint64>(kBalloonShortestMs) - 100);
+    EXPECT_GE(shown.elapsed(), static_cast<qint64>(kBalloonShortestMs));
 }
 
 // The activations that a StatusNotifierItem tray reports, through the host into the core.
@@ -201,6 +200,8 @@ struct StatusNotifierFixture : HostFixture, ::testing::Test {
 
 TEST_F(StatusNotifierFixture, ActivationOpensTheMenuAsALeftPress) {
     ASSERT_TRUE(host.Tray().IconAdded());
+    EXPECT_EQ(host.Tray().Icon().icon().pixmap(32, 32).toImage(), host.Window().windowIcon().pixmap(32, 32).toImage());
+    EXPECT_TRUE(host.Tray().Icon().toolTip().startsWith("Kelvarin 1.0.0 "));
     CloseMenusAsTheyOpen();
     QCursor::setPos(700, 500);
     Activate(QSystemTrayIcon::Trigger);

@@ -39,9 +39,10 @@ def wait_for(what, condition, seconds=10.0):
 
 
 class Desktop:
-    """Xvfb on a free display with icewm as the tray host."""
+    """Xvfb on a free display with icewm as the window manager and XEmbed tray host. Without a D-Bus session
+    (the default), Qt can only dock its icon into icewm's tray."""
 
-    def __init__(self, home):
+    def __init__(self, home, bus="disabled:"):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
@@ -54,7 +55,7 @@ class Desktop:
         runtime = os.path.join(home, "runtime")
         os.makedirs(runtime, mode=0o700)
         self.env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        self.env.update(DISPLAY=":" + number, DBUS_SESSION_BUS_ADDRESS="disabled:", HOME=home,
+        self.env.update(DISPLAY=":" + number, DBUS_SESSION_BUS_ADDRESS=bus, HOME=home,
                         XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, "config"))
         self.wm = subprocess.Popen(["icewm"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("icewm's tray", lambda: '"SystemTray"' in self.run("xwininfo", "-root", "-tree"))

@@ -12,6 +12,14 @@ import sys
 FLAT_TOLERANCE = 1.5
 
 
+def outcome(results, name):
+    """The entry of one benchmark, or the reason it was skipped."""
+    for entry in results["benchmarks"]:
+        if entry["name"].startswith(name):
+            return entry.get("error_message", "failed") if entry.get("error_occurred") else entry
+    return "no result"
+
+
 def counters(results, name):
     for entry in results["benchmarks"]:
         if entry["name"].startswith(name):
@@ -65,13 +73,21 @@ def main():
     rows.append(("Volume Up: CPU time of the program's thread", f"{vol['cpu_ms']:.3f} ms",
                  "< 2 ms (2 x one exchange)", verdict(vol["cpu_ms"] < 2)))
 
-    shot = counters(results, "one_shot/process")
-    rows.append(("`kelvarin /CMD=POWR0` as a process: wall time beyond 0.2 s", f"{shot['overhead_ms']:.2f} ms",
-                 "< 15 ms", verdict(shot["overhead_ms"] < 15)))
-    rows.append(("`kelvarin /CMD=POWR0`: peak RSS",
-                 f"{shot['peak_rss_mib']:.2f} MiB (floor of the measuring: {shot['floor_rss_mib']:.2f} MiB)",
-                 "< 8 MiB", verdict(shot["peak_rss_mib"] < 8)))
-    rows.append(("`kelvarin /CMD=POWR0`: CPU time (user + system)", f"{shot['cpu_ms']:.2f} ms", "-", "-"))
+    shots = [("one_shot/process/", "without a display"),
+             ("one_shot/process_on_desktop/", "on a desktop (Qt host, Xvfb)"),
+             ("one_shot/console_only_build/", "main.cpp built without the Qt host, no display")]
+    for name, how in shots:
+        shot = outcome(results, name)
+        title = f"`kelvarin /CMD=POWR0` as a process, {how}"
+        if isinstance(shot, str):
+            rows.append((title, f"skipped: {shot}", "< 15 ms, < 8 MiB", "-"))
+            continue
+        rows.append((f"{title}: wall time beyond 0.2 s", f"{shot['overhead_ms']:.2f} ms", "< 15 ms",
+                     verdict(shot["overhead_ms"] < 15)))
+        rows.append((f"{title}: peak RSS",
+                     f"{shot['peak_rss_mib']:.2f} MiB (floor of the measuring: {shot['floor_rss_mib']:.2f} MiB)",
+                     "< 8 MiB", verdict(shot["peak_rss_mib"] < 8)))
+        rows.append((f"{title}: CPU time (user + system)", f"{shot['cpu_ms']:.2f} ms", "-", "-"))
 
     if idle is None:
         rows.append(("idle in the tray under Xvfb (Qt host)", idle_skipped, "0 CPU, 0 wake-ups", "-"))

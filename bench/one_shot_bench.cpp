@@ -1,11 +1,15 @@
 // The one-shot `kelvarin /CMD=POWR0` as a whole process, copied into a folder of its own with its
 // settings pointing at the simulated TV: wall time beyond the 0.2 s reply window, CPU time and peak
-// resident memory of that process.
+// resident memory of that process. Three ways: the program as built without a display (the console
+// host, with the Qt libraries loaded when it was built with them), the same program on a desktop
+// (the Qt host; needs KELVARIN_BENCH_DISPLAY, which bench/run sets to an Xvfb of its own), and the
+// same main.cpp built without the Qt host, to show what loading Qt costs.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -26,19 +30,37 @@ struct Measured {
     int status = -1;
 };
 
+// This process's environment without a display, plus `display` when it is not empty.
+std::vector<std::string> Environment(const std::string& display) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) entries.push_back(entry);
+    }
+    if (!display.empty()) entries.push_back("DISPLAY=" + display);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Runs the program under the measuring helper and reads back what it printed.
-bool MeasureRun(const std::vector<std::string>& command, Measured& measured) {
+bool MeasureRun(std::vector<std::string> command, const std::string& display, Measured& measured) {
     int out[2];
     if (pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> environment = Environment(display);
+    const std::vector<char*> argv = Pointers(command);
+    const std::vector<char*> envp = Pointers(environment);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -53,15 +75,15 @@ bool MeasureRun(const std::vector<std::string>& command, Measured& measured) {
     return static_cast<bool>(in >> measured.wallNs >> measured.cpuNs >> measured.peakKiB >> measured.status);
 }
 
-void OneShotProcess(benchmark::State& state) {
+void OneShot(benchmark::State& state, const std::string& built, const std::string& display) {
     tvsim::SimulatedTv tv;
     testing::TempFolder folder;
     const std::string program = folder.File("kelvarin");
-    std::filesystem::copy_file(KELVARIN_PROGRAM, program);
+    std::filesystem::copy_file(built, program);
     folder.Write(kSettingsFileName, testing::SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
     // What the measuring itself costs: the helper's own pages are the floor of every peak.
     Measured floor;
-    if (!MeasureRun({KELVARIN_SPAWN_MEASURE, "/bin/true"}, floor)) {
+    if (!MeasureRun({KELVARIN_SPAWN_MEASURE, "/bin/true"}, "", floor)) {
         state.SkipWithError("the measuring helper did not run");
         return;
     }
@@ -70,8 +92,8 @@ void OneShotProcess(benchmark::State& state) {
     long peakKiB = 0;
     for (auto _ : state) {
         Measured run;
-        if (!MeasureRun({KELVARIN_SPAWN_MEASURE, program, "/CMD=POWR0"}, run) || run.status != 0) {
-            state.SkipWithError("kelvarin /CMD=POWR0 failed");
+        if (!MeasureRun({KELVARIN_SPAWN_MEASURE, program, "/CMD=POWR0"}, display, run) || run.status != 0) {
+            state.SkipWithError(("kelvarin /CMD=POWR0 ended with " + std::to_string(run.status)).c_str());
             return;
         }
         overheadMs += static_cast<double>(run.wallNs) / 1e6 - kReplyWindowSeconds * 1e3;
@@ -87,7 +109,22 @@ void OneShotProcess(benchmark::State& state) {
         state.SkipWithError("the TV did not get every command");
     }
 }
-BENCHMARK(OneShotProcess)->Name("one_shot/process")->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void WithoutDisplay(benchmark::State& state) { OneShot(state, KELVARIN_PROGRAM, ""); }
+BENCHMARK(WithoutDisplay)->Name("one_shot/process")->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void OnDesktop(benchmark::State& state) {
+    const char* display = std::getenv("KELVARIN_BENCH_DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        state.SkipWithError("no display: KELVARIN_BENCH_DISPLAY is not set");
+        return;
+    }
+    OneShot(state, KELVARIN_PROGRAM, display);
+}
+BENCHMARK(OnDesktop)->Name("one_shot/process_on_desktop")->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void ConsoleOnly(benchmark::State& state) { OneShot(state, KELVARIN_CONSOLE_ONLY_PROGRAM, ""); }
+BENCHMARK(ConsoleOnly)->Name("one_shot/console_only_build")->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvarin::bench

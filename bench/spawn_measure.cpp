@@ -1,8 +1,9 @@
 // kelvarin-spawn-measure PROGRAM [ARGS...]: runs the program once and prints
-// "<wall ns> <cpu ns> <peak RSS KiB> <exit status>". The kernel folds the memory of the process that
-// forks into the child's peak, so the benchmark cannot fork the program itself: this helper is small
-// and uses no C++ library, so that its own few pages stay under the program's peak.
+// "<wall ns> <cpu ns> <peak RSS KiB> <exit status>" (-1: killed, also after 30 s). The kernel folds the memory of the
+// process that forks into the child's peak, so the benchmark cannot fork the program itself: this helper is small and
+// uses no C++ library, so that its own few pages stay under the program's peak.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,12 @@
 #include <unistd.h>
 
 namespace {
+
+// A program that hangs is killed, so that a benchmark run always ends.
+constexpr unsigned kLimitSeconds = 30;
+pid_t child = 0;
+
+void KillChild(int /*signal*/) { kill(child, SIGKILL); }
 
 long long Nanoseconds(const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
 long long Nanoseconds(const timeval& t) { return t.tv_sec * 1000000000LL + t.tv_usec * 1000LL; }
@@ -33,6 +40,9 @@ int main(int argc, char** argv) {
         execv(argv[1], argv + 1);
         _exit(127);
     }
+    child = pid;
+    signal(SIGALRM, KillChild);
+    alarm(kLimitSeconds);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return 1;

@@ -56,7 +56,7 @@ IcoImage ParseImage(const std::string& file, std::size_t entry) {
                 static_cast<uint8_t>(Byte(file, at + 2)), static_cast<uint8_t>(Byte(file, at + 1)),
                 static_cast<uint8_t>(Byte(file, at)), static_cast<uint8_t>(Byte(file, at + 3))};
             image.maskTransparent[y * side + x] =
-                (Byte(file, mask + stored * maskStride + x / 8) & (0x80u >> (x % 8))) != 0;
+                (Byte(file, mask + stored * maskStride + x / 8) & (0x80U >> (x % 8))) != 0;
         }
     }
     return image;
@@ -75,14 +75,14 @@ uint32_t Crc32(const std::string& bytes) {
         std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
             t[n] = c;
         }
         return t;
     }();
-    uint32_t crc = 0xFFFFFFFFu;
+    uint32_t crc = 0xFFFFFFFFU;
     for (const char ch : bytes) crc = table[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return crc ^ 0xFFFFFFFFU;
 }
 
 Png ParsePng(const std::string& file) {

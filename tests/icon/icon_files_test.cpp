@@ -28,9 +28,9 @@ protected:
 
 TEST_F(IconFilesTest, PngIsA32By32RgbaImage) {
     EXPECT_TRUE(png.signatureMatches);
-    ASSERT_GE(png.chunks.size(), 3u);
+    ASSERT_GE(png.chunks.size(), 3U);
     for (const PngChunk& chunk : png.chunks) EXPECT_TRUE(chunk.crcMatches) << chunk.type;
-    EXPECT_EQ(png.trailingBytes, 0u);
+    EXPECT_EQ(png.trailingBytes, 0U);
     ASSERT_EQ(png.chunks.front().type, "IHDR");
     // Width 32, height 32, 8 bits, colour type 6 (RGBA), deflate, filter set 0, no interlace.
     EXPECT_EQ(png.chunks.front().data, std::string("\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0", 13));
@@ -42,7 +42,7 @@ TEST_F(IconFilesTest, PngIsA32By32RgbaImage) {
 TEST_F(IconFilesTest, IcoHolds32And16PixelBgraImagesWithMasks) {
     EXPECT_EQ(ico.reserved, 0);
     EXPECT_EQ(ico.type, 1);
-    ASSERT_EQ(ico.images.size(), 2u);
+    ASSERT_EQ(ico.images.size(), 2U);
     std::size_t end = 6 + 16 * ico.images.size();
     const int sides[] = {32, 16};
     for (std::size_t i = 0; i < ico.images.size(); ++i) {
@@ -61,12 +61,12 @@ TEST_F(IconFilesTest, IcoHolds32And16PixelBgraImagesWithMasks) {
         EXPECT_EQ(image.bytes, 40 + static_cast<uint32_t>(side * side * 4) + maskBytes);
         end = image.offset + image.bytes;
 
-        EXPECT_EQ(image.headerSize, 40u);
+        EXPECT_EQ(image.headerSize, 40U);
         EXPECT_EQ(image.width, side);
         EXPECT_EQ(image.height, 2 * side);  // the colour bitmap and the mask
         EXPECT_EQ(image.headerPlanes, 1);
         EXPECT_EQ(image.headerBitCount, 32);
-        EXPECT_EQ(image.compression, 0u);
+        EXPECT_EQ(image.compression, 0U);
         EXPECT_EQ(image.imageSize, image.bytes - 40);
         ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(side * side));
         for (std::size_t p = 0; p < image.pixels.size(); ++p) {
@@ -100,7 +100,7 @@ TEST_F(IconFilesTest, TheTvsPartsAreWhereTheyBelong) {
         {"small: stand", 1, 8, 12, Looks::kBlack},
         {"small: ground beside the stand", 1, 1, 13, Looks::kGround},
     };
-    ASSERT_EQ(ico.images.size(), 2u);
+    ASSERT_EQ(ico.images.size(), 2U);
     for (const Spot& spot : spots) {
         SCOPED_TRACE(spot.what);
         const IcoImage& image = ico.images[spot.image];
@@ -163,7 +163,7 @@ std::vector<Rgba> PngPixels(const Png& png, std::size_t side) {
 TEST_F(IconFilesTest, PngAndIcoShowTheSamePicture) {
     ASSERT_FALSE(ico.images.empty());
     const std::vector<Rgba> pixels = PngPixels(png, 32);
-    ASSERT_EQ(pixels.size(), 32u * 32u);
+    ASSERT_EQ(pixels.size(), 32U * 32U);
     EXPECT_TRUE(pixels == ico.images[0].pixels);
 }
 #endif

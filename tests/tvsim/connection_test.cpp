@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/tvsim/raw_client.h"
@@ -57,22 +60,72 @@ TEST(TvConnectionTest, ClientsAreServedAtTheSameTime) {
     EXPECT_EQ(tv.State().volume, 40);
 }
 
+// Holds the TV's thread in its report of one command until released, also when the test fails early.
+class HeldReport {
+public:
+    explicit HeldReport(std::string command) : command_(std::move(command)) {}
+    ~HeldReport() { Release(); }
+    HeldReport(const HeldReport&) = delete;
+    HeldReport& operator=(const HeldReport&) = delete;
+
+    void operator()(const Exchange& exchange) {
+        if (exchange.command != command_) return;
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return isReleased_; });
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(mutex_);
+            isReleased_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    std::string command_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
+};
+
+TEST(TvConnectionTest, ACommandSentBeforeAnotherConnectionWasMadeIsTakenFirst) {
+    // Like a command chosen during another command's pause: the first is in its socket before the second
+    // connection exists, even when the TV is slow to look.
+    HeldReport held("POWR?   ");
+    Options options;
+    options.onExchange = [&held](const Exchange& exchange) { held(exchange); };
+    SimulatedTv tv(options);
+    RawClient holder(tv.Port());
+    RawClient outer(tv.Port());
+    ASSERT_TRUE(tv.WaitForOpenConnections(2, kPatience));
+    holder.Send("POWR?   \r");
+    ASSERT_TRUE(tv.WaitForCommands(1, kPatience));
+    outer.Send("VOLM????\r");
+    RawClient inner(tv.Port());
+    inner.Send("POWR0   \r");
+    held.Release();
+    EXPECT_EQ(outer.ReadReply(), "20\r");
+    EXPECT_EQ(inner.ReadReply(), "OK\r");
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"POWR?   ", "VOLM????", "POWR0   "}));
+}
+
 TEST(TvConnectionTest, AnIdleConnectionIsClosedByTheTv) {
     SimulatedTv tv({.idleTimeoutMs = 100});
     RawClient client(tv.Port());
+    // The TV's idle time starts after this moment, once it has answered.
+    const auto sent = std::chrono::steady_clock::now();
     EXPECT_EQ(client.Ask("POWR?   "), "1\r");
-    const auto lastCommand = std::chrono::steady_clock::now();
     EXPECT_EQ(client.WaitForEnd(), Ending::kClosed);
-    EXPECT_GE(std::chrono::steady_clock::now() - lastCommand, milliseconds(100));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, milliseconds(100));
     EXPECT_TRUE(tv.WaitForOpenConnections(0, kPatience));
 }
 
 TEST(TvConnectionTest, AConnectionInUseIsNotIdle) {
-    SimulatedTv tv({.idleTimeoutMs = 300});
+    SimulatedTv tv({.idleTimeoutMs = 400});
     RawClient client(tv.Port());
     const auto start = std::chrono::steady_clock::now();
-    // Commands every 100 ms for 0.6 s, twice the idle time.
-    while (std::chrono::steady_clock::now() - start < milliseconds(600)) {
+    // Commands every 100 ms for 0.8 s, twice the idle time.
+    while (std::chrono::steady_clock::now() - start < milliseconds(800)) {
         ASSERT_EQ(client.Ask("POWR?   "), "1\r");
         ASSERT_FALSE(tv.WaitForOpenConnections(0, milliseconds(100)));
     }

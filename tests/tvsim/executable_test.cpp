@@ -2,12 +2,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,6 @@
 
 #include "tests/tvsim/raw_client.h"
 #include "tools/tvsim/simulated_tv.h"
-
-extern char** environ;
 
 namespace kelvarin::tvsim {
 namespace {
@@ -29,10 +28,11 @@ using testing::RawClient;
 class TvProgram {
 public:
     explicit TvProgram(std::vector<std::string> args) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        std::array<int, 2> out{};
+        if (pipe(out.data()) != 0) throw std::runtime_error("pipe");
         args.insert(args.begin(), KELVARIN_TVSIM_EXE);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
@@ -72,10 +72,10 @@ public:
             const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd p{out_, POLLIN, 0};
             if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
-            char buffer[512];
-            const ssize_t got = read(out_, buffer, sizeof buffer);
+            std::array<char, 512> buffer{};
+            const ssize_t got = read(out_, buffer.data(), buffer.size());
             if (got <= 0) return {};
-            output_.append(buffer, static_cast<std::size_t>(got));
+            output_.append(buffer.data(), static_cast<std::size_t>(got));
         }
     }
 

@@ -51,7 +51,7 @@ TEST(FrameSplitterTest, InputWithoutCrStaysBounded) {
     }
     // What comes after the drop is framed as usual.
     const std::vector<std::string> frames = splitter.Feed("POWR?   \rPOWR?   \r");
-    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(frames.size(), 2U);
     EXPECT_TRUE(frames[0].ends_with("POWR?   \r"));
     EXPECT_LE(frames[0].size(), FrameSplitter::kMaxPendingBytes);
     EXPECT_EQ(frames[1], "POWR?   \r");
@@ -95,7 +95,7 @@ TEST_F(TvFramingTest, EndlessInputWithoutCrIsDroppedAndTheConnectionGoesOn) {
     // The tail of the garbage and the command make one frame of the wrong length.
     EXPECT_EQ(client.ReadReply(), "ERR\r");
     EXPECT_EQ(client.Ask("POWR?   "), "1\r");
-    ASSERT_EQ(tv.RawFrames().size(), 2u);
+    ASSERT_EQ(tv.RawFrames().size(), 2U);
     EXPECT_LE(tv.RawFrames()[0].size(), FrameSplitter::kMaxPendingBytes);
 }
 

@@ -32,14 +32,15 @@ TEST_F(TvMisbehaviourTest, AnswerAfterHoldsTheReplyBack) {
 }
 
 TEST_F(TvMisbehaviourTest, AnswerInTwoReadsSendsTwoSegmentsApart) {
-    tv.AnswerInTwoReads(true, milliseconds(100));
+    // The gap is wide enough for a busy machine to read the first half before the second comes.
+    tv.AnswerInTwoReads(true, milliseconds(200));
     client.Send("VOLM????\r");
     const std::string first = client.ReadOnce();
     const auto firstCame = std::chrono::steady_clock::now();
     const std::string second = client.ReadOnce();
     EXPECT_EQ(first, "2");
     EXPECT_EQ(second, "0\r");
-    EXPECT_GE(std::chrono::steady_clock::now() - firstCame, milliseconds(50));
+    EXPECT_GE(std::chrono::steady_clock::now() - firstCame, milliseconds(100));
 
     tv.AnswerInTwoReads(false);
     client.Send("VOLM????\r");

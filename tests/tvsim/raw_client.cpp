@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -65,14 +66,14 @@ bool RawClient::ReadSome(milliseconds timeout, std::string& into) {
     if (ending_ != Ending::kOpen) return false;
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+    std::array<char, 4096> buffer{};
+    const ssize_t got = recv(fd_, buffer.data(), buffer.size(), 0);
     if (got <= 0) {
         ending_ = got == 0 ? Ending::kClosed : errno == ECONNRESET ? Ending::kReset : ending_;
         return false;
     }
-    into.append(buffer, static_cast<std::size_t>(got));
-    received_.append(buffer, static_cast<std::size_t>(got));
+    into.append(buffer.data(), static_cast<std::size_t>(got));
+    received_.append(buffer.data(), static_cast<std::size_t>(got));
     return true;
 }
 

@@ -4,58 +4,101 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <string_view>
-
-#include "tools/tvsim/frame_splitter.h"
+#include <utility>
 
 namespace kelvarin::tvsim {
-namespace {
 
-enum class After { kKeepOpen, kClosed };
+Connection::Connection(UniqueFd fd, std::chrono::milliseconds idleTimeout, Clock::time_point now)
+    : fd_(std::move(fd)), idleTimeout_(idleTimeout), lastActivity_(now) {}
 
-bool Pause(const StopSignal& stop, std::chrono::milliseconds delay) {
-    return delay.count() <= 0 || WaitFor(-1, 0, stop, delay) == WaitResult::kTimedOut;
+short Connection::Events() const {
+    if (blocked_) return POLLOUT;
+    // While a reply is under way the next command waits in the socket, as it would with a real TV.
+    return steps_.empty() && frames_.empty() ? POLLIN : 0;
 }
 
-// Sends one reply the way the plan says. kClosed: the connection is over (closed here or failed).
-After Answer(UniqueFd& fd, const ReplyPlan& plan, const StopSignal& stop, std::chrono::milliseconds sendTimeout) {
-    if (plan.reply.empty()) return After::kKeepOpen;
-    if (!Pause(stop, plan.delay)) return After::kClosed;
+std::optional<Clock::time_point> Connection::Deadline() const {
+    if (!steps_.empty() && !blocked_) return steps_.front().due;
+    if (idleTimeout_.count() > 0) return lastActivity_ + idleTimeout_;
+    return std::nullopt;
+}
+
+bool Connection::Service(short revents, Clock::time_point now, ServerState& state) {
+    if (Events() == POLLIN && (revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !Read(now)) return false;
+    if (blocked_ && (revents & (POLLOUT | POLLHUP | POLLERR)) != 0) blocked_ = false;
+    for (;;) {
+        if (!RunDueSteps(now)) return false;
+        if (!steps_.empty() || frames_.empty()) break;
+        const std::string frame = std::move(frames_.front());
+        frames_.pop_front();
+        Plan(state.Handle(frame), now);
+    }
+    // Idle time counts from the end of the last exchange, or from the last progress of a reply that the
+    // client does not read.
+    const bool waitingForClient = steps_.empty() || blocked_;
+    return !(waitingForClient && idleTimeout_.count() > 0 && now - lastActivity_ >= idleTimeout_);
+}
+
+bool Connection::Read(Clock::time_point now) {
+    std::array<char, 4096> buffer{};
+    const ssize_t got = recv(fd_.Get(), buffer.data(), buffer.size(), 0);
+    if (got < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+    if (got == 0) return false;  // the client has closed its side
+    for (std::string& frame : splitter_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        frames_.push_back(std::move(frame));
+    }
+    lastActivity_ = now;
+    return true;
+}
+
+void Connection::Plan(const ReplyPlan& plan, Clock::time_point now) {
+    if (plan.reply.empty()) return;
+    const Clock::time_point start = now + plan.delay;
     const std::string_view reply = plan.oneByte ? std::string_view(plan.reply).substr(0, 1) : plan.reply;
     const std::size_t half = std::max<std::size_t>(1, reply.size() / 2);
+    Clock::time_point last = start;
     if (plan.resetMidReply) {
-        SendAll(fd.Get(), reply.substr(0, half), stop, sendTimeout);
-        CloseWithReset(fd);
-        return After::kClosed;
+        steps_.push_back({Step::Kind::kSend, std::string(reply.substr(0, half)), start});
+        steps_.push_back({Step::Kind::kReset, {}, start});
+        return;
     }
     if (plan.twoWrites && reply.size() > 1) {
-        if (!SendAll(fd.Get(), reply.substr(0, half), stop, sendTimeout) || !Pause(stop, plan.gap) ||
-            !SendAll(fd.Get(), reply.substr(half), stop, sendTimeout)) {
-            return After::kClosed;
-        }
-    } else if (!SendAll(fd.Get(), reply, stop, sendTimeout)) {
-        return After::kClosed;
+        last = start + plan.gap;
+        steps_.push_back({Step::Kind::kSend, std::string(reply.substr(0, half)), start});
+        steps_.push_back({Step::Kind::kSend, std::string(reply.substr(half)), last});
+    } else {
+        steps_.push_back({Step::Kind::kSend, std::string(reply), start});
     }
-    return plan.closeAfter ? After::kClosed : After::kKeepOpen;
+    if (plan.closeAfter) steps_.push_back({Step::Kind::kClose, {}, last});
 }
 
-}  // namespace
-
-void ServeConnection(UniqueFd fd, ServerState& state, const StopSignal& stop, std::chrono::milliseconds idleTimeout) {
-    FrameSplitter splitter;
-    char buffer[512];
-    for (;;) {
-        // Idle time counts from the end of the last exchange.
-        const WaitResult ready = WaitFor(fd.Get(), POLLIN, stop, idleTimeout);
-        if (ready != WaitResult::kReady) return;
-        const ssize_t got = recv(fd.Get(), buffer, sizeof buffer, 0);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (got <= 0) return;  // the client closed or reset the connection
-        for (const std::string& frame : splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            if (Answer(fd, state.Handle(frame), stop, idleTimeout) == After::kClosed) return;
+bool Connection::RunDueSteps(Clock::time_point now) {
+    while (!steps_.empty() && steps_.front().due <= now) {
+        Step& step = steps_.front();
+        if (step.kind == Step::Kind::kReset) {
+            CloseWithReset(fd_);
+            return false;
         }
+        if (step.kind == Step::Kind::kClose) return false;
+        const ssize_t sent = send(fd_.Get(), step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            blocked_ = true;
+            return true;
+        }
+        if (sent <= 0) return false;  // the client is gone
+        lastActivity_ = now;
+        step.bytes.erase(0, static_cast<std::size_t>(sent));
+        if (!step.bytes.empty()) {
+            blocked_ = true;
+            return true;
+        }
+        steps_.pop_front();
     }
+    return true;
 }
 
 }  // namespace kelvarin::tvsim

@@ -1,15 +1,53 @@
-// One client connection of the simulated TV, served on its own thread until the client leaves, the TV closes
-// it (idle, or as told to misbehave) or the TV stops.
+// One client connection of the simulated TV. All connections are served by the TV's one thread, so that
+// commands are taken in the order in which they arrived, also across connections; each connection keeps
+// its own timers for late and split replies, so that one slow reply holds up no other client.
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
 
+#include "tools/tvsim/frame_splitter.h"
 #include "tools/tvsim/server_state.h"
 #include "tools/tvsim/socket_util.h"
 
 namespace kelvarin::tvsim {
 
-// `fd` is a connected, non-blocking socket; it is closed on return.
-void ServeConnection(UniqueFd fd, ServerState& state, const StopSignal& stop, std::chrono::milliseconds idleTimeout);
+using Clock = std::chrono::steady_clock;
+
+class Connection {
+public:
+    // `fd`: a connected, non-blocking socket. An idle time of 0 or less never closes the connection.
+    Connection(UniqueFd fd, std::chrono::milliseconds idleTimeout, Clock::time_point now);
+
+    int Fd() const { return fd_.Get(); }
+    // What to poll for: input while no reply is under way, output while a reply waits for room.
+    short Events() const;
+    // When Service must run again even if poll reports nothing.
+    std::optional<Clock::time_point> Deadline() const;
+    // Reads, answers and writes what is due. False when the connection is over; the socket is then closed.
+    bool Service(short revents, Clock::time_point now, ServerState& state);
+
+private:
+    struct Step {
+        enum class Kind { kSend, kReset, kClose } kind;
+        std::string bytes;  // for kSend: what is left to write
+        Clock::time_point due;
+    };
+
+    bool Read(Clock::time_point now);
+    void Plan(const ReplyPlan& plan, Clock::time_point now);
+    // Carries out the steps that are due; false when the connection ended.
+    bool RunDueSteps(Clock::time_point now);
+
+    UniqueFd fd_;
+    std::chrono::milliseconds idleTimeout_;
+    Clock::time_point lastActivity_;
+    FrameSplitter splitter_;
+    std::deque<std::string> frames_;  // received, not yet answered
+    std::deque<Step> steps_;          // of the reply under way
+    bool blocked_ = false;            // a send is waiting for room in the socket
+};
 
 }  // namespace kelvarin::tvsim

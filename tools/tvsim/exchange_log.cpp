@@ -1,6 +1,6 @@
 #include "tools/tvsim/exchange_log.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace kelvarin::tvsim {
 namespace {
@@ -19,9 +19,10 @@ std::string Quoted(const std::string& bytes) {
             text += '\\';
             text += c;
         } else if (byte < 0x20 || byte >= 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            text += hex;
+            constexpr std::string_view kHex = "0123456789ABCDEF";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0x0F];
         } else {
             text += c;
         }

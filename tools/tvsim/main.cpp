@@ -1,9 +1,9 @@
 // kelvarin-tvsim: the simulated TV as a program, for demos and tries by hand. Prints the port it listens on,
 // then one line per command, and stops on SIGINT or SIGTERM.
 #include <pthread.h>
-#include <signal.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <mutex>

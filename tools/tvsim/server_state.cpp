@@ -1,6 +1,5 @@
 #include "tools/tvsim/server_state.h"
 
-#include <optional>
 #include <utility>
 
 #include "tools/tvsim/tv_protocol.h"
@@ -11,10 +10,6 @@ ServerState::ServerState(TvState initial, std::function<void(const Exchange&)> o
     : state_(std::move(initial)), onExchange_(std::move(onExchange)) {}
 
 ReplyPlan ServerState::Handle(const std::string& frame) {
-    // Held across the report, so that reports come in the order in which the frames were answered.
-    std::optional<std::lock_guard<std::mutex>> reporting;
-    if (onExchange_) reporting.emplace(exchangeLogMutex_);
-
     ReplyPlan plan;
     Exchange exchange;
     {

@@ -1,5 +1,5 @@
-// Everything the simulated TV's threads share: the TV's state, the history of frames, the misbehaviour asked
-// for, and the count of connections. One lock guards it all.
+// What the TV's thread shares with the test that drives it: the TV's state, the history of frames, the
+// misbehaviour asked for, and the count of connections. One lock guards it all.
 #pragma once
 
 #include <chrono>
@@ -41,7 +41,7 @@ class ServerState {
 public:
     ServerState(TvState initial, std::function<void(const Exchange&)> onExchange);
 
-    // Records the frame (CR included), answers it and says how the answer goes out.
+    // Records the frame (CR included), answers it and says how the answer goes out. Called by the TV's thread.
     ReplyPlan Handle(const std::string& frame);
 
     std::vector<std::string> RawFrames() const;
@@ -71,9 +71,7 @@ private:
     Misbehaviour misbehaviour_;
     int openConnections_ = 0;
     int connectionsAccepted_ = 0;
-
-    std::function<void(const Exchange&)> onExchange_;
-    std::mutex exchangeLogMutex_;  // keeps the calls of onExchange_ apart
+    std::function<void(const Exchange&)> onExchange_;  // called outside the lock
 };
 
 }  // namespace kelvarin::tvsim

@@ -1,16 +1,18 @@
 #include "tools/tvsim/simulated_tv.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <list>
-#include <system_error>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "tools/tvsim/connection.h"
 #include "tools/tvsim/server_state.h"
@@ -19,6 +21,11 @@
 namespace kelvarin::tvsim {
 namespace {
 
+// Replies are a few bytes; a client that never reads them must not tie up megabytes.
+constexpr int kSendBufferBytes = 16 * 1024;
+// After running out of descriptors, the pending connection stays in the queue; try again after this.
+constexpr std::chrono::milliseconds kAcceptRetry{50};
+
 TvState InitialState(const Options& options) {
     TvState state;
     state.volume = options.volume;
@@ -26,12 +33,11 @@ TvState InitialState(const Options& options) {
     return state;
 }
 
-constexpr int kSendBufferBytes = 16 * 1024;
-
-struct Connection {
-    std::thread thread;
-    std::atomic<bool> done{false};
-};
+int PollTimeout(std::optional<Clock::time_point> deadline, Clock::time_point now) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left, 0, 60000));
+}
 
 }  // namespace
 
@@ -40,15 +46,17 @@ public:
     explicit Impl(Options options)
         : listener_(BindTcp(options.bindAddress, options.port)),
           port_(LocalPort(listener_.Get())),
-          idleTimeout_(options.idleTimeoutMs > 0 ? options.idleTimeoutMs : -1),
+          idleTimeout_(options.idleTimeoutMs),
           state_(InitialState(options), std::move(options.onExchange)) {
         if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
-        acceptor_ = std::thread([this] { AcceptLoop(); });
+        // Accepted until none is left, without blocking the loop.
+        fcntl(listener_.Get(), F_SETFL, fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
+        thread_ = std::thread([this] { Run(); });
     }
 
     ~Impl() {
         stop_.Raise();
-        acceptor_.join();
+        thread_.join();
     }
 
     Impl(const Impl&) = delete;
@@ -58,52 +66,58 @@ public:
     ServerState& State() { return state_; }
 
 private:
-    void AcceptLoop() {
-        while (WaitFor(listener_.Get(), POLLIN, stop_, std::chrono::milliseconds(-1)) == WaitResult::kReady) {
-            UniqueFd client(accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-            ReapFinished();
-            if (client.Get() < 0) {
-                // Out of descriptors or memory: wait a moment instead of spinning on the pending connection.
-                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                    WaitFor(-1, 0, stop_, std::chrono::milliseconds(50));
-                }
-                continue;
+    // One thread serves the listener and every connection. Connections are served oldest first and new ones
+    // are accepted last, so that a command that arrived before another connection was made is taken first.
+    void Run() {
+        std::vector<pollfd> fds;
+        for (;;) {
+            Clock::time_point now = Clock::now();
+            std::optional<Clock::time_point> deadline;
+            if (now < acceptPausedUntil_) deadline = acceptPausedUntil_;
+            fds.assign({{stop_.Fd(), POLLIN, 0}, {now < acceptPausedUntil_ ? -1 : listener_.Get(), POLLIN, 0}});
+            for (const Connection& connection : connections_) {
+                const short events = connection.Events();
+                // A connection that waits for a timer is left out, or a hang-up would wake the loop at once.
+                fds.push_back({events != 0 ? connection.Fd() : -1, events, 0});
+                const auto due = connection.Deadline();
+                if (due && (!deadline || *due < *deadline)) deadline = due;
             }
-            Start(std::move(client));
-        }
-        for (Connection& connection : connections_) connection.thread.join();
-    }
-
-    void Start(UniqueFd client) {
-        // Each reply goes out in the segments it was written in.
-        const int on = 1;
-        setsockopt(client.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        // Replies are a few bytes; a client that never reads them must not tie up megabytes.
-        setsockopt(client.Get(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
-        Connection& connection = connections_.emplace_back();
-        state_.ConnectionOpened();
-        try {
-            connection.thread = std::thread([this, &connection, fd = std::move(client)]() mutable {
-                try {
-                    ServeConnection(std::move(fd), state_, stop_, idleTimeout_);
-                } catch (...) {
-                    // A failing report or a full memory ends this connection only.
+            const int rc = poll(fds.data(), fds.size(), PollTimeout(deadline, now));
+            if (rc < 0 && errno != EINTR) break;
+            if (fds[0].revents != 0) break;
+            now = Clock::now();
+            std::size_t index = 2;
+            for (auto it = connections_.begin(); it != connections_.end(); ++index) {
+                const short revents = rc > 0 ? fds[index].revents : short{0};
+                if (it->Service(revents, now, state_)) {
+                    ++it;
+                } else {
+                    it = connections_.erase(it);
+                    state_.ConnectionClosed();
                 }
-                state_.ConnectionClosed();
-                connection.done = true;
-            });
-        } catch (const std::system_error&) {
-            connections_.pop_back();  // no thread: the socket went with the lambda
-            state_.ConnectionClosed();
+            }
+            if (rc > 0 && fds[1].revents != 0) AcceptPending(now);
         }
+        for (std::size_t i = 0; i < connections_.size(); ++i) state_.ConnectionClosed();
+        connections_.clear();
     }
 
-    void ReapFinished() {
-        connections_.remove_if([](Connection& connection) {
-            if (!connection.done) return false;
-            connection.thread.join();
-            return true;
-        });
+    void AcceptPending(Clock::time_point now) {
+        for (;;) {
+            UniqueFd client(accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+            if (client.Get() < 0) {
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                    acceptPausedUntil_ = now + kAcceptRetry;
+                }
+                return;  // EAGAIN: none left; others (a client gone before the accept) need nothing
+            }
+            // Each reply goes out in the segments it was written in.
+            const int on = 1;
+            setsockopt(client.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            setsockopt(client.Get(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
+            connections_.emplace_back(std::move(client), idleTimeout_, now);
+            state_.ConnectionOpened();
+        }
     }
 
     StopSignal stop_;
@@ -111,8 +125,9 @@ private:
     uint16_t port_;
     std::chrono::milliseconds idleTimeout_;
     ServerState state_;
-    std::list<Connection> connections_;  // touched by the accepting thread only
-    std::thread acceptor_;
+    std::list<Connection> connections_;  // oldest first; touched by the TV's thread only
+    Clock::time_point acceptPausedUntil_;
+    std::thread thread_;
 };
 
 SimulatedTv::SimulatedTv(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}

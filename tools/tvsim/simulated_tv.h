@@ -27,7 +27,7 @@ struct Options {
     int volume = 20;
     int maxVolume = 60;
     int idleTimeoutMs = 180000;  // a connection idle this long is closed; 0 or less: never
-    // Called on the connection's thread after each command; calls never overlap.
+    // Called on the TV's thread after each command.
     std::function<void(const Exchange&)> onExchange = nullptr;
 };
 
@@ -62,9 +62,10 @@ public:
     void SetReply(const std::string& command8, const std::string& reply);
     void ClearReplies();
 
-    // Misbehaviour, settable and resettable at any time from any thread. Each applies to the commands that
-    // arrive after it is set. When several are on: silence wins, then the delay, then one byte, then the
-    // reset, then the two writes, then the close.
+    // Misbehaviour, settable and resettable at any time from any thread; each applies to the commands that
+    // arrive after it is set. They combine in this order: silence (NeverAnswer, an empty canned reply) sends
+    // nothing at all; otherwise the delay, then the cut to one byte, then either the reset after the first
+    // half or the two writes, then the close.
     void AnswerAfter(std::chrono::milliseconds delay);  // 0: answer at once
     // The reply in two TCP writes, the first half then the rest, `gap` apart.
     void AnswerInTwoReads(bool on, std::chrono::milliseconds gap = std::chrono::milliseconds(50));

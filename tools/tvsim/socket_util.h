@@ -1,10 +1,8 @@
-// Small POSIX socket helpers shared by the simulated TV's threads.
+// Small POSIX socket helpers of the simulated TV.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace kelvarin::tvsim {
 
@@ -27,7 +25,7 @@ private:
     int fd_ = -1;
 };
 
-// Raised at shutdown: every wait of every thread also watches it.
+// Raised at shutdown; the TV's thread polls it.
 class StopSignal {
 public:
     StopSignal();  // throws std::system_error
@@ -37,16 +35,6 @@ public:
 private:
     UniqueFd fd_;
 };
-
-enum class WaitResult { kReady, kTimedOut, kStopped };
-
-// Waits until `fd` has the poll `events` (POLLIN, POLLOUT), the stop signal is raised or the time is up.
-// A negative `fd` only waits. A negative timeout waits without end.
-WaitResult WaitFor(int fd, short events, const StopSignal& stop, std::chrono::milliseconds timeout);
-
-// Writes all bytes to a non-blocking socket; false when the peer is gone, the stop signal is raised or the
-// peer has read nothing for `timeout`.
-bool SendAll(int fd, std::string_view bytes, const StopSignal& stop, std::chrono::milliseconds timeout);
 
 // Closes with a reset (RST) instead of the orderly end.
 void CloseWithReset(UniqueFd& fd);

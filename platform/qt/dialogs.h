@@ -1,0 +1,17 @@
+// The core's modal boxes: a message box with an OK button, and the one-line input box.
+#pragma once
+
+#include <QPoint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kelvarin::qt {
+
+void RunMessageBox(const std::string& text, const std::string& title, BoxIcon icon);
+
+// The box's top-left corner at `topLeft`, in screen pixels; the text entered, or empty when cancelled.
+std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                        QPoint topLeft);
+
+}  // namespace kelvarin::qt

@@ -1,0 +1,32 @@
+#include "platform/qt/run_qt.h"
+
+#include <QApplication>
+#include <QFont>
+#include <string>
+#include <vector>
+
+#include "core/app/frmMain.h"
+#include "platform/posix/settings_folder.h"
+#include "platform/qt/qt_host.h"
+
+namespace kelvarin::qt {
+
+int RunQt(int argc, char** argv) {
+    // The core reads the command line as given; Qt removes the options it knows from argv.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    QApplication app(argc, argv);
+    // Only the core ends the program: closing an About box while the window is in the tray must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvarin"));
+    // The layout was drawn for this face; these have its widths, where the system has them.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    QtHost host(arguments, posix::SettingsFolder());
+    frmMain form(host);
+    host.Attach(form);
+    host.Load();
+    return QApplication::exec();
+}
+
+}  // namespace kelvarin::qt

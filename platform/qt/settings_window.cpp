@@ -1,0 +1,198 @@
+#include "platform/qt/settings_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/qt/latin1.h"
+
+namespace kelvarin::qt {
+namespace {
+
+// A label that reports a click, as the About link does.
+class ClickableLabel final : public QLabel {
+public:
+    ClickableLabel(const QString& text, QWidget* parent, std::function<void()> clicked)
+        : QLabel(text, parent), clicked_(std::move(clicked)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) clicked_();
+    }
+
+private:
+    std::function<void()> clicked_;
+};
+
+bool Named(const ControlLayout& control, const char* name) { return std::strcmp(control.name, name) == 0; }
+
+// 0x00BBGGRR, as the table holds colours.
+QColor TableColor(uint32_t bgr) { return {int(bgr & 0xFFU), int((bgr >> 8) & 0xFFU), int((bgr >> 16) & 0xFFU)}; }
+
+bool IsDefaultButton(const ControlLayout& control) { return control.defaultButton; }
+bool IsCancelButton(const ControlLayout& control) { return control.cancelButton; }
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(const WindowLayout& layout, double scale, SettingsWindowEvents events)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      layout_(layout),
+      scale_(scale),
+      events_(std::move(events)) {
+    setWindowTitle(QString::fromLatin1(layout.title));
+    setFixedSize(static_cast<int>(std::lround(layout.clientWidth * scale)),
+                 static_cast<int>(std::lround(layout.clientHeight * scale)));
+    QFont font(QString::fromLatin1(layout.fontName));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(layout.fontPoints);
+    setFont(font);
+    // Containers come before what they hold, so that a control finds its frame by name.
+    for (const ControlLayout& control : layout.controls) {
+        if (!control.visible) continue;
+        QWidget* parent = this;
+        if (control.container[0] != '\0') parent = findChild<QWidget*>(QString::fromLatin1(control.container));
+        MakeControl(control, parent != nullptr ? parent : this);
+    }
+    SetTabOrder();
+}
+
+QRect SettingsWindow::ControlRect(const ControlLayout& control) const {
+    const auto s = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    return {s(control.x), s(control.y), s(control.width), s(control.height)};
+}
+
+QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* parent) {
+    const QString caption = FromLatin1(control.caption);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case ControlKind::Label:
+        case ControlKind::Link: {
+            auto* label = control.kind == ControlKind::Link
+                              ? new ClickableLabel(caption, parent, [this] { events_.aboutClicked(); })
+                              : new QLabel(caption, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment((control.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            if (control.kind == ControlKind::Link) {
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, TableColor(control.textColor));
+                label->setPalette(palette);
+            }
+            widget = label;
+            break;
+        }
+        case ControlKind::Frame:
+            widget = new QGroupBox(caption, parent);
+            break;
+        case ControlKind::TextBox: {
+            auto* edit = new QLineEdit(parent);
+            if (control.maxLength > 0) edit->setMaxLength(control.maxLength);
+            const bool isAddress = Named(control, "txtTVAddr");
+            (isAddress ? address_ : port_) = edit;
+            connect(edit, &QLineEdit::textEdited, this, [this, isAddress](const QString& text) {
+                (isAddress ? events_.addressEdited : events_.portEdited)(ToLatin1(text));
+            });
+            widget = edit;
+            break;
+        }
+        case ControlKind::CheckBox:
+            save_ = new QCheckBox(caption, parent);
+            connect(save_, &QCheckBox::clicked, this, [this](bool ticked) { events_.saveClicked(ticked); });
+            widget = save_;
+            break;
+        case ControlKind::Button: {
+            auto* button = new QPushButton(caption, parent);
+            button->setDefault(control.defaultButton);
+            const bool isApply = Named(control, "cmdInit");
+            connect(button, &QPushButton::clicked, this,
+                    [this, isApply] { (isApply ? events_.applyClicked : events_.exitClicked)(); });
+            widget = button;
+            break;
+        }
+        case ControlKind::PictureBox:
+            return nullptr;  // picture boxes are never visible; the host keeps their icons itself
+    }
+    widget->setObjectName(QString::fromLatin1(control.name));
+    QRect place = ControlRect(control);
+    if (parent != this) place.translate(-parent->pos());
+    widget->setGeometry(place);
+    if (control.tooltip[0] != '\0') widget->setToolTip(FromLatin1(control.tooltip));
+    if (control.bold || control.underlined) {
+        QFont f = widget->font();
+        f.setBold(control.bold);
+        f.setUnderline(control.underlined);
+        widget->setFont(f);
+    }
+    if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
+    widget->setFocusPolicy(control.tabIndex >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    return widget;
+}
+
+void SettingsWindow::SetTabOrder() {
+    std::vector<const ControlLayout*> order;
+    for (const ControlLayout& control : layout_.controls) {
+        if (control.tabIndex >= 0 && control.visible) order.push_back(&control);
+    }
+    std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    QWidget* previous = nullptr;
+    for (const ControlLayout* control : order) {
+        QWidget* widget = findChild<QWidget*>(QString::fromLatin1(control->name));
+        if (previous != nullptr) setTabOrder(previous, widget);
+        if (previous == nullptr) widget->setFocus();
+        previous = widget;
+    }
+}
+
+void SettingsWindow::ShowText(ControlId id, const std::string& text) {
+    QLineEdit* edit = id == ControlId::txtTVAddr ? address_ : port_;
+    const QSignalBlocker quiet(edit);
+    edit->setText(FromLatin1(text));
+}
+
+void SettingsWindow::ShowTicked(bool ticked) {
+    const QSignalBlocker quiet(save_);
+    save_->setChecked(ticked);
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    // The core decides what closing means; the window itself stays until the program ends.
+    event->ignore();
+    events_.closeRequested();
+}
+
+void SettingsWindow::ClickButton(bool (*role)(const ControlLayout&)) {
+    for (const ControlLayout& control : layout_.controls) {
+        if (control.kind != ControlKind::Button || !role(control)) continue;
+        if (auto* button = findChild<QPushButton*>(QString::fromLatin1(control.name))) button->click();
+        return;
+    }
+}
+
+// A dialog's keys in a plain window: Enter presses the button that has the focus, else the default button;
+// Escape presses the cancel button.
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+        } else {
+            ClickButton(IsDefaultButton);
+        }
+    } else if (event->key() == Qt::Key_Escape) {
+        ClickButton(IsCancelButton);
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace kelvarin::qt

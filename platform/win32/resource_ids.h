@@ -1,0 +1,10 @@
+/* Resource identifiers, shared by kelvarin.rc and the host; plain defines for the resource compiler. */
+#ifndef KELVARIN_RESOURCE_IDS_H
+#define KELVARIN_RESOURCE_IDS_H
+
+#define IDI_PROGRAM 1
+#define IDD_INPUTBOX 100
+#define IDC_INPUT_PROMPT 101
+#define IDC_INPUT_TEXT 102
+
+#endif

@@ -1,0 +1,255 @@
+#include "platform/win32/settings_window.h"
+
+#include <string_view>
+
+#include "platform/win32/process_info.h"
+#include "platform/win32/resource_ids.h"
+#include "platform/win32/tray_window.h"
+#include "platform/win32/window_classes.h"
+#include "platform/win32/window_text.h"
+
+namespace kelvarin::win32 {
+namespace {
+
+constexpr UINT_PTR kPopupTimerId = 1;
+// A fixed single border with the system menu and the close button, and no minimise or maximise box.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+void RegisterWindowClasses(HINSTANCE instance, HICON programIcon, WNDPROC procedure) {
+    WNDCLASSEXA settings{};
+    settings.cbSize = sizeof settings;
+    settings.lpfnWndProc = procedure;
+    settings.hInstance = instance;
+    settings.hIcon = programIcon;
+    // The title bar and the taskbar take the icon file's own small image rather than a shrunk large one.
+    settings.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
+                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    settings.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    settings.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    settings.lpszClassName = kSettingsWindowClass;
+    RegisterClassExA(&settings);
+
+    RegisterTrayWindowClass(instance);
+}
+
+int ShowCommandFor(WindowState state) {
+    switch (state) {
+        case WindowState::Minimized:
+            return SW_SHOWMINIMIZED;
+        case WindowState::Maximized:
+            return SW_SHOWMAXIMIZED;
+        case WindowState::Normal:
+            break;
+    }
+    return SW_SHOWNORMAL;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon) {
+    RegisterWindowClasses(instance, programIcon, Procedure);
+    taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    const WindowLayout& layout = SettingsWindowLayout();
+    window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
+    controls_.Create(window_, instance, programIcon);
+    focus_ = controls_.FirstTabStop();
+    ApplyDpi(GetDpiForWindow(window_), nullptr);
+}
+
+SettingsWindow::~SettingsWindow() { DestroyWindow(window_); }
+
+void SettingsWindow::Attach(frmMain& form) {
+    form_ = &form;
+    AttachTrayWindow(TrayWindow(), form);
+    for (ControlId id : {ControlId::txtTVAddr, ControlId::txtTVPort, ControlId::chkSave}) Refresh(id);
+}
+
+HWND SettingsWindow::TrayWindow() const { return controls_.Find("picTray")->window; }
+
+LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<SettingsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr || self->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == taskbarCreated_) {
+        if (form_ != nullptr && form_->TrayIconShown()) AddTrayIconAgain(form_->Api.TrayIconData);
+        return 0;
+    }
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            return ColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_SETCURSOR: {
+            const ControlWindow* control = controls_.FindByWindow(reinterpret_cast<HWND>(wParam));
+            if (control == nullptr || !control->layout->handCursor) break;
+            SetCursor(LoadCursorA(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        case WM_TIMER:
+            if (wParam == kPopupTimerId && form_ != nullptr) form_->tmrPopup_Timer();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+            } else if (HIWORD(wParam) == 0 && focus_ != nullptr) {
+                SetFocus(focus_);
+            }
+            return 0;
+        case DM_GETDEFID:
+            return MAKELRESULT(IDOK, DC_HASDEFID);
+        case WM_DPICHANGED:
+            ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CLOSE:
+            if (form_ != nullptr) form_->Window_Close();
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam != FALSE && form_ != nullptr) form_->Window_Close();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void SettingsWindow::OnCommand(int id, int code) {
+    const ControlWindow* control = controls_.FindById(id);
+    if (control == nullptr || form_ == nullptr) return;
+    const std::string_view name = control->layout->name;
+    switch (control->layout->kind) {
+        case ControlKind::TextBox:
+            if (code != EN_CHANGE || refreshing_) return;
+            if (name == "txtTVAddr") form_->txtTVAddr_Change(WindowText(control->window));
+            if (name == "txtTVPort") form_->txtTVPort_Change(WindowText(control->window));
+            return;
+        case ControlKind::CheckBox:
+            if (code == BN_CLICKED && name == "chkSave") {
+                form_->chkSave_Click(SendMessageA(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+            }
+            return;
+        case ControlKind::Button:
+            if (code != BN_CLICKED) return;
+            if (name == "cmdInit") form_->cmdInit_Click();
+            if (name == "cmdExit") form_->cmdExit_Click();
+            return;
+        case ControlKind::Link:
+            if (code == STN_CLICKED && name == "lblInfo") form_->lblInfo_Click();
+            return;
+        default:
+            return;
+    }
+}
+
+LRESULT SettingsWindow::ColorStatic(HDC dc, HWND control) {
+    const ControlWindow* c = controls_.FindByWindow(control);
+    SetBkMode(dc, TRANSPARENT);
+    if (c != nullptr && c->layout->textColor != 0) SetTextColor(dc, c->layout->textColor);
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void SettingsWindow::ApplyDpi(uint32_t dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    controls_.Layout(dpi);
+    const WindowLayout& layout = SettingsWindowLayout();
+    RECT frame{0, 0, ScaleToDpi(layout.clientWidth, dpi), ScaleToDpi(layout.clientHeight, dpi)};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    if (suggested != nullptr) {
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void SettingsWindow::Refresh(ControlId id) {
+    if (form_ == nullptr) return;
+    refreshing_ = true;
+    switch (id) {
+        case ControlId::txtTVAddr:
+            SetWindowTextA(controls_.Find("txtTVAddr")->window, form_->txtTVAddr.c_str());
+            break;
+        case ControlId::txtTVPort:
+            SetWindowTextA(controls_.Find("txtTVPort")->window, form_->txtTVPort.c_str());
+            break;
+        case ControlId::chkSave:
+            SendMessageA(controls_.Find("chkSave")->window, BM_SETCHECK, form_->chkSave ? BST_CHECKED : BST_UNCHECKED,
+                         0);
+            break;
+    }
+    refreshing_ = false;
+}
+
+WindowState SettingsWindow::State() const {
+    if (!IsWindowVisible(window_)) return hiddenState_;
+    if (IsIconic(window_)) return WindowState::Minimized;
+    if (IsZoomed(window_)) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void SettingsWindow::SetState(WindowState state) {
+    if (!IsWindowVisible(window_)) {
+        hiddenState_ = state;
+        return;
+    }
+    switch (state) {
+        case WindowState::Minimized:
+            ShowWindow(window_, SW_MINIMIZE);
+            break;
+        case WindowState::Maximized:
+            ShowWindow(window_, SW_MAXIMIZE);
+            break;
+        case WindowState::Normal:
+            ShowWindow(window_, SW_RESTORE);
+            break;
+    }
+}
+
+void SettingsWindow::SetVisible(bool visible) {
+    if (visible == (IsWindowVisible(window_) != FALSE)) return;
+    if (!visible) {
+        hiddenState_ = State();
+        ShowWindow(window_, SW_HIDE);
+        return;
+    }
+    ShowWindow(window_, ShowCommandFor(hiddenState_));
+    if (hiddenState_ != WindowState::Minimized) SetForegroundWindow(window_);
+}
+
+void SettingsWindow::SetTaskbarButton(bool visible) {
+    // The shell also gives a shown window its button by itself, and takes it away when it is hidden.
+    ITaskbarList* taskbar = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList,
+                                reinterpret_cast<void**>(&taskbar)))) {
+        return;
+    }
+    if (SUCCEEDED(taskbar->HrInit())) {
+        if (visible) {
+            taskbar->AddTab(window_);
+        } else {
+            taskbar->DeleteTab(window_);
+        }
+    }
+    taskbar->Release();
+}
+
+void SettingsWindow::SetPopupTimer(bool enabled, uint32_t intervalMs) {
+    if (enabled) {
+        ::SetTimer(window_, kPopupTimerId, intervalMs, nullptr);
+    } else {
+        KillTimer(window_, kPopupTimerId);
+    }
+}
+
+}  // namespace kelvarin::win32

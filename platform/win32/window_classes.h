@@ -1,0 +1,9 @@
+// Window class names of the program's own windows; the Wine test driver finds them by these.
+#pragma once
+
+namespace kelvarin::win32 {
+
+inline constexpr const char* kSettingsWindowClass = "KelvarinSettings";
+inline constexpr const char* kTrayWindowClass = "KelvarinPicTray";
+
+}  // namespace kelvarin::win32

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Kelvarin with a StatusNotifierItem tray (as on KDE, or GNOME with the AppIndicator extension): a private
+D-Bus session where a stand-in panel takes the item and a stand-in server takes the notifications.
+
+The panel's clicks arrive as the item's Activate and ContextMenu: Activate opens the menu as a left press
+does, two in quick succession are a double click, ContextMenu opens it as a right click. A balloon becomes a
+notification, and a click on it ends the notice.
+
+Exit status: 0 passed, 1 failed, 77 skipped (the simulated TV was not built).
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from e2e_tray import SKIPPED, Desktop, Failure, Tv, check, wait_for
+
+
+class Bus:
+    """A private session bus, with the stand-in panel and notification server on it."""
+
+    def __init__(self, tray_host):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        if not self.address:
+            raise Failure("dbus-daemon did not start")
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.host = subprocess.Popen([tray_host], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.lines = []
+        threading.Thread(target=self._read, daemon=True).start()
+        wait_for("the stand-in panel", lambda: "ready" in self.lines)
+
+    def _read(self):
+        for line in self.host.stdout:
+            self.lines.append(line.rstrip("\n"))
+
+    def tell(self, command):
+        self.host.stdin.write(command + "\n")
+        self.host.stdin.flush()
+
+    def said(self, prefix):
+        return [line[len(prefix):] for line in list(self.lines) if line.startswith(prefix)]
+
+    def close(self):
+        for process in (self.host, self.daemon):
+            process.terminate()
+            process.wait(5)
+
+
+def scenario(desktop, bus, tv, program, settings, expected_settings, artefacts):
+    log = open(os.path.join(artefacts, "kelvarin-sni.log"), "w")
+    process = subprocess.Popen([program], cwd="/", env=desktop.env, stdout=log, stderr=log)
+    try:
+        wait_for("the item to register", lambda: len(bus.said("item ")) == 1)
+        # Qt chose the StatusNotifierItem: nothing of ours was docked into icewm's XEmbed tray.
+        check(not [w for w in desktop.windows() if w[3] <= 64 and w[4] <= 64], "an XEmbed icon was docked")
+        menus = lambda: [w for w in desktop.windows() if w[5] and w[4] >= 150]
+        wait_menu = lambda what: wait_for(what, lambda: menus() and menus()[0])[1:5]
+        x, y = 500, 400
+        desktop.xdotool("mousemove", str(x), str(y))
+
+        bus.tell("activate %d %d" % (x, y))
+        first = wait_menu("the menu after Activate")
+        desktop.screenshot(os.path.join(artefacts, "sni-menu.png"))
+        check(abs(first[0] + first[2] // 2 - x) <= 2, "menu not centred on the pointer: %r" % (first,))
+        desktop.xdotool("key", "3")
+        tv.wait_commands(["VOLM????", "VOLM030 "])
+        check(wait_menu("the menu to open again") == first, "the menu opened again elsewhere")
+        desktop.xdotool("key", "Escape")
+        wait_for("the menu to close", lambda: not menus())
+
+        bus.tell("context %d %d" % (x, y))
+        wait_menu("the menu after ContextMenu")
+        desktop.xdotool("key", "6")
+        tv.wait_commands(["CHUP    "])
+        time.sleep(1.0)
+        check(not menus(), "the menu opened again after a step from the context menu")
+
+        # The rejected step's warning is a notification; clicking it ends the notice and the menu comes back.
+        bus.tell("activate %d %d" % (x, y))
+        wait_menu("the menu for the rejected step")
+        desktop.xdotool("key", "3")
+        tv.wait_commands(["VOLM????", "VOLM035 "])
+        wait_for("the notification", lambda: bus.said("notify "))
+        check(bus.said("notify ") == ["Kelvarin :: Warning|This command seems to be unsupported by your TV.|30000"],
+              "notifications: %r" % bus.said("notify "))
+        bus.tell("click-notification")
+        wait_menu("the menu once the notification was clicked")
+        desktop.xdotool("key", "Escape")
+        wait_for("the menu to close", lambda: not menus())
+
+        # Two activations in quick succession: the settings window, and no menu.
+        bus.tell("activate %d %d" % (x, y))
+        bus.tell("activate %d %d" % (x, y))
+        window = wait_for("the settings window", lambda: desktop.run(
+            "xdotool", "search", "--onlyvisible", "--name", "^Kelvarin Settings$").split())[0]
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            check(not menus(), "a double activation opened the menu")
+            time.sleep(0.05)
+        desktop.xdotool("windowactivate", "--sync", window)
+        desktop.xdotool("key", "Return")
+        wait_for("the item to register again", lambda: len(bus.said("item ")) == 2)
+
+        bus.tell("activate %d %d" % (x, y))
+        wait_menu("the menu for Exit")
+        os.remove(settings)
+        desktop.xdotool("key", "e")
+        check(process.wait(10) == 1, "exit status %r (1: a failure was reported)" % process.returncode)
+        with open(settings, "rb") as written:
+            check(written.read() == expected_settings, "settings not written as expected")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait(5)
+        log.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kelvarin", required=True)
+    parser.add_argument("--tvsim", default="")
+    parser.add_argument("--tray-host", required=True)
+    parser.add_argument("--artefacts", required=True)
+    args = parser.parse_args()
+    if not args.tvsim or not os.path.exists(args.tvsim):
+        print("SKIPPED: kelvarin-tvsim is not built, so there is no TV to drive")
+        return SKIPPED
+    os.makedirs(args.artefacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="kelvarin-sni-")
+    bus = desktop = tv = None
+    try:
+        bus = Bus(args.tray_host)
+        desktop = Desktop(os.path.join(work, "home"), bus.address)
+        tv = Tv(args.tvsim)
+        folder = os.path.join(work, "program")
+        os.makedirs(folder)
+        program = os.path.join(folder, "kelvarin")
+        shutil.copy(args.kelvarin, program)
+        settings = os.path.join(folder, "Kelvarin.ini")
+        expected = ("[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
+                    % tv.port).encode("ascii")
+        with open(settings, "wb") as out:
+            out.write(expected)
+        scenario(desktop, bus, tv, program, settings, expected, args.artefacts)
+        print("PASSED: StatusNotifierItem session against the simulated TV")
+        return 0
+    except Failure as failure:
+        if desktop:
+            desktop.screenshot(os.path.join(args.artefacts, "sni-failure.png"))
+        print("FAILED: %s" % failure)
+        if bus:
+            print("The panel saw:\n  " + "\n  ".join(bus.lines))
+        if tv:
+            print("The TV received:\n  " + "\n  ".join(tv.lines))
+        return 1
+    finally:
+        for part in (tv, desktop, bus):
+            if part:
+                part.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

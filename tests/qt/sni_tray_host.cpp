@@ -1,0 +1,138 @@
+// A StatusNotifierItem tray and a notification server on a private D-Bus, as KDE's panel provides them: it
+// takes the items that register, shows nothing, and does to them what the driver asks on stdin.
+//   activate X Y | context X Y   call the item's Activate or ContextMenu, as a click on it would
+//   click-notification           the user clicks the last notification (its "default" action)
+// Prints "ready", then "item SERVICE" for each registration and "notify SUMMARY|BODY|TIMEOUT" for each
+// notification.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <QVariantMap>
+#include <cstdio>
+
+namespace {
+
+void Say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class Watcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ HostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
+
+public:
+    [[nodiscard]] bool HostRegistered() const { return true; }
+    [[nodiscard]] int ProtocolVersion() const { return 0; }
+    [[nodiscard]] QStringList Items() const { return items_; }
+    QString item;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service) {
+        item = service;
+        items_ = {service};
+        Say("item " + service);
+        emit StatusNotifierItemRegistered(service);
+    }
+    void RegisterStatusNotifierHost(const QString& /*service*/) {}
+
+Q_SIGNALS:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    QStringList items_;
+};
+
+class Notifications final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    uint last = 0;
+
+public Q_SLOTS:
+    uint Notify(const QString& /*app*/, uint /*replaces*/, const QString& /*icon*/, const QString& summary,
+                const QString& body, const QStringList& /*actions*/, const QVariantMap& /*hints*/, int timeout) {
+        Say(QStringLiteral("notify %1|%2|%3").arg(summary, body).arg(timeout));
+        return ++last;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+        vendor = QStringLiteral("Kelvarin tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("sni-tray-host");
+    }
+    void CloseNotification(uint /*id*/) {}
+
+Q_SIGNALS:
+    void ActionInvoked(uint id, const QString& action);
+    void NotificationClosed(uint id, uint reason);
+};
+
+void CallItem(const QString& service, const QString& method, int x, int y) {
+    // The item names itself as "service" or "service/path"; the path is /StatusNotifierItem by default.
+    const qsizetype slash = service.indexOf('/');
+    const QString name = slash < 0 ? service : service.left(slash);
+    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : service.mid(slash);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(name, path, QStringLiteral("org.kde.StatusNotifierItem"), method);
+    call << x << y;
+    QDBusConnection::sessionBus().asyncCall(call);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    Watcher watcher;
+    Notifications notifications;
+    const auto exported =
+        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
+    if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher, exported) ||
+        !bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, exported) ||
+        !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+        std::fprintf(stderr, "sni-tray-host: cannot serve on the session bus\n");
+        return 1;
+    }
+    const auto run = [&](const QStringList& words) {
+        if (words.size() == 3 && words[0] == "activate") {
+            CallItem(watcher.item, "Activate", words[1].toInt(), words[2].toInt());
+        } else if (words.size() == 3 && words[0] == "context") {
+            CallItem(watcher.item, "ContextMenu", words[1].toInt(), words[2].toInt());
+        } else if (words.size() == 1 && words[0] == "click-notification") {
+            emit notifications.ActionInvoked(notifications.last, QStringLiteral("default"));
+        }
+    };
+    // Lines may come several to a read.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char chunk[256];
+        const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(chunk, n);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            run(QString::fromUtf8(pending.left(end)).split(' ', Qt::SkipEmptyParts));
+            pending.remove(0, end + 1);
+        }
+    });
+    Say("ready");
+    return QCoreApplication::exec();
+}
+
+#include "sni_tray_host.moc"

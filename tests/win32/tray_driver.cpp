@@ -1,0 +1,228 @@
+// Drives a running kelvarin.exe from outside, as the shell and the user would, for the Wine
+// tests: finds picTray and posts tray callbacks to it, plays a restarting shell, and reports
+// what the windows show.
+// Usage: kelvarin-tray-driver <command> [argument]; prints one line and exits 0, or 1 on timeout.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/win32/win32_api.h"
+#include "platform/win32/window_classes.h"
+
+namespace {
+
+using kelvarin::win32::kSettingsWindowClass;
+using kelvarin::win32::kTrayWindowClass;
+
+constexpr DWORD kPollMs = 50;
+
+HWND SettingsWindow() { return FindWindowA(kSettingsWindowClass, nullptr); }
+
+HWND TrayWindow() {
+    HWND settings = SettingsWindow();
+    return settings == nullptr ? nullptr : FindWindowExA(settings, nullptr, kTrayWindowClass, nullptr);
+}
+
+HWND VisibleMenu() {
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(kPollMs);
+    }
+}
+
+void PrintRect(const char* what, HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%s %ld %ld %ld %ld\n", what, r.left, r.top, r.right, r.bottom);
+}
+
+void PrintCentre(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    std::printf("control %ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// A control of the settings window by its caption, as its centre on the screen.
+int PrintControl(const char* caption) {
+    HWND settings = SettingsWindow();
+    HWND control = settings == nullptr ? nullptr : FindWindowExA(settings, nullptr, nullptr, caption);
+    if (control == nullptr) {
+        std::printf("no control \"%s\"\n", caption);
+        return 1;
+    }
+    PrintCentre(control);
+    return 0;
+}
+
+// The n-th text field of the settings window in focus order (1: address, 2: port).
+HWND Field(int n) {
+    HWND settings = SettingsWindow();
+    HWND field = nullptr;
+    for (int i = 0; i < n && settings != nullptr; ++i) field = FindWindowExA(settings, field, "Edit", nullptr);
+    return field;
+}
+
+// A tooltip of the settings window's process that is showing.
+HWND VisibleTooltip() {
+    DWORD program = 0;
+    GetWindowThreadProcessId(SettingsWindow(), &program);
+    HWND tip = nullptr;
+    while ((tip = FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(tip, &owner);
+        if (owner == program && IsWindowVisible(tip)) return tip;
+    }
+    return nullptr;
+}
+
+// The program file's version record and the number of icons it holds.
+int PrintResources(const char* path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    std::string data(size, '\0');
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (size == 0 || !GetFileVersionInfoA(path, 0, size, data.data()) ||
+        !VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &length) || info == nullptr) {
+        std::printf("no version record\n");
+        return 1;
+    }
+    const UINT icons = ExtractIconExA(path, -1, nullptr, nullptr, 0);
+    std::printf("version %u.%u.%u.%u icons %u\n", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+                HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS), icons);
+    return 0;
+}
+
+int Fail(const char* what) {
+    std::printf("timeout: %s\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::printf(
+            "usage: %s wait-tray|wait-menu|wait-no-menu|wait-shown|wait-ended [seconds]\n"
+            "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n",
+            argv[0], argv[0]);
+        return 2;
+    }
+    const std::string command = argv[1];
+    const char* argument = argc > 2 ? argv[2] : "";
+    // The time limit is the last word: "wait-menu 5", "wait-title About 5".
+    const double seconds = argc > 2 ? std::atof(argv[argc - 1]) : 10.0;
+
+    if (command == "wait-tray") {
+        // In the tray: picTray exists and the settings window is hidden.
+        if (!WaitFor(seconds, [] { return TrayWindow() != nullptr && !IsWindowVisible(SettingsWindow()); })) {
+            return Fail("the program did not go to the tray");
+        }
+        std::printf("in the tray\n");
+        return 0;
+    }
+    if (command == "post") {
+        HWND tray = TrayWindow();
+        if (tray == nullptr) return Fail("no picTray window");
+        // As the shell sends it: wParam the icon's identifier, lParam the event's message number.
+        PostMessageA(tray, WM_MOUSEMOVE, kelvarin::kTrayIconId, std::atol(argument));
+        std::printf("posted %s\n", argument);
+        return 0;
+    }
+    if (command == "wait-menu") {
+        if (!WaitFor(seconds, [] { return VisibleMenu() != nullptr; })) return Fail("no menu opened");
+        PrintRect("menu", VisibleMenu());
+        return 0;
+    }
+    if (command == "wait-no-menu") {
+        if (!WaitFor(seconds, [] { return VisibleMenu() == nullptr; })) return Fail("the menu stayed open");
+        std::printf("no menu\n");
+        return 0;
+    }
+    if (command == "wait-shown") {
+        auto shown = [] {
+            HWND s = SettingsWindow();
+            return s != nullptr && IsWindowVisible(s) && !IsIconic(s);
+        };
+        if (!WaitFor(seconds, shown)) return Fail("the settings window was not shown");
+        RECT client{};
+        GetClientRect(SettingsWindow(), &client);
+        RECT r{};
+        GetWindowRect(SettingsWindow(), &r);
+        std::printf("window %ld %ld %ld %ld client %ld %ld\n", r.left, r.top, r.right, r.bottom, client.right,
+                    client.bottom);
+        return 0;
+    }
+    if (command == "wait-title" || command == "wait-no-title") {
+        const bool wanted = command == "wait-title";
+        auto shown = [argument] {
+            HWND w = FindWindowA(nullptr, argument);
+            return w != nullptr && IsWindowVisible(w);
+        };
+        if (!WaitFor(seconds, [&] { return shown() == wanted; })) return Fail(argument);
+        std::printf("%s %s\n", wanted ? "shown" : "gone", argument);
+        return 0;
+    }
+    if (command == "wait-ended") {
+        if (!WaitFor(seconds, [] { return SettingsWindow() == nullptr; })) return Fail("the program kept running");
+        std::printf("ended\n");
+        return 0;
+    }
+    if (command == "control") return PrintControl(argument);
+    if (command == "field" || command == "field-text") {
+        HWND field = Field(std::atoi(argument));
+        if (field == nullptr) {
+            std::printf("no text field %s\n", argument);
+            return 1;
+        }
+        if (command == "field") {
+            PrintCentre(field);
+        } else {
+            // WM_GETTEXT reaches into the other process; the text comes back as it is shown.
+            std::array<char, 256> text{};
+            SendMessageA(field, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+            std::printf("text [%s]\n", text.data());
+        }
+        return 0;
+    }
+    if (command == "wait-tooltip") {
+        if (!WaitFor(seconds, [] { return VisibleTooltip() != nullptr; })) return Fail("no tooltip showed");
+        PrintRect("tooltip", VisibleTooltip());
+        return 0;
+    }
+    if (command == "resources") return PrintResources(argument);
+    if (command == "forget-icon") {
+        // What a shell that restarts does to every icon: it is gone until its program adds it again.
+        NOTIFYICONDATAA icon{};
+        icon.cbSize = sizeof icon;
+        icon.hWnd = TrayWindow();
+        icon.uID = kelvarin::kTrayIconId;
+        const BOOL removed = Shell_NotifyIconA(NIM_DELETE, &icon);
+        std::printf("removed %d\n", removed);
+        return removed ? 0 : 1;
+    }
+    if (command == "taskbar-created") {
+        // The message that a restarted shell broadcasts to all top-level windows.
+        PostMessageA(SettingsWindow(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+        std::printf("posted TaskbarCreated\n");
+        return 0;
+    }
+    if (command == "cursor") {
+        POINT p{};
+        GetCursorPos(&p);
+        std::printf("cursor %ld %ld\n", p.x, p.y);
+        return 0;
+    }
+    std::printf("unknown command %s\n", command.c_str());
+    return 2;
+}

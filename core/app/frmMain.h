@@ -32,7 +32,8 @@ public:
 
     // --- events the host delivers ---
     void Form_Load();
-    void Window_Close();  // the close button, or the system shutting down
+    [[noreturn]] void Window_Close();  // the close button, or the system shutting down
+    void Shell_Restarted();  // the shell came back after a crash and knows no icons
     void cmdInit_Click() { MinimizeToTray(); }
     void cmdExit_Click() { ExitProgram(); }
     void lblInfo_Click() { ShowAbout(); }

@@ -44,8 +44,10 @@ struct WindowLayout {
 const WindowLayout& SettingsWindowLayout();
 const ControlLayout* FindControl(const char* name);
 
-// The channel-number input box, in pixels, so that it can be kept on screen.
-inline constexpr int kInputBoxWidth = 360;
-inline constexpr int kInputBoxHeight = 150;
+// The channel-number input box in 1/1440 inch (360 x 150 pixels at 96 dpi; hosts scale it with the
+// screen), so that it can be kept on screen.
+inline constexpr int kTwipsPerPixelAt96Dpi = 15;
+inline constexpr int kInputBoxWidthTwips = 5400;
+inline constexpr int kInputBoxHeightTwips = 2250;
 
 }  // namespace kelvarin

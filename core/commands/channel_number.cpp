@@ -24,8 +24,8 @@ void frmMain::EnterChannelNumber() {
         const int32_t x = Api.GetCursorX(0) * tx;
         const int32_t y = Api.GetCursorY(0) * ty;
         const ScreenRect area = host_.ScreenWorkArea();
-        const int32_t left = KeepInside(x - 5000, kInputBoxWidth * tx, area.left * tx, area.right * tx);
-        const int32_t top = KeepInside(y - 1800, kInputBoxHeight * ty, area.top * ty, area.bottom * ty);
+        const int32_t left = KeepInside(x - 5000, kInputBoxWidthTwips, area.left * tx, area.right * tx);
+        const int32_t top = KeepInside(y - 1800, kInputBoxHeightTwips, area.top * ty, area.bottom * ty);
         const std::string entry =
             host_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", left, top);
         if (entry.size() > 4 || (!ChanModeDTV && entry.size() > 2)) {

@@ -39,6 +39,17 @@ void frmMain::ModifyTrayIcon() {
     record.uTimeout = 0;
 }
 
+void frmMain::Shell_Restarted() {
+    if (!iconInTray_) return;
+    // The restarted shell shows no balloon either; a wait for one would only run into its limit.
+    BalloonOpen = false;
+    NotifyIconData& record = Api.TrayIconData;
+    ModifyTrayIcon();
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    Api.NotifyIcon(NIM_ADD);
+    Api.NotifyIcon(NIM_SETVERSION);
+}
+
 void frmMain::Form_Unload() {
     Api.NotifyIcon(NIM_DELETE);
     iconInTray_ = false;

@@ -28,7 +28,7 @@ std::string RunInputBox(const std::string& prompt, const std::string& title, con
     box.setWindowTitle(FromLatin1(title));
     box.setLabelText(BoxText(prompt));
     box.setTextValue(FromLatin1(defaultText));
-    box.resize(kInputBoxWidth, kInputBoxHeight);
+    box.resize(kInputBoxWidthTwips / kTwipsPerPixelAt96Dpi, kInputBoxHeightTwips / kTwipsPerPixelAt96Dpi);
     box.move(topLeft);
     if (box.exec() != QDialog::Accepted) return {};
     return ToLatin1(box.textValue());

@@ -9,5 +9,4 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     host.Run();
     // Only a WM_QUIT from outside ends the loop; the program then unloads as its close button would.
     form.Window_Close();
-    return 0;  // not reached: the unload ends the process
 }

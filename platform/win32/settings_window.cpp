@@ -80,7 +80,7 @@ LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wPa
 
 LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
-        if (form_ != nullptr && form_->TrayIconShown()) AddTrayIconAgain(form_->Api.TrayIconData);
+        if (form_ != nullptr) form_->Shell_Restarted();
         return 0;
     }
     switch (message) {

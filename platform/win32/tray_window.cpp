@@ -1,6 +1,5 @@
 #include "platform/win32/tray_window.h"
 
-#include "platform/win32/notify_icon_native.h"
 #include "platform/win32/window_classes.h"
 
 namespace kelvarin::win32 {
@@ -28,13 +27,6 @@ void RegisterTrayWindowClass(HINSTANCE instance) {
 
 void AttachTrayWindow(HWND trayWindow, frmMain& form) {
     SetWindowLongPtrA(trayWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
-}
-
-void AddTrayIconAgain(const NotifyIconData& record) {
-    NotifyIconData again = record;
-    again.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    SendToShell(NIM_ADD, again);
-    SendToShell(NIM_SETVERSION, again);
 }
 
 }  // namespace kelvarin::win32

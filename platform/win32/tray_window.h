@@ -13,6 +13,5 @@ void RegisterTrayWindowClass(HINSTANCE instance);
 void AttachTrayWindow(HWND trayWindow, frmMain& form);
 
 // A restarted shell has forgotten the icon: the record goes to it again as a new icon.
-void AddTrayIconAgain(const NotifyIconData& record);
 
 }  // namespace kelvarin::win32

@@ -119,5 +119,23 @@ TEST(MinimizeToTray, AgainAfterRestoringAddsTheSameIconAnew) {
     EXPECT_TRUE(s.form.TrayIconShown());
 }
 
+TEST(ShellRestart, TheIconIsAddedAgainOnlyWhileInTheTray) {
+    Session s;
+    s.Load();
+    s.form.Shell_Restarted();
+    EXPECT_TRUE(s.host.trayCalls.empty()) << "no icon to bring back";
+    s.form.cmdInit_Click();
+    const RecordBytes added = s.host.TrayCallsOf(NIM_ADD).at(0).bytes;
+    // A balloon was showing when the shell went away.
+    s.host.onBalloon = [&](const NotifyIconData&) { s.host.Post([&] { s.form.Shell_Restarted(); }); };
+    s.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
+    EXPECT_LT(s.host.VirtualSecondsSlept(), 1.0) << "the lost balloon does not hold the caller";
+    const auto adds = s.host.TrayCallsOf(NIM_ADD);
+    ASSERT_EQ(adds.size(), 2U);
+    EXPECT_EQ(adds[1].bytes, added) << "the same icon, tooltip and callback as at the first add";
+    EXPECT_EQ(s.host.trayCalls.back().message, NIM_SETVERSION);
+    EXPECT_EQ(s.host.trayCalls.back().record.uTimeout, 0U);
+}
+
 }  // namespace
 }  // namespace kelvarin::testing

@@ -6,7 +6,7 @@
 
 #include "platform/console/console_host.h"
 #ifdef KELVARIN_WITH_QT
-#include "platform/qt/run_qt.h"
+#include "platform/main/desktop_module.h"
 #endif
 
 namespace {
@@ -19,8 +19,11 @@ bool Set(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 #ifdef KELVARIN_WITH_QT
-    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return kelvarin::qt::RunQt(argc, argv);
+    if (display) return kelvarin::RunDesktopOrConsole(argc, argv);
+#else
+    (void)display;  // built without a desktop host: the console serves every case
 #endif
     return kelvarin::RunConsole(std::vector<std::string>(argv + 1, argv + argc));
 }

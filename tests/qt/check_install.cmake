@@ -1,5 +1,5 @@
-# Installs the build into a fresh folder and checks what a desktop needs: the program, its launcher entry
-# and the icon that the entry names. Run with -DBUILD_DIR=... -DOUT_DIR=... -DICON=...
+# Installs the build into a fresh folder and checks what a desktop needs: the program, its desktop part,
+# its launcher entry and the icon that the entry names. Run with -DBUILD_DIR=... -DOUT_DIR=... -DICON=...
 file(REMOVE_RECURSE ${OUT_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${OUT_DIR} RESULT_VARIABLE status
                 OUTPUT_QUIET)
@@ -11,6 +11,11 @@ foreach(f bin/kelvarin share/applications/kelvarin.desktop share/icons/hicolor/3
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# The desktop part where the program looks for it: lib*/kelvarin beside bin.
+file(GLOB_RECURSE module ${OUT_DIR}/lib*/kelvarin/kelvarin-qt.so)
+if(NOT module)
+  message(FATAL_ERROR "not installed: the desktop part kelvarin-qt.so under lib*/kelvarin")
+endif()
 file(STRINGS ${OUT_DIR}/share/applications/kelvarin.desktop entry)
 foreach(line "[Desktop Entry]" "Type=Application" "Exec=kelvarin" "Icon=kelvarin" "Terminal=false")
   list(FIND entry "${line}" found)

@@ -143,6 +143,7 @@ def main():
         os.makedirs(folder)
         program = os.path.join(folder, "kelvarin")
         shutil.copy(args.kelvarin, program)
+        shutil.copy(os.path.join(os.path.dirname(args.kelvarin), "kelvarin-qt.so"), folder)
         settings = os.path.join(folder, "Kelvarin.ini")
         expected = ("[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
                     % tv.port).encode("ascii")

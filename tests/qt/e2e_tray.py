@@ -132,6 +132,8 @@ class Session:
                                   % tv.port).encode("ascii")
         program = os.path.join(folder, "kelvarin")
         shutil.copy(kelvarin, program)
+        # The desktop part travels with the program.
+        shutil.copy(os.path.join(os.path.dirname(kelvarin), "kelvarin-qt.so"), folder)
         with open(self.settings, "wb") as out:
             out.write(self.expected_settings)
         self.log = open(os.path.join(artefacts, "kelvarin.log"), "w")

@@ -74,8 +74,7 @@ def main():
                  "< 2 ms (2 x one exchange)", verdict(vol["cpu_ms"] < 2)))
 
     shots = [("one_shot/process/", "without a display"),
-             ("one_shot/process_on_desktop/", "on a desktop (Qt host, Xvfb)"),
-             ("one_shot/console_only_build/", "main.cpp built without the Qt host, no display")]
+             ("one_shot/process_on_desktop/", "on a desktop (Qt host, Xvfb)")]
     for name, how in shots:
         shot = outcome(results, name)
         title = f"`kelvarin /CMD=POWR0` as a process, {how}"

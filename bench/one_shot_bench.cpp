@@ -1,9 +1,8 @@
 // The one-shot `kelvarin /CMD=POWR0` as a whole process, copied into a folder of its own with its
 // settings pointing at the simulated TV: wall time beyond the 0.2 s reply window, CPU time and peak
-// resident memory of that process. Three ways: the program as built without a display (the console
-// host, with the Qt libraries loaded when it was built with them), the same program on a desktop
-// (the Qt host; needs KELVARIN_BENCH_DISPLAY, which bench/run sets to an Xvfb of its own), and the
-// same main.cpp built without the Qt host, to show what loading Qt costs.
+// resident memory of that process. Two ways: the program as built without a display (the console
+// host; the Qt host is a module that is not loaded then), and the same program on a desktop (the Qt
+// host; needs KELVARIN_BENCH_DISPLAY, which bench/run sets to an Xvfb of its own).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -80,6 +79,9 @@ void OneShot(benchmark::State& state, const std::string& built, const std::strin
     testing::TempFolder folder;
     const std::string program = folder.File("kelvarin");
     std::filesystem::copy_file(built, program);
+    // The desktop part travels with the program where it was built.
+    const std::filesystem::path module = std::filesystem::path(built).parent_path() / "kelvarin-qt.so";
+    if (std::filesystem::exists(module)) std::filesystem::copy_file(module, folder.File("kelvarin-qt.so"));
     folder.Write(kSettingsFileName, testing::SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
     // What the measuring itself costs: the helper's own pages are the floor of every peak.
     Measured floor;
@@ -122,9 +124,6 @@ void OnDesktop(benchmark::State& state) {
     OneShot(state, KELVARIN_PROGRAM, display);
 }
 BENCHMARK(OnDesktop)->Name("one_shot/process_on_desktop")->Iterations(15)->Unit(benchmark::kMillisecond);
-
-void ConsoleOnly(benchmark::State& state) { OneShot(state, KELVARIN_CONSOLE_ONLY_PROGRAM, ""); }
-BENCHMARK(ConsoleOnly)->Name("one_shot/console_only_build")->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvarin::bench

@@ -1,5 +1,5 @@
-// kelvarin: the Qt host on a desktop; without a display, the console host (one "/CMD=" command, or the
-// message that a desktop is needed).
+// kelvarin: the Qt host on a desktop; without a display, or with one that does not answer, the console
+// host (one "/CMD=" command, or the message that a desktop is needed).
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "platform/console/console_host.h"
 #ifdef KELVARIN_WITH_QT
 #include "platform/main/desktop_module.h"
+#include "platform/main/display_probe.h"
 #endif
 
 namespace {
@@ -21,7 +22,7 @@ bool Set(const char* name) {
 int main(int argc, char** argv) {
     const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 #ifdef KELVARIN_WITH_QT
-    if (display) return kelvarin::RunDesktopOrConsole(argc, argv);
+    if (display && kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv);
 #else
     (void)display;  // built without a desktop host: the console serves every case
 #endif

@@ -21,10 +21,11 @@ struct InstalledProgram {
 
     InstalledProgram() { std::filesystem::copy_file(KELVARIN_PROGRAM, program); }
 
-    ChildResult Run(const std::vector<std::string>& arguments) const {
+    ChildResult Run(const std::vector<std::string>& arguments, const std::string& display = "") const {
         ChildOptions options;
         options.workingDirectory = "/";  // the program finds its folder itself
         options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+        if (!display.empty()) options.setEnvironment = {{"DISPLAY", display}, {"WAYLAND_DISPLAY", "wayland-987"}};
         return RunChild(program, arguments, options);
     }
 };
@@ -90,6 +91,19 @@ TEST(ConsoleProgram, Cases) {
         EXPECT_EQ(tv.Received(), c.received);
         EXPECT_EQ(p.folder.Read("Kelvarin.ini"), c.rewritten ? std::string(c.rewritten) : settings);
     }
+}
+
+TEST(ConsoleProgram, ADisplayThatDoesNotAnswerCountsAsNone) {
+    // Left over from another session: nothing listens there, so the command goes out through the console.
+    tvsim::SimulatedTv tv;
+    InstalledProgram p;
+    p.folder.Write("Kelvarin.ini", SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
+    const ChildResult r = p.Run({"/CMD=MUTE0"}, ":987");
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(tv.WaitForCommands(1, milliseconds(2000)));
+    EXPECT_EQ(tv.Received(), std::vector<std::string>{"MUTE0   "});
+    EXPECT_EQ(p.Run({}, ":987").err, std::string(kNoDesktopMessage) + "\n");
 }
 
 TEST(ConsoleProgram, ErrReplyIsReportedAndFails) {

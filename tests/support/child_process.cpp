@@ -36,6 +36,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
         close(err[0]);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(127);
         for (const std::string& name : options.unsetEnvironment) unsetenv(name.c_str());
+        for (const auto& [name, value] : options.setEnvironment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

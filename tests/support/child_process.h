@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvarin::testing {
@@ -15,6 +16,7 @@ struct ChildResult {
 struct ChildOptions {
     std::string workingDirectory;  // empty: this process's
     std::vector<std::string> unsetEnvironment;  // names removed from the child's environment
+    std::vector<std::pair<std::string, std::string>> setEnvironment;  // names and values given to it
     int timeoutSeconds = 60;  // the child is killed after this long
 };
 

@@ -35,13 +35,6 @@ void ConsoleHost::MessageBox(const std::string& text, const std::string& title, 
     std::fflush(stderr);
 }
 
-std::string ConsoleHost::InputBox(const std::string& /*prompt*/, const std::string& /*title*/,
-                                  const std::string& /*defaultText*/, int32_t /*leftTwips*/, int32_t /*topTwips*/) {
-    return {};
-}
-
-int ConsoleHost::PopupMenu(const std::vector<PopupItem>& /*items*/, uint32_t /*flags*/) { return -1; }
-
 void ConsoleHost::WaitForEvents(double seconds) {
     // No window events exist here; the wait is plain sleeping, not spinning.
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/app/frmMain.h"
-#include "platform/platform.h"
+#include "platform/console/no_desktop_platform.h"
 
 namespace kelvarin::testing {
 
-class ReplyReadyHost final : public Platform {
+class ReplyReadyHost final : public NoDesktopPlatform {
 public:
     // Thrown by EndProgram: the caller's stack is all ours.
     struct Ended {
@@ -30,22 +30,7 @@ public:
     // Notices and message boxes, as "title: text"; without a tray icon every notice is one.
     std::vector<std::string> messages;
 
-    WindowState GetWindowState() override { return WindowState::Normal; }
-    void SetWindowState(WindowState /*state*/) override {}
-    void SetWindowVisible(bool /*visible*/) override {}
-    void SetTaskbarButtonVisible(bool /*visible*/) override {}
-    void ControlChanged(ControlId /*id*/) override {}
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
-    std::string InputBox(const std::string& /*prompt*/, const std::string& /*title*/,
-                         const std::string& /*defaultText*/, int32_t /*leftTwips*/, int32_t /*topTwips*/) override {
-        return {};
-    }
-    int32_t TwipsPerPixelX() override { return 15; }
-    int32_t TwipsPerPixelY() override { return 15; }
-    ScreenRect ScreenWorkArea() override { return {}; }
-    int PopupMenu(const std::vector<PopupItem>& /*items*/, uint32_t /*flags*/) override { return -1; }
-    void SetTimer(bool /*enabled*/, uint32_t /*intervalMs*/) override {}
-    void ProcessPendingEvents() override {}
     // Returns when the TV link has something to read or the time is up; the rest of the window is
     // skipped on the clock, so the exchange goes straight on to collecting.
     void WaitForEvents(double seconds) override;
@@ -55,13 +40,6 @@ public:
     bool SetWorkingDirectory(const std::string& /*folder*/) override { return true; }
     std::string CommandLine() override { return {}; }
     [[noreturn]] void EndProgram(int exitStatus) override { throw Ended{exitStatus}; }
-    bool ShellNotifyIcon(uint32_t /*message*/, const NotifyIconData& /*record*/) override { return false; }
-    uint32_t TrayWindowHandle() override { return 0; }
-    uint32_t ProgramIconHandle() override { return 0; }
-    bool GetCursorPos(Point& /*point*/) override { return false; }
-    bool SetCursorPos(int32_t /*x*/, int32_t /*y*/) override { return false; }
-    bool ScreenToClient(uint32_t /*window*/, Point& /*point*/) override { return false; }
-    bool ClientToScreen(uint32_t /*window*/, Point& /*point*/) override { return false; }
 
 private:
     double skippedSeconds_ = 0;

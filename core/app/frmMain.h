@@ -7,7 +7,7 @@
 
 #include "core/link/modTCP.h"
 #include "core/tray/modAPI.h"
-#include "platform/platform.h"
+#include "core/platform.h"
 
 namespace kelvarin {
 

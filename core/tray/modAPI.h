@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/tray/tray_icon_data.h"
-#include "platform/platform.h"
+#include "core/platform.h"
 
 namespace kelvarin {
 

@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <string>
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 namespace kelvarin::qt {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "core/platform.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
 

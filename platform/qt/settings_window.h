@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/app/window_layout.h"
-#include "platform/platform.h"
+#include "core/platform.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -9,7 +9,7 @@
 #include "core/app/window_layout.h"
 #include "core/tray/tray_icon_data.h"
 #include "core/tray/tray_menu.h"
-#include "platform/platform.h"
+#include "core/platform.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -11,7 +11,7 @@
 
 #include "core/app/frmMain.h"
 #include "core/tray/tray_icon_data.h"
-#include "platform/platform.h"
+#include "core/platform.h"
 
 namespace kelvarin::testing {
 

@@ -1,5 +1,6 @@
-// Every service the core asks of its host: the window toolkit, the shell's tray and the
-// pointer. Sockets are not here; modTCP reaches them directly.
+// The core's contract with its hosts: every service the core asks of a host (the window toolkit,
+// the shell's tray and the pointer). Hosts include it; the core includes no host's folder.
+// Sockets are not here; modTCP reaches them directly.
 #pragma once
 
 #include <cstdint>

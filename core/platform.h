@@ -1,5 +1,5 @@
 // The core's contract with its hosts: every service the core asks of a host (the window toolkit,
-// the shell's tray and the pointer). Hosts include it; the core includes no host's folder.
+// the shell's tray, the sign-in entry and the pointer). Hosts include it; the core includes no host's folder.
 // Sockets are not here; modTCP reaches them directly.
 #pragma once
 
@@ -35,7 +35,7 @@ struct PopupItem {
 };
 
 // Fields of the settings window whose content the core may change.
-enum class ControlId { txtTVAddr, txtTVPort, chkSave };
+enum class ControlId { txtTVAddr, txtTVPort, chkSave, chkAutostart };
 
 // Shell_NotifyIcon messages.
 inline constexpr uint32_t NIM_ADD = 0;
@@ -86,6 +86,11 @@ public:
     virtual std::string CommandLine() = 0;
     // Ends the process. The core has already run the unload steps.
     [[noreturn]] virtual void EndProgram(int exitStatus) = 0;
+
+    // --- the entry that starts the program when the user signs in ---
+    virtual bool AutostartEnabled() = 0;
+    // Writes the entry (on) or removes it (off); false when that failed.
+    virtual bool SetAutostart(bool on) = 0;
 
     // --- the shell's tray ---
     virtual bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) = 0;

@@ -9,10 +9,26 @@ std::string ToUpperAscii(std::string text) {
     return text;
 }
 
+namespace {
+
+AutostartSwitch FindAutostartSwitch(const std::string& upper) {
+    static const std::string kAutostart = "/AUTOSTART=";
+    const std::size_t at = upper.find(kAutostart);
+    if (at == std::string::npos) return AutostartSwitch::None;
+    const std::size_t start = at + kAutostart.size();
+    const std::string value = upper.substr(start, upper.find_first_of(" \t\r\n", start) - start);
+    if (value == "ON") return AutostartSwitch::On;
+    if (value == "OFF") return AutostartSwitch::Off;
+    return AutostartSwitch::Invalid;
+}
+
+}  // namespace
+
 CommandLineRequest ParseCommandLine(const std::string& arguments) {
     const std::string upper = ToUpperAscii(arguments);
     CommandLineRequest request;
     request.tray = upper.find("/TRAY") != std::string::npos;
+    request.autostart = FindAutostartSwitch(upper);
     static const std::string kCmd = "/CMD=";
     const std::size_t at = upper.find(kCmd);
     if (at != std::string::npos) {

@@ -4,10 +4,15 @@
 
 namespace kelvarin {
 
+// "/AUTOSTART=ON" or "/AUTOSTART=OFF": the sign-in entry, for set-ups without a window.
+enum class AutostartSwitch { None, On, Off, Invalid };
+
 struct CommandLineRequest {
     bool hasCommand = false;
     std::string command;  // everything behind the first "/CMD=", upper case
     bool tray = false;  // "/TRAY" anywhere: keep running after the command
+    // "/AUTOSTART=ON" or "=OFF", found anywhere, like "/TRAY"
+    AutostartSwitch autostart = AutostartSwitch::None;
 };
 
 // The switches are found in the upper-cased text, so they may be typed in any case.

@@ -65,6 +65,7 @@ void frmMain::Form_Load() {
     programFolder_ = host_.ProgramFolder();
     host_.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { ReadSettingsFile(); });
+    ShowAutostartState();
     picTray = picTrayNormal;
     if (modTCP::SocketStartup() != 0) {
         ShowMessage("The TCP Stack could not be initialized.", "WinSock Error", BoxIcon::Warning);
@@ -73,6 +74,11 @@ void frmMain::Form_Load() {
     socketsStarted_ = true;
     CommandLineRequest request;
     SkipOnFailure([&] { request = ParseCommandLine(host_.CommandLine()); });
+    if (request.autostart != AutostartSwitch::None) {
+        ApplyAutostartSwitch(request.autostart);
+        // Only the entry was asked for: Kelvarin.ini is left as it is.
+        if (!request.hasCommand && !request.tray) UnloadAndEnd();
+    }
     if (request.hasCommand) {
         SkipOnFailure([&] { SendTVCommand(request.command); });
         if (!request.tray) ExitProgram();
@@ -92,8 +98,8 @@ void frmMain::ShowMessage(const std::string& text, const std::string& title, Box
 
 void frmMain::ExitProgram() {
     if (chkSave && !WriteSettingsFile()) {
-        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
-                    "Kelvarin Error", BoxIcon::Warning);
+        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.", "Kelvarin Error",
+                    BoxIcon::Warning);
     }
     UnloadAndEnd();
 }

@@ -11,6 +11,8 @@
 
 namespace kelvarin {
 
+enum class AutostartSwitch;
+
 inline constexpr const char* kSettingsFileName = "Kelvarin.ini";
 inline constexpr uint32_t kTrayIconId = 123;
 inline constexpr uint32_t WM_MOUSEMOVE = 512;
@@ -40,6 +42,7 @@ public:
     void txtTVAddr_Change(const std::string& text) { txtTVAddr = text; }
     void txtTVPort_Change(const std::string& text) { txtTVPort = text; }
     void chkSave_Click(bool ticked) { chkSave = ticked; }
+    void chkAutostart_Click(bool ticked);
     void picTray_MouseMove(double x);  // the tray callback: the event number comes as X
     void tmrPopup_Timer();
 
@@ -75,6 +78,7 @@ public:
     std::string txtTVAddr;
     std::string txtTVPort;
     bool chkSave = true;
+    bool chkAutostart = false;  // the sign-in entry as the host finds it; never in Kelvarin.ini
     std::string mnuChanMode = "Current Channel Mode: TV";
     uint32_t picTray = 0;  // the icon it holds
     uint32_t picTrayNormal = 0;
@@ -105,6 +109,8 @@ private:
     void BalloonClosed();
     void RequestReopen();
     void SendFixedCommand(const char* command);
+    void ShowAutostartState();
+    void ApplyAutostartSwitch(AutostartSwitch which);
     void ShowMessage(const std::string& text, const std::string& title, BoxIcon icon);
 
     [[nodiscard]] std::string SettingsPath() const;

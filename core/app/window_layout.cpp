@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kLinkBlue = 0x008F0000;  // red 0, green 0, blue 143
 
 // clang-format off
-const std::array<ControlLayout, 13> kControls = {{
+const std::array<ControlLayout, 14> kControls = {{
     {.name = "lblWelcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
      .caption = "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in "
                 "your Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
@@ -46,6 +46,10 @@ const std::array<ControlLayout, 13> kControls = {{
     {.name = "lblInfo", .kind = ControlKind::Link, .x = 214, .y = 228, .width = 98, .height = 17,
      .caption = "About Kelvarin...", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0,
      .underlined = true, .transparent = true, .rightAligned = true, .handCursor = true, .textColor = kLinkBlue},
+    {.name = "chkAutostart", .kind = ControlKind::CheckBox, .x = 16, .y = 252, .width = 193, .height = 24,
+     .caption = "Start Kelvarin when I sign in",
+     .tooltip = "If this is checked, Kelvarin starts in the tray each time you sign in.", .container = "",
+     .tabIndex = 5, .maxLength = 0},
     {.name = "picTray", .kind = ControlKind::PictureBox, .x = 136, .y = 165, .width = 49, .height = 25,
      .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .visible = false},
     {.name = "picTrayNormal", .kind = ControlKind::PictureBox, .x = 64, .y = 173, .width = 25, .height = 9,
@@ -56,7 +60,7 @@ const std::array<ControlLayout, 13> kControls = {{
 const WindowLayout kWindow{
     .title = "Kelvarin Settings",
     .clientWidth = 326,
-    .clientHeight = 259,
+    .clientHeight = 285,
     .fontName = "MS Sans Serif",
     .fontPoints = 8.25,
     .controls = kControls,

@@ -21,6 +21,7 @@ void frmMain::MinimizeToTray() {
 }
 
 void frmMain::RestoreFromTray() {
+    ShowAutostartState();  // the entry may have changed while the window was hidden
     host_.SetWindowState(OldWinState);
     host_.SetWindowVisible(true);
     host_.SetTaskbarButtonVisible(true);

@@ -9,6 +9,7 @@
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
+#include "platform/posix/autostart_entry.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin {
@@ -46,6 +47,10 @@ double ConsoleHost::Clock() {
 
 void ConsoleHost::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+bool ConsoleHost::AutostartEnabled() { return posix::AutostartEnabled(); }
+
+bool ConsoleHost::SetAutostart(bool on) { return posix::SetAutostart(on); }
+
 bool ConsoleHost::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
 std::string ConsoleHost::CommandLine() {
@@ -65,7 +70,8 @@ void ConsoleHost::EndProgram(int exitStatus) {
 
 int RunConsole(const std::vector<std::string>& arguments) {
     ConsoleHost host(arguments, posix::SettingsFolder());
-    if (!ParseCommandLine(host.CommandLine()).hasCommand) {
+    const CommandLineRequest request = ParseCommandLine(host.CommandLine());
+    if (!request.hasCommand && request.autostart == AutostartSwitch::None) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;
     }

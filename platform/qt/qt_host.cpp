@@ -15,6 +15,7 @@
 
 #include "core/app/frmMain.h"
 #include "core/app/window_layout.h"
+#include "platform/posix/autostart_entry.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/event_wait.h"
 #include "platform/qt/popup_menu.h"
@@ -42,13 +43,14 @@ void QtHost::Attach(frmMain& form) {
     events.addressEdited = [this](const std::string& t) { Deliver([&t](frmMain& f) { f.txtTVAddr_Change(t); }); };
     events.portEdited = [this](const std::string& t) { Deliver([&t](frmMain& f) { f.txtTVPort_Change(t); }); };
     events.saveClicked = [this](bool ticked) { Deliver([ticked](frmMain& f) { f.chkSave_Click(ticked); }); };
+    events.autostartClicked = [this](bool ticked) { Deliver([ticked](frmMain& f) { f.chkAutostart_Click(ticked); }); };
     events.applyClicked = [this] { Deliver([](frmMain& f) { f.cmdInit_Click(); }); };
     events.exitClicked = [this] { Deliver([](frmMain& f) { f.cmdExit_Click(); }); };
     events.aboutClicked = [this] { Deliver([](frmMain& f) { f.lblInfo_Click(); }); };
     events.closeRequested = [this] { Post([](frmMain& f) { f.Window_Close(); }); };
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LogicalDpi() / kLayoutDpi, std::move(events));
     window_->setWindowIcon(icon_);
-    window_->ShowTicked(form.chkSave);
+    window_->ShowTicked(ControlId::chkSave, form.chkSave);
     tray_ = std::make_unique<TrayShell>(
         [this](uint32_t handle) { return handle == kProgramIconHandle ? icon_ : QIcon(); },
         [this](uint32_t message, uint32_t event, std::optional<QPoint> at) { TrayCallback(message, event, at); });
@@ -110,12 +112,16 @@ void QtHost::SetWindowVisible(bool visible) {
 }
 
 void QtHost::ControlChanged(ControlId id) {
-    if (id == ControlId::chkSave) {
-        window_->ShowTicked(form_->chkSave);
+    if (id == ControlId::chkSave || id == ControlId::chkAutostart) {
+        window_->ShowTicked(id, id == ControlId::chkSave ? form_->chkSave : form_->chkAutostart);
         return;
     }
     window_->ShowText(id, id == ControlId::txtTVAddr ? form_->txtTVAddr : form_->txtTVPort);
 }
+
+bool QtHost::AutostartEnabled() { return posix::AutostartEnabled(); }
+
+bool QtHost::SetAutostart(bool on) { return posix::SetAutostart(on); }
 
 void QtHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
     RunMessageBox(text, title, icon);

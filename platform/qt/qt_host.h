@@ -56,6 +56,8 @@ public:
     void WaitForEvents(double seconds) override;
     double Clock() override;
     void Sleep(uint32_t ms) override;
+    bool AutostartEnabled() override;
+    bool SetAutostart(bool on) override;
     std::string ProgramFolder() override { return programFolder_; }
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override;

@@ -106,11 +106,15 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
             widget = edit;
             break;
         }
-        case ControlKind::CheckBox:
-            save_ = new QCheckBox(caption, parent);
-            connect(save_, &QCheckBox::clicked, this, [this](bool ticked) { events_.saveClicked(ticked); });
-            widget = save_;
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(caption, parent);
+            const bool isSave = Named(control, "chkSave");
+            (isSave ? save_ : autostart_) = box;
+            connect(box, &QCheckBox::clicked, this,
+                    [this, isSave](bool ticked) { (isSave ? events_.saveClicked : events_.autostartClicked)(ticked); });
+            widget = box;
             break;
+        }
         case ControlKind::Button: {
             auto* button = new QPushButton(caption, parent);
             button->setDefault(control.defaultButton);
@@ -160,9 +164,10 @@ void SettingsWindow::ShowText(ControlId id, const std::string& text) {
     edit->setText(FromLatin1(text));
 }
 
-void SettingsWindow::ShowTicked(bool ticked) {
-    const QSignalBlocker quiet(save_);
-    save_->setChecked(ticked);
+void SettingsWindow::ShowTicked(ControlId id, bool ticked) {
+    QCheckBox* box = id == ControlId::chkSave ? save_ : autostart_;
+    const QSignalBlocker quiet(box);
+    box->setChecked(ticked);
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

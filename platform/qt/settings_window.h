@@ -19,6 +19,7 @@ struct SettingsWindowEvents {
     std::function<void(const std::string&)> addressEdited;
     std::function<void(const std::string&)> portEdited;
     std::function<void(bool)> saveClicked;
+    std::function<void(bool)> autostartClicked;
     std::function<void()> applyClicked;
     std::function<void()> exitClicked;
     std::function<void()> aboutClicked;
@@ -31,7 +32,7 @@ public:
     SettingsWindow(const WindowLayout& layout, double scale, SettingsWindowEvents events);
 
     void ShowText(ControlId id, const std::string& text);
-    void ShowTicked(bool ticked);
+    void ShowTicked(ControlId id, bool ticked);
     // The place of a control of the table in the window's client area, scaled.
     [[nodiscard]] QRect ControlRect(const ControlLayout& control) const;
 
@@ -50,6 +51,7 @@ private:
     QLineEdit* address_ = nullptr;
     QLineEdit* port_ = nullptr;
     QCheckBox* save_ = nullptr;
+    QCheckBox* autostart_ = nullptr;
 };
 
 }  // namespace kelvarin::qt

@@ -63,7 +63,9 @@ SettingsWindow::~SettingsWindow() { DestroyWindow(window_); }
 void SettingsWindow::Attach(frmMain& form) {
     form_ = &form;
     AttachTrayWindow(TrayWindow(), form);
-    for (ControlId id : {ControlId::txtTVAddr, ControlId::txtTVPort, ControlId::chkSave}) Refresh(id);
+    for (ControlId id : {ControlId::txtTVAddr, ControlId::txtTVPort, ControlId::chkSave, ControlId::chkAutostart}) {
+        Refresh(id);
+    }
 }
 
 HWND SettingsWindow::TrayWindow() const { return controls_.Find("picTray")->window; }
@@ -134,8 +136,11 @@ void SettingsWindow::OnCommand(int id, int code) {
             if (name == "txtTVPort") form_->txtTVPort_Change(WindowText(control->window));
             return;
         case ControlKind::CheckBox:
-            if (code == BN_CLICKED && name == "chkSave") {
+            if (code != BN_CLICKED) return;
+            if (name == "chkSave")
                 form_->chkSave_Click(SendMessageA(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+            if (name == "chkAutostart") {
+                form_->chkAutostart_Click(SendMessageA(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED);
             }
             return;
         case ControlKind::Button:
@@ -186,6 +191,10 @@ void SettingsWindow::Refresh(ControlId id) {
         case ControlId::chkSave:
             SendMessageA(controls_.Find("chkSave")->window, BM_SETCHECK, form_->chkSave ? BST_CHECKED : BST_UNCHECKED,
                          0);
+            break;
+        case ControlId::chkAutostart:
+            SendMessageA(controls_.Find("chkAutostart")->window, BM_SETCHECK,
+                         form_->chkAutostart ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
     }
     refreshing_ = false;

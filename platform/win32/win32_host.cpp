@@ -5,6 +5,7 @@
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
+#include "platform/win32/run_entry.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -73,6 +74,10 @@ double Win32Host::Clock() {
     QueryPerformanceCounter(&now);
     return static_cast<double>(now.QuadPart) / ticksPerSecond_;
 }
+
+bool Win32Host::AutostartEnabled() { return RunEntryPresent(); }
+
+bool Win32Host::SetAutostart(bool on) { return SetRunEntry(on); }
 
 std::string Win32Host::ProgramFolder() { return win32::ProgramFolder(); }
 

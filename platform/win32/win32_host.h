@@ -35,6 +35,8 @@ public:
     void WaitForEvents(double seconds) override { pump_.WaitAndDispatch(seconds); }
     double Clock() override;
     void Sleep(uint32_t ms) override { ::Sleep(ms); }
+    bool AutostartEnabled() override;
+    bool SetAutostart(bool on) override;
     std::string ProgramFolder() override;
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override;

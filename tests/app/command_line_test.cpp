@@ -35,5 +35,31 @@ TEST(CommandLine, SwitchesAndCommandText) {
     }
 }
 
+TEST(CommandLine, AutostartSwitch) {
+    struct Case {
+        const char* line;
+        AutostartSwitch autostart;
+    };
+    const Case cases[] = {
+        {"", AutostartSwitch::None},
+        {"/AUTOSTART=ON", AutostartSwitch::On},
+        {"/autostart=off", AutostartSwitch::Off},
+        {"/Autostart=On /TRAY", AutostartSwitch::On},
+        {"/TRAY /AUTOSTART=OFF", AutostartSwitch::Off},
+        {"/AUTOSTART=", AutostartSwitch::Invalid},
+        {"/AUTOSTART=YES", AutostartSwitch::Invalid},
+        {"/AUTOSTART=ONX", AutostartSwitch::Invalid},
+        {"/AUTOSTART", AutostartSwitch::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ParseCommandLine(c.line).autostart, c.autostart);
+    }
+    // The command keeps everything behind "/CMD=", the switch included; the switch still counts.
+    const CommandLineRequest both = ParseCommandLine("/AUTOSTART=ON /CMD=POWR0");
+    EXPECT_EQ(both.autostart, AutostartSwitch::On);
+    EXPECT_EQ(both.command, "POWR0");
+}
+
 }  // namespace
 }  // namespace kelvarin

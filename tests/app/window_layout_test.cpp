@@ -13,7 +13,7 @@ TEST(WindowLayout, WindowFrame) {
     const WindowLayout& w = SettingsWindowLayout();
     EXPECT_STREQ(w.title, "Kelvarin Settings");
     EXPECT_EQ(w.clientWidth, 326);
-    EXPECT_EQ(w.clientHeight, 259);
+    EXPECT_EQ(w.clientHeight, 285);  // one row below the copyright line
     EXPECT_STREQ(w.fontName, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(w.fontPoints, 8.25);
 }
@@ -37,6 +37,8 @@ TEST(WindowLayout, EveryControlInPlace) {
          "Applies the current IP settings and minimizes the program to the system tray."},
         {"cmdExit", 224, 192, 89, 25, "&Exit", "This quits Kelvarin."},
         {"lblInfo", 214, 228, 98, 17, "About Kelvarin...", ""},
+        {"chkAutostart", 16, 252, 193, 24, "Start Kelvarin when I sign in",
+         "If this is checked, Kelvarin starts in the tray each time you sign in."},
         {"picTray", 136, 165, 49, 25, "", ""},
         {"picTrayNormal", 64, 173, 25, 9, "", ""},
     };
@@ -76,7 +78,8 @@ TEST(WindowLayout, RolesFontsAndFocusOrder) {
     std::sort(order.begin(), order.end());
     std::vector<std::string> names;
     for (const auto& [index, name] : order) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"txtTVAddr", "txtTVPort", "chkSave", "cmdInit", "cmdExit"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"txtTVAddr", "txtTVPort", "chkSave", "cmdInit", "cmdExit", "chkAutostart"}));
 }
 
 }  // namespace

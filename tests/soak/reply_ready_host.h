@@ -36,6 +36,9 @@ public:
     void WaitForEvents(double seconds) override;
     double Clock() override;
     void Sleep(uint32_t ms) override { skippedSeconds_ += ms / 1000.0; }
+    // These runs never touch the user's sign-in entry: there is none, and none can be written.
+    bool AutostartEnabled() override { return false; }
+    bool SetAutostart(bool /*on*/) override { return false; }
     std::string ProgramFolder() override { return "."; }
     bool SetWorkingDirectory(const std::string& /*folder*/) override { return true; }
     std::string CommandLine() override { return {}; }

@@ -92,8 +92,15 @@ void ScriptedHost::SetTaskbarButtonVisible(bool visible) {
 }
 
 void ScriptedHost::ControlChanged(ControlId id) {
-    const char* name = id == ControlId::txtTVAddr ? "txtTVAddr" : id == ControlId::txtTVPort ? "txtTVPort" : "chkSave";
-    log.push_back(std::string("control changed ") + name);
+    static const char* const kNames[] = {"txtTVAddr", "txtTVPort", "chkSave", "chkAutostart"};
+    log.push_back(std::string("control changed ") + kNames[static_cast<int>(id)]);
+}
+
+bool ScriptedHost::SetAutostart(bool on) {
+    log.push_back(on ? "autostart on" : "autostart off");
+    if (!autostartWritable) return false;
+    autostartEntry = on;
+    return true;
 }
 
 void ScriptedHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {

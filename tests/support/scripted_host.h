@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/app/frmMain.h"
-#include "core/tray/tray_icon_data.h"
 #include "core/platform.h"
+#include "core/tray/tray_icon_data.h"
 
 namespace kelvarin::testing {
 
@@ -69,6 +69,8 @@ public:
 
     // --- what the user and the system do ---
     std::string commandLine;
+    bool autostartEntry = false;    // the sign-in entry as the system has it
+    bool autostartWritable = true;  // false: writing or removing the entry fails
     std::string programFolder = ".";
     Point cursor{};
     bool cursorReadable = true;
@@ -110,6 +112,8 @@ public:
     double Clock() override;
     // The notice wait's sleeps pass on a virtual clock, so that notices cost tests no time.
     void Sleep(uint32_t ms) override;
+    bool AutostartEnabled() override { return autostartEntry; }
+    bool SetAutostart(bool on) override;
     std::string ProgramFolder() override { return programFolder; }
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override { return commandLine; }

@@ -34,7 +34,7 @@ struct WindowFixture : HostFixture, ::testing::Test {
 
 TEST_F(WindowFixture, TitleSizeIconAndButtonsOfTheFrame) {
     EXPECT_EQ(window.windowTitle(), "Kelvarin Settings");
-    EXPECT_EQ(window.size(), QSize(326, 259));
+    EXPECT_EQ(window.size(), QSize(326, 285));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -82,6 +82,11 @@ TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {
         {"cmdExit", "QPushButton", {224, 192, 89, 25}, "&Exit", "This quits Kelvarin."},
         {"lblCopy", "QLabel", {16, 228, 184, 15}, "(C) 2026 Kelvarin developers", ""},
         {"lblInfo", "QLabel", {214, 228, 98, 17}, "About Kelvarin...", ""},
+        {"chkAutostart",
+         "QCheckBox",
+         {16, 252, 193, 24},
+         "Start Kelvarin when I sign in",
+         "If this is checked, Kelvarin starts in the tray each time you sign in."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -122,7 +127,8 @@ TEST_F(WindowFixture, FontsOfTheLabelsAndTheLookOfTheLink) {
 TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("txtTVAddr"));
-    const std::vector<const char*> order = {"txtTVPort", "chkSave", "cmdInit", "cmdExit", "txtTVAddr"};
+    const std::vector<const char*> order = {"txtTVPort", "chkSave", "cmdInit", "cmdExit", "chkAutostart",
+                                               "txtTVAddr"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

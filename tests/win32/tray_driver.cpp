@@ -103,6 +103,46 @@ int PrintResources(const char* path) {
     return 0;
 }
 
+// A shortcut file's target, working folder and icon, as the shell reads them.
+int PrintShortcut(const char* path) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* link = nullptr;
+    IPersistFile* file = nullptr;
+    std::array<wchar_t, MAX_PATH> target{};
+    std::array<wchar_t, MAX_PATH> folder{};
+    std::array<wchar_t, MAX_PATH> icon{};
+    int index = 0;
+    std::array<wchar_t, MAX_PATH> widePath{};
+    MultiByteToWideChar(CP_ACP, 0, path, -1, widePath.data(), static_cast<int>(widePath.size()));
+    const bool read = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                                 reinterpret_cast<void**>(&link))) &&
+                      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+                      SUCCEEDED(file->Load(widePath.data(), STGM_READ)) &&
+                      SUCCEEDED(link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, 0)) &&
+                      SUCCEEDED(link->GetWorkingDirectory(folder.data(), static_cast<int>(folder.size()))) &&
+                      SUCCEEDED(link->GetIconLocation(icon.data(), static_cast<int>(icon.size()), &index));
+    if (file != nullptr) file->Release();
+    if (link != nullptr) link->Release();
+    if (!read) {
+        std::printf("no shortcut %s\n", path);
+        return 1;
+    }
+    std::printf("target [%ls] folder [%ls] icon [%ls]\n", target.data(), folder.data(), icon.data());
+    return 0;
+}
+
+// Whether the settings window's check box with this caption is ticked.
+int PrintChecked(const char* caption) {
+    HWND settings = SettingsWindow();
+    HWND box = settings == nullptr ? nullptr : FindWindowExA(settings, nullptr, "Button", caption);
+    if (box == nullptr) {
+        std::printf("no check box \"%s\"\n", caption);
+        return 1;
+    }
+    std::printf("checked %d\n", SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+    return 0;
+}
+
 int Fail(const char* what) {
     std::printf("timeout: %s\n", what);
     return 1;
@@ -114,8 +154,9 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::printf(
             "usage: %s wait-tray|wait-menu|wait-no-menu|wait-shown|wait-ended [seconds]\n"
-            "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n",
-            argv[0], argv[0]);
+            "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n"
+            "       %s shortcut LNK | checked CAPTION\n",
+            argv[0], argv[0], argv[0]);
         return 2;
     }
     const std::string command = argv[1];
@@ -201,6 +242,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "resources") return PrintResources(argument);
+    if (command == "shortcut") return PrintShortcut(argument);
+    if (command == "checked") return PrintChecked(argument);
     if (command == "forget-icon") {
         // What a shell that restarts does to every icon: it is gone until its program adds it again.
         NOTIFYICONDATAA icon{};

@@ -23,8 +23,9 @@ std::wstring ProgramPath() {
 std::wstring RunCommandFor(const std::wstring& program) { return L"\"" + program + L"\""; }
 
 bool RunEntryPresent() {
-    return RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValueName, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ, nullptr,
-                        nullptr, nullptr) == ERROR_SUCCESS;
+    // An expandable string may only be asked for unexpanded; the value's text does not matter here.
+    return RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValueName, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                        nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool SetRunEntry(bool on) {

@@ -11,8 +11,8 @@ foreach(f bin/kelvarin share/applications/kelvarin.desktop share/icons/hicolor/3
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
-# The desktop part where the program looks for it: lib*/kelvarin beside bin.
-file(GLOB_RECURSE module ${OUT_DIR}/lib*/kelvarin/kelvarin-qt.so)
+# The desktop part where the program looks for it: lib*/kelvarin or lib*/<triplet>/kelvarin beside bin.
+file(GLOB module ${OUT_DIR}/lib*/kelvarin/kelvarin-qt.so ${OUT_DIR}/lib*/*/kelvarin/kelvarin-qt.so)
 if(NOT module)
   message(FATAL_ERROR "not installed: the desktop part kelvarin-qt.so under lib*/kelvarin")
 endif()

@@ -100,7 +100,9 @@ TEST(RestoreFromTray, GivesBackTheStateThenRemovesTheIcon) {
     s.host.log.clear();
     s.host.PostTrayEvent(WM_LBUTTONDBLCLK);
     s.host.ProcessPendingEvents();
-    const std::vector<std::string> expected = {"tray event 515", "window state normal", "window shown",
+    // The sign-in box is read again first: the entry may have changed while the window was hidden.
+    const std::vector<std::string> expected = {"tray event 515",       "control changed chkAutostart",
+                                               "window state normal",  "window shown",
                                                "taskbar button shown", "tray NIM_DELETE flags 7"};
     EXPECT_EQ(s.host.log, expected);
     EXPECT_FALSE(s.form.TrayIconShown());

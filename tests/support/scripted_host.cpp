@@ -92,8 +92,21 @@ void ScriptedHost::SetTaskbarButtonVisible(bool visible) {
 }
 
 void ScriptedHost::ControlChanged(ControlId id) {
-    static const char* const kNames[] = {"txtTVAddr", "txtTVPort", "chkSave", "chkAutostart"};
-    log.push_back(std::string("control changed ") + kNames[static_cast<int>(id)]);
+    const char* name = "chkSave";
+    switch (id) {
+        case ControlId::txtTVAddr:
+            name = "txtTVAddr";
+            break;
+        case ControlId::txtTVPort:
+            name = "txtTVPort";
+            break;
+        case ControlId::chkSave:
+            break;
+        case ControlId::chkAutostart:
+            name = "chkAutostart";
+            break;
+    }
+    log.push_back(std::string("control changed ") + name);
 }
 
 bool ScriptedHost::SetAutostart(bool on) {

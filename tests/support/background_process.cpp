@@ -43,14 +43,6 @@ void Gate::Open() {
     write_ = -1;
 }
 
-void Gate::Pass() const {
-    // Every copy of the write end must be gone for the read to see the end of the pipe.
-    if (write_ >= 0) close(write_);
-    char byte = 0;
-    while (read(read_, &byte, 1) < 0 && errno == EINTR) {
-    }
-}
-
 pid_t StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const BackgroundOptions& options) {
     const pid_t pid = fork();
@@ -62,13 +54,21 @@ pid_t StartProgram(const std::string& program, const std::vector<std::string>& a
     dup2(nullFd, 0);
     dup2(nullFd, 1);
     dup2(errFd, 2);
+    // Only the gate's read end stays: a copy of any gate's write end held here would keep that gate
+    // shut for everyone waiting at it.
+    constexpr int kGateFd = 3;
+    if (options.gate != nullptr && dup2(options.gate->ReadEnd(), kGateFd) != kGateFd) _exit(127);
+    close_range(options.gate != nullptr ? kGateFd + 1 : kGateFd, ~0U, 0);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(127);
     for (const std::string& name : options.unsetEnvironment) unsetenv(name.c_str());
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (options.gate != nullptr) options.gate->Pass();
+    char byte = 0;
+    while (options.gate != nullptr && read(kGateFd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    if (options.gate != nullptr) close(kGateFd);
     execv(program.c_str(), argv.data());
     _exit(127);
 }

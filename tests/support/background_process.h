@@ -19,8 +19,7 @@ public:
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
     void Open();
-    // In a child: waits until the gate is opened.
-    void Pass() const;
+    [[nodiscard]] int ReadEnd() const { return read_; }
 
 private:
     int read_ = -1;

@@ -23,9 +23,10 @@ const std::string kNotSaved =
     "Kelvarin Error: The settings could not be saved to Kelvarin.ini. The file was left as it was.\n";
 const std::string kEmptySettings = "[General]\r\nTVAddress=\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=DTV\r\n";
 const std::string kVictim = "somebody else's file\n";
-// Far above the program's own size (with AddressSanitizer too), far below what an unbounded read
-// of /dev/zero or a 2-5 fold copy of a 50 MB file takes.
-constexpr long kMemoryBoundKiB = 96 * 1024;
+// What a run may take beyond a run with a plain settings file: far below what an unbounded read of
+// /dev/zero or a copy of a 50 MB file takes.
+constexpr long kMemoryMarginKiB = 32 * 1024;
+constexpr long kMemoryLimitKiB = 512 * 1024;
 
 // The program copied into a folder of its own (portable use), run once with a watch on it.
 struct Installed {
@@ -43,7 +44,7 @@ struct Installed {
         options.workingDirectory = "/";
         options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
         options.stderrFile = side.File("stderr");
-        return WaitWatched(StartProgram(program, arguments, options), {milliseconds(10000), 4 * kMemoryBoundKiB});
+        return WaitWatched(StartProgram(program, arguments, options), {milliseconds(10000), kMemoryLimitKiB});
     }
     [[nodiscard]] std::string Err() const { return side.Read("stderr"); }
 };
@@ -80,6 +81,9 @@ TEST(ConsoleSettings, WhatStandsInTheFilesPlace) {
          },
          1, kConnectError, 0, SettingsText(std::string("127.0.0.1\0evil", 14), std::to_string(tv.Port()), "TV")},
     };
+    Installed plain;
+    plain.folder.Write(kSettingsFileName, settings);
+    const long baselineKiB = plain.Run({"/CMD=POWR0"}).peakResidentKiB;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tv.ClearReceived();
@@ -88,7 +92,7 @@ TEST(ConsoleSettings, WhatStandsInTheFilesPlace) {
         const Ending ending = p.Run({"/CMD=POWR0"});
         EXPECT_FALSE(ending.killed) << "it hung or grew to " << ending.peakResidentKiB << " KiB";
         if (ending.killed) continue;
-        EXPECT_LT(ending.peakResidentKiB, kMemoryBoundKiB);
+        EXPECT_LT(ending.peakResidentKiB, baselineKiB + kMemoryMarginKiB) << "a plain run takes " << baselineKiB;
         EXPECT_EQ(ending.exitStatus, c.status);
         EXPECT_EQ(p.Err(), c.err);
         tv.WaitForCommands(c.received, milliseconds(2000));

@@ -9,18 +9,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 namespace kelvarin::testing {
 namespace {
 
-long ResidentKiBOf(pid_t pid) {
-    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
-    long pages = 0;
-    long resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+// One line of /proc/<pid>/status, in KiB; 0 when the process is gone.
+long StatusKiB(pid_t pid, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    }
+    return 0;
+}
+
+// Until a forked child runs a program of its own, it holds a copy of this process, which tells
+// nothing of the program.
+bool RunsAnotherProgram(pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) !=
+           std::filesystem::read_symlink("/proc/self/exe", error);
 }
 
 }  // namespace
@@ -80,6 +92,8 @@ pid_t StartFunction(const std::function<int()>& body) {
 }
 
 Ending WaitWatched(pid_t pid, const Limits& limits) {
+    // True until the child is seen running a program of its own.
+    bool forkedOnly = true;
     Ending ending;
     if (pid < 0) return ending;
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
@@ -89,8 +103,11 @@ Ending WaitWatched(pid_t pid, const Limits& limits) {
         const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) break;
         if (done < 0 && errno != EINTR) return ending;
-        const long resident = ResidentKiBOf(pid);
-        ending.peakResidentKiB = std::max(ending.peakResidentKiB, resident);
+        const long resident = StatusKiB(pid, "VmRSS");
+        if (forkedOnly && RunsAnotherProgram(pid)) forkedOnly = false;
+        if (!forkedOnly) {
+            ending.peakResidentKiB = std::max(ending.peakResidentKiB, StatusKiB(pid, "VmHWM"));
+        }
         if (std::chrono::steady_clock::now() > deadline || resident > limits.residentKiB) {
             ending.killed = true;
             kill(pid, SIGKILL);
@@ -99,7 +116,8 @@ Ending WaitWatched(pid_t pid, const Limits& limits) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ending.peakResidentKiB = std::max(ending.peakResidentKiB, static_cast<long>(usage.ru_maxrss));
+    // The kernel's own peak counts the image of this process that the child started with.
+    if (forkedOnly) ending.peakResidentKiB = std::max(ending.peakResidentKiB, static_cast<long>(usage.ru_maxrss));
     ending.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ending;
 }

@@ -46,6 +46,7 @@ struct Limits {
 struct Ending {
     int exitStatus = -1;  // -1: it died of a signal
     bool killed = false;  // it ran into a limit
+    // A program's peak as sampled while it ran; a forked function's counts this process's image.
     long peakResidentKiB = 0;
 };
 

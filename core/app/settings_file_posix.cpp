@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,12 +31,13 @@ bool WriteAll(int fd, const std::string& content) {
 std::string FileToReplace(const std::string& path) {
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != geteuid()) return path;
-    char resolved[PATH_MAX];
+    std::array<char, PATH_MAX> resolved{};
     struct stat target {};
-    if (realpath(path.c_str(), resolved) == nullptr || stat(resolved, &target) != 0 || !S_ISREG(target.st_mode)) {
+    if (realpath(path.c_str(), resolved.data()) == nullptr || stat(resolved.data(), &target) != 0 ||
+        !S_ISREG(target.st_mode)) {
         return path;
     }
-    return resolved;
+    return resolved.data();
 }
 
 std::string FolderOf(const std::string& path) {

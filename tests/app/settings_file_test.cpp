@@ -79,7 +79,7 @@ TEST(SettingsRead, TakesOnlyARegularFileAndAtMostTheLimit) {
                                               if (got.has_value() != c.expected.has_value()) return 1;
                                               return got && *got != *c.expected ? 2 : 0;
                                           }),
-                                          {std::chrono::milliseconds(5000), 256 * 1024});
+                                          {std::chrono::milliseconds(5000), 256L * 1024});
         EXPECT_FALSE(ending.killed) << "the read blocked or grew to " << ending.peakResidentKiB << " KiB";
         EXPECT_EQ(ending.exitStatus, 0) << "1: presence differs, 2: content differs";
     }

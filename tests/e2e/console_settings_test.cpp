@@ -25,8 +25,8 @@ const std::string kEmptySettings = "[General]\r\nTVAddress=\r\nTVPort=\r\n\r\n[S
 const std::string kVictim = "somebody else's file\n";
 // What a run may take beyond a run with a plain settings file: far below what an unbounded read of
 // /dev/zero or a copy of a 50 MB file takes.
-constexpr long kMemoryMarginKiB = 32 * 1024;
-constexpr long kMemoryLimitKiB = 512 * 1024;
+constexpr long kMemoryMarginKiB = 32L * 1024;
+constexpr long kMemoryLimitKiB = 512L * 1024;
 
 // The program copied into a folder of its own (portable use), run once with a watch on it.
 struct Installed {

@@ -1,13 +1,14 @@
 #include "tests/support/background_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,8 @@ bool RunsAnotherProgram(pid_t pid) {
 }  // namespace
 
 Gate::Gate() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
+    std::array<int, 2> fds{};
+    if (pipe2(fds.data(), O_CLOEXEC) == 0) {
         read_ = fds[0];
         write_ = fds[1];
     }

@@ -40,7 +40,7 @@ pid_t StartFunction(const std::function<int()>& body);
 
 struct Limits {
     std::chrono::milliseconds time{10000};
-    long residentKiB = 512 * 1024;
+    long residentKiB = 512L * 1024;
 };
 
 struct Ending {

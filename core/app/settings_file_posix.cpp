@@ -40,6 +40,13 @@ std::string FileToReplace(const std::string& path) {
     return resolved.data();
 }
 
+// Only root may give the file to another owner; anyone else becomes its owner and keeps its group
+// when they belong to it. False when not even the group could be kept: the save goes on all the same.
+bool KeepOwner(int fd, const struct stat& old) {
+    if (old.st_uid == geteuid() && old.st_gid == getegid()) return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -103,8 +110,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content) 
 
     bool ok = WriteAll(fd, content);
     if (ok && keepAttributes) {
-        // Only root may give a file away; anyone else's copy then stays theirs (EPERM is expected).
-        if (old.st_uid != geteuid() || old.st_gid != getegid()) (void)fchown(fd, old.st_uid, old.st_gid);
+        KeepOwner(fd, old);
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
     ok = ok && fsync(fd) == 0;

@@ -1,5 +1,6 @@
 #include "core/link/reserved_names.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kelvarin::modTCP {
@@ -12,6 +13,13 @@ bool IsReservedInvalidName(const std::string& host) {
     if (name == kTld) return true;
     return name.size() > kTld.size() && name.compare(name.size() - kTld.size(), kTld.size(), kTld) == 0 &&
            name[name.size() - kTld.size() - 1] == '.';
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 }  // namespace kelvarin::modTCP

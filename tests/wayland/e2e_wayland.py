@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Kelvarin on a Wayland desktop as people run it: headless sway, the simulated TV, and the user's clicks
+through the seat's pointer. Three desktops, one after the other:
+
+- waybar's tray and mako: the item registers and waybar draws it; a left and a right click each open the
+  menu, drawn by waybar (never a window of ours); Volume Up from it steps the TV's volume; a dismissed
+  notification ends the program's wait at once; a double click restores the settings window once, with no
+  menu; Exit writes the settings file and takes the item away;
+- waybar without a notification server: a rejected step's warning is a message box;
+- mako without a tray: the settings window stays up after Apply, and the user is told why, once.
+
+Screenshots and every part's log stay in --artefacts. Exit status: 0 passed, 1 failed.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import time
+
+from wayland_desktop import BAR_HEIGHT, HEIGHT, WIDTH, Desktop, Failure, wait_for
+from e2e_tray import Tv, check
+
+NO_CURSOR_WARNING = "Setting cursor position is not possible"
+# Notices the program gives in these sessions (title, text).
+UNSUPPORTED = ("Kelvarin :: Warning", "This command seems to be unsupported by your TV.")
+NO_VOLUME = ("Kelvarin :: Error", "Could not retrieve current Volume value from TV.")
+# A dismissed notice must end the wait long before the program's own 30 s limit.
+PROMPT_SECONDS = 5.0
+
+
+def described(windows):
+    return ["%s %r (%s) at %r" % (w["app_id"] or "", w["name"], w["shell"], w["rect"]) for w in windows]
+
+
+def is_icon_red(rgb):
+    return rgb[0] >= 150 and rgb[1] <= 90 and rgb[2] <= 90
+
+
+def is_menu_light(rgb):
+    return min(rgb) >= 0xe0
+
+
+class Kelvarin:
+    """The program with its settings in a folder of the desktop's user, started as from a launcher."""
+
+    def __init__(self, desktop, tv, kelvarin, configured=True):
+        self.desktop = desktop
+        folder = desktop.path("program")
+        os.mkdir(folder)
+        self.program = os.path.join(folder, "kelvarin")
+        shutil.copy(kelvarin, self.program)
+        shutil.copy(os.path.join(os.path.dirname(kelvarin), "kelvarin-qt.so"), folder)
+        self.settings = os.path.join(folder, "Kelvarin.ini")
+        self.expected_settings = ("[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
+                                  % tv.port).encode("ascii")
+        if configured:
+            with open(self.settings, "wb") as out:
+                out.write(self.expected_settings)
+        desktop.give_to_user(folder)
+        # What a sway session's launcher passes on: both displays, Wayland's and Xwayland's.
+        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
+        self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
+        self.pid = self.process.pid  # setpriv executes the program in its own process
+
+    def windows(self, name=None):
+        return [w for w in self.desktop.windows_of(self.pid) if name is None or w["name"] == name]
+
+    def log(self):
+        with open(self.desktop.artefact("kelvarin.log"), errors="replace") as written:
+            return written.read()
+
+
+class Tray:
+    """The user's view of waybar's tray: the program's icon in the bar and the menu waybar draws for it."""
+
+    def __init__(self, desktop, kelvarin):
+        self.desktop = desktop
+        self.kelvarin = kelvarin
+
+    def item_owners(self):
+        """The process ids behind the watcher's registered items."""
+        owners = []
+        for item in self.desktop.registered_items():
+            reply = self.desktop.bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                          "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                          "string:" + item.split("/")[0])
+            owners += [int(word) for line in reply.splitlines() for word in line.split()[1:] if "uint32" in line]
+        return owners
+
+    def icon(self):
+        """The icon's centre in the bar, when waybar draws it."""
+        # The pointer is drawn into screenshots; keep it off the bar.
+        self.desktop.move_pointer(WIDTH // 2, HEIGHT - 10)
+        shot = self.desktop.screenshot()
+        red = shot.matching((WIDTH // 2, 0, WIDTH // 2, BAR_HEIGHT), is_icon_red)
+        if len(red) < 50:
+            return None
+        x, y, w, h = shot.bounds(red)
+        return x + w // 2, y + h // 2
+
+    def menu_shown(self, name=None):
+        """True when a menu covers the area under the icon (waybar opens its menus there)."""
+        shot = self.desktop.screenshot(name)
+        light = shot.matching((WIDTH - 400, BAR_HEIGHT, 400, 400), is_menu_light, step=4)
+        return len(light) >= 1000
+
+    def click_icon(self, button="button1", count=1):
+        x, y = wait_for("the icon in the bar", self.icon)
+        self.desktop.click(x, y, button, count)
+
+    def open_menu(self, button, name):
+        self.click_icon(button)
+        wait_for("waybar's menu after a %s click" % button, lambda: self.menu_shown(name))
+        check(not self.kelvarin.windows(), "a window of ours came with the menu: %r" % described(self.kelvarin.windows()))
+
+    def choose(self, mnemonic):
+        """An entry of the open menu, by its underlined key."""
+        self.desktop.keys(mnemonic)
+        wait_for("the menu to close", lambda: not self.menu_shown())
+
+    def close_menu(self):
+        # A click on the desktop, outside the menu.
+        self.desktop.click(WIDTH // 3, HEIGHT * 2 // 3)
+        wait_for("the menu to close", lambda: not self.menu_shown())
+
+
+def notification(desktop, notice):
+    """mako's notification for a notice (title, text): its id, or None."""
+    found = [n[0] for n in desktop.notifications() if (n[1], n[2]) == notice]
+    return found[0] if found else None
+
+
+def tray_and_notifications(desktop, tv, program):
+    desktop.start_waybar()
+    desktop.start_mako()
+    kelvarin = Kelvarin(desktop, tv, program)
+    tray = Tray(desktop, kelvarin)
+
+    # The item registers with waybar's watcher, and waybar draws its icon.
+    wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
+    wait_for("the icon in the bar", tray.icon)
+    desktop.screenshot("tray.png")
+
+    # Both clicks open the menu that waybar draws.
+    tray.open_menu("button3", "menu-right-click.png")
+    tray.close_menu()
+    tray.open_menu("button1", "menu-left-click.png")
+    tray.choose("3")
+    tv.wait_commands(["VOLM????", "VOLM030 "])
+
+    # The TV in standby rejects the volume query: the warning, then, once it is dismissed, the error.
+    tray.open_menu("button1", None)
+    tray.choose("1")
+    tv.wait_commands(["POWR0   "])
+    tray.open_menu("button1", None)
+    tray.choose("3")
+    tv.wait_commands(["VOLM????"])
+    warning = wait_for("the warning's notification", lambda: notification(desktop, UNSUPPORTED))
+    desktop.screenshot("notification.png")
+    dismissed = time.monotonic()
+    desktop.dismiss(warning)
+    error = wait_for("the next notice once the warning was dismissed", lambda: notification(desktop, NO_VOLUME), 35)
+    waited = time.monotonic() - dismissed
+    print("the wait ended %.2f s after the dismissal" % waited)
+    check(waited <= PROMPT_SECONDS, "the dismissed notice held the program for %.1f s" % waited)
+    desktop.dismiss(error)
+
+    # A double click brings the settings window back once, and no menu; the item leaves the tray.
+    tray.click_icon("button1", count=2)
+    wait_for("the settings window", lambda: kelvarin.windows("Kelvarin Settings"))
+    deadline = time.monotonic() + 1.5
+    while time.monotonic() < deadline:
+        check(len(kelvarin.windows()) == 1, "windows after a double click: %r" % described(kelvarin.windows()))
+        check(not tray.menu_shown(), "a menu opened on a double click")
+    desktop.screenshot("double-click.png")
+    wait_for("the item to leave the tray", lambda: not tray.item_owners())
+
+    # Enter is "Apply and minimize to tray": the window goes, the item comes back.
+    desktop.keys("-k", "Return")
+    wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
+    wait_for("the settings window to go", lambda: not kelvarin.windows())
+
+    # Exit from the menu writes the settings file and ends the program; its item goes with it.
+    os.remove(kelvarin.settings)
+    tray.open_menu("button1", None)
+    tray.choose("e")
+    status = kelvarin.process.wait(10)
+    check(status == 1, "exit status %d (1: failures were reported)" % status)
+    with open(kelvarin.settings, "rb") as written:
+        content = written.read()
+    check(content == kelvarin.expected_settings, "settings written: %r" % content)
+    wait_for("the item to leave the watcher", lambda: not desktop.registered_items())
+    check(NO_CURSOR_WARNING not in kelvarin.log(), "the program tried to move the pointer")
+
+
+def no_notification_service(desktop, tv, program):
+    desktop.start_waybar()
+    kelvarin = Kelvarin(desktop, tv, program)
+    tray = Tray(desktop, kelvarin)
+    wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
+    check(not desktop.bus_has("org.freedesktop.Notifications"), "a notification server is on the bus")
+
+    # The TV rejects the second step up (its maximum is 30): the warning is a message box.
+    for expected in (["VOLM????", "VOLM030 "], ["VOLM????", "VOLM035 "]):
+        tray.open_menu("button1", None)
+        tray.choose("3")
+        tv.wait_commands(expected)
+    box = wait_for("the warning's message box", lambda: kelvarin.windows(UNSUPPORTED[0]))
+    desktop.screenshot("message-box.png")
+    check(len(box) == 1 and len(kelvarin.windows()) == 1, "windows: %r" % described(kelvarin.windows()))
+    desktop.keys("-k", "Return")
+    wait_for("the message box to close", lambda: not kelvarin.windows())
+
+
+def no_tray(desktop, tv, program):
+    desktop.start_mako()
+    kelvarin = Kelvarin(desktop, tv, program)
+    check(not desktop.bus_has("org.kde.StatusNotifierWatcher"), "a tray is on the bus")
+
+    # Set up, but no tray to go to: the settings window shows, and the user is told why.
+    wait_for("the settings window", lambda: kelvarin.windows("Kelvarin Settings"), 15)
+    told = wait_for("a message about the missing tray", lambda: told_why(desktop, kelvarin))
+    desktop.screenshot("no-tray.png")
+    close_message(desktop, kelvarin, told)
+
+    # "Apply" leaves the window up, and the user is not told again.
+    desktop.swaymsg("[pid=%d title=\"^Kelvarin Settings$\"]" % kelvarin.pid, "focus")
+    desktop.keys("-k", "Return")
+    time.sleep(2.0)
+    check(kelvarin.process.poll() is None, "the program ended on Apply")
+    check([w["name"] for w in kelvarin.windows()] == ["Kelvarin Settings"],
+          "windows after Apply: %r" % described(kelvarin.windows()))
+    check(not told_why(desktop, kelvarin), "told again after Apply")
+    desktop.screenshot("no-tray-after-apply.png")
+
+    # The window's close button still ends the program.
+    desktop.swaymsg("[pid=%d] kill" % kelvarin.pid)
+    kelvarin.process.wait(10)
+
+
+def told_why(desktop, kelvarin):
+    """The message about the missing tray: ("box", name) or ("notification", id), or None."""
+    boxes = [w["name"] for w in kelvarin.windows() if w["name"] != "Kelvarin Settings"]
+    if boxes:
+        return ("box", boxes[0])
+    shown = desktop.notifications()
+    return ("notification", shown[0][0]) if shown else None
+
+
+def close_message(desktop, kelvarin, told):
+    kind, which = told
+    if kind == "notification":
+        desktop.dismiss(which)
+        return
+    desktop.swaymsg("[pid=%d title=\"^%s$\"]" % (kelvarin.pid, which.replace(".", "\\.")), "focus")
+    desktop.keys("-k", "Return")
+    wait_for("the message box to close", lambda: not [w for w in kelvarin.windows() if w["name"] == which])
+
+
+SESSIONS = [
+    ("tray and notifications", tray_and_notifications),
+    ("no notification service", no_notification_service),
+    ("no tray", no_tray),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kelvarin", required=True)
+    parser.add_argument("--tvsim", required=True)
+    parser.add_argument("--pointer", required=True)
+    parser.add_argument("--artefacts", required=True)
+    args = parser.parse_args()
+    failed = []
+    for name, session in SESSIONS:
+        artefacts = os.path.join(args.artefacts, name.replace(" ", "-"))
+        shutil.rmtree(artefacts, ignore_errors=True)
+        os.makedirs(artefacts)
+        started = time.monotonic()
+        desktop = tv = None
+        try:
+            tv = Tv(args.tvsim)
+            desktop = Desktop(artefacts, [args.pointer])
+            session(desktop, tv, args.kelvarin)
+            print("PASSED: %s (%.1f s)" % (name, time.monotonic() - started))
+        except Failure as failure:
+            failed.append(name)
+            print("FAILED: %s: %s" % (name, failure))
+            if desktop:
+                try:
+                    desktop.screenshot("failure.png")
+                except Failure:
+                    pass
+            if tv:
+                print("The TV received:\n  " + "\n  ".join(tv.lines))
+        finally:
+            for part in (desktop, tv):
+                if part:
+                    part.close()
+    print("%d passed, %d failed" % (len(SESSIONS) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

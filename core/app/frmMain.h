@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/link/modTCP.h"
-#include "core/tray/modAPI.h"
 #include "core/platform.h"
+#include "core/tray/modAPI.h"
 
 namespace kelvarin {
 
@@ -33,7 +34,7 @@ public:
     // --- events the host delivers ---
     void Form_Load();
     [[noreturn]] void Window_Close();  // the close button, or the system shutting down
-    void Shell_Restarted();  // the shell came back after a crash and knows no icons
+    void Shell_Restarted();            // the shell came back after a crash and knows no icons
     void cmdInit_Click() { MinimizeToTray(); }
     void cmdExit_Click() { ExitProgram(); }
     void lblInfo_Click() { ShowAbout(); }
@@ -41,6 +42,8 @@ public:
     void txtTVPort_Change(const std::string& text) { txtTVPort = text; }
     void chkSave_Click(bool ticked) { chkSave = ticked; }
     void picTray_MouseMove(double x);  // the tray callback: the event number comes as X
+    // An entry of TrayMenuItems chosen from a menu that the shell drew itself, by its index.
+    void ShellMenu_Click(int index);
     void tmrPopup_Timer();
 
     // --- the tray menu's entries ---
@@ -66,6 +69,8 @@ public:
     void ModifyTrayIcon();
     void ShowNoticeAndWait(const std::string& text, const std::string& title);
     void ShowTrayMenu();
+    // The tray menu's lines as they stand (the channel mode's caption included), for a shell that draws it.
+    [[nodiscard]] std::vector<PopupItem> TrayMenuItems() const;
     std::string SendTVCommand(const std::string& command);
     void ToggleChannelMode();
     void StepVolume(int16_t step);
@@ -104,6 +109,7 @@ private:
     void ApplyChannelModeCaption();
     void BalloonClosed();
     void RequestReopen();
+    void RunTrayMenuEntry(int index);
     void SendFixedCommand(const char* command);
     void ShowMessage(const std::string& text, const std::string& title, BoxIcon icon);
 

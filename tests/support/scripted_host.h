@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/app/frmMain.h"
-#include "core/tray/tray_icon_data.h"
 #include "core/platform.h"
+#include "core/tray/tray_icon_data.h"
 
 namespace kelvarin::testing {
 
@@ -77,6 +77,9 @@ public:
     std::deque<std::string> inputAnswers;  // answers to input boxes; none left: cancelled
     // Menu entry names to choose ("mnuVolUp"), one per opening; "" or none left: dismissed.
     std::deque<std::string> menuChoices;
+    // A desktop without a notification area refuses NIM_ADD; one without a notification service, balloons.
+    bool trayAvailable = true;
+    bool balloonsAvailable = true;
     // Runs when a balloon is shown; by default the shell reports its timeout at the next dispatch.
     std::function<void(const NotifyIconData&)> onBalloon;
 

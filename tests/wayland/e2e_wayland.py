@@ -66,6 +66,11 @@ class Kelvarin:
     def windows(self, name=None):
         return [w for w in self.desktop.windows_of(self.pid) if name is None or w["name"] == name]
 
+    def wait_window(self, name, seconds=10.0):
+        """The window of that title, once it is on screen."""
+        return wait_for("the window %r" % name,
+                        lambda: [w for w in self.windows(name) if self.desktop.drawn(w)], seconds)[0]
+
     def log(self):
         with open(self.desktop.artefact("kelvarin.log"), errors="replace") as written:
             return written.read()
@@ -168,7 +173,7 @@ def tray_and_notifications(desktop, tv, program):
 
     # A double click brings the settings window back once, and no menu; the item leaves the tray.
     tray.click_icon("button1", count=2)
-    wait_for("the settings window", lambda: kelvarin.windows("Kelvarin Settings"))
+    kelvarin.wait_window("Kelvarin Settings")
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
         check(len(kelvarin.windows()) == 1, "windows after a double click: %r" % described(kelvarin.windows()))
@@ -206,9 +211,9 @@ def no_notification_service(desktop, tv, program):
         tray.open_menu("button1", None)
         tray.choose("3")
         tv.wait_commands(expected)
-    box = wait_for("the warning's message box", lambda: kelvarin.windows(UNSUPPORTED[0]))
+    kelvarin.wait_window(UNSUPPORTED[0])
     desktop.screenshot("message-box.png")
-    check(len(box) == 1 and len(kelvarin.windows()) == 1, "windows: %r" % described(kelvarin.windows()))
+    check(len(kelvarin.windows()) == 1, "windows: %r" % described(kelvarin.windows()))
     desktop.keys("-k", "Return")
     wait_for("the message box to close", lambda: not kelvarin.windows())
 
@@ -219,8 +224,10 @@ def no_tray(desktop, tv, program):
     check(not desktop.bus_has("org.kde.StatusNotifierWatcher"), "a tray is on the bus")
 
     # Set up, but no tray to go to: the settings window shows, and the user is told why.
-    wait_for("the settings window", lambda: kelvarin.windows("Kelvarin Settings"), 15)
+    kelvarin.wait_window("Kelvarin Settings", 15)
     told = wait_for("a message about the missing tray", lambda: told_why(desktop, kelvarin))
+    if told[0] == "box":
+        kelvarin.wait_window(told[1])
     desktop.screenshot("no-tray.png")
     close_message(desktop, kelvarin, told)
 

@@ -23,6 +23,7 @@ from e2e_tray import Failure, wait_for  # noqa: E402
 WIDTH, HEIGHT = 1024, 768
 BAR_HEIGHT = 30
 BAR_COLOUR = (0x20, 0x40, 0x60)
+BACKGROUND = (0x30, 0x30, 0x30)
 
 SWAY_CONFIG = """\
 output HEADLESS-1 mode {width}x{height} position 0 0 background #303030 solid_color
@@ -222,6 +223,11 @@ class Desktop:
     def windows_of(self, pid):
         return [w for w in self.windows() if w["pid"] == pid]
 
+    def drawn(self, window):
+        """True once the window's middle shows something other than the desktop's background."""
+        rect = window["rect"]
+        return self.screenshot().pixel(rect["x"] + rect["width"] // 2, rect["y"] + rect["height"] // 2) != BACKGROUND
+
     # --- the user's hands and eyes ---
 
     def click(self, x, y, button="button1", count=1, interval=0.08):
@@ -236,8 +242,9 @@ class Desktop:
         self.swaymsg("seat", "-", "cursor", "set", str(x), str(y))
 
     def keys(self, *arguments):
-        """wtype, through the virtual keyboard protocol: e.g. keys("-k", "Escape")."""
-        self.run("wtype", *arguments)
+        """wtype, through the virtual keyboard protocol: e.g. keys("-k", "Escape"). The seat has no keyboard
+        but wtype's own, so clients first need a moment to take it up, and to read the keys before it goes."""
+        self.run("wtype", "-s", "300", *arguments, "-s", "100")
 
     def screenshot(self, name=None):
         shot = Screenshot(self.run("grim", "-t", "ppm", "-"))

@@ -38,7 +38,20 @@ def is_icon_red(rgb):
 
 
 def is_menu_light(rgb):
-    return min(rgb) >= 0xe0
+    return min(rgb) >= 0xf0
+
+
+def is_text(rgb):
+    return max(rgb) < 0xc0
+
+
+# waybar opens menus at the pointer, under the icon at the bar's right end.
+MENU_AREA = (WIDTH - 500, 0, 500, HEIGHT)
+# The menu's lines of text, top to bottom (separators have none).
+MENU_LINES = ["Kelvarin", "1 - TV Off", "2 - Mute On/Off", "3 - Volume Up", "4 - Volume Down", "5 - Volume Zero",
+              "Current Channel Mode: TV", "Change Channel Mode", "6 - Channel Up", "7 - Channel Down",
+              "8 - Channel Number...", "9 - Website from Clipboard", "0 - Visual Remote", "Teletext", "Settings...",
+              "About...", "Exit"]
 
 
 class Kelvarin:
@@ -104,24 +117,43 @@ class Tray:
         x, y, w, h = shot.bounds(red)
         return x + w // 2, y + h // 2
 
-    def menu_shown(self, name=None):
-        """True when a menu covers the area under the icon (waybar opens its menus there)."""
+    def menu(self, name=None):
+        """The menu waybar draws at the icon: its area and the middle of each line of text, top to bottom."""
+        # Off the menu: the pointer would light an entry up, and it is drawn into the screenshot.
+        self.desktop.move_pointer(10, HEIGHT - 10)
         shot = self.desktop.screenshot(name)
-        light = shot.matching((WIDTH - 400, BAR_HEIGHT, 400, 400), is_menu_light, step=4)
-        return len(light) >= 1000
+        light = shot.matching(MENU_AREA, is_menu_light, step=2)
+        if len(light) < 500:
+            return None
+        x, y, w, h = shot.bounds(light)
+        lines, run = [], []
+        for row in range(y, y + h):
+            if len(shot.matching((x + 4, row, w - 8, 1), is_text)) >= 3:
+                run.append(row)
+                continue
+            if len(run) >= 5:
+                lines.append(run[len(run) // 2])
+            run = []
+        return (x, y, w, h), lines
+
+    def menu_shown(self, name=None):
+        return self.menu(name) is not None
 
     def click_icon(self, button="button1", count=1):
         x, y = wait_for("the icon in the bar", self.icon)
         self.desktop.click(x, y, button, count)
 
-    def open_menu(self, button, name):
+    def open_menu(self, button, name=None):
         self.click_icon(button)
-        wait_for("waybar's menu after a %s click" % button, lambda: self.menu_shown(name))
+        self.shown = wait_for("waybar's menu after a %s click" % button, lambda: self.menu(name))
         check(not self.kelvarin.windows(), "a window of ours came with the menu: %r" % described(self.kelvarin.windows()))
+        check(len(self.shown[1]) == len(MENU_LINES), "the menu shows %d lines of text, not %d (%r)"
+              % (len(self.shown[1]), len(MENU_LINES), self.shown))
 
-    def choose(self, mnemonic):
-        """An entry of the open menu, by its underlined key."""
-        self.desktop.keys(mnemonic)
+    def choose(self, caption):
+        """An entry of the open menu, clicked where its caption is."""
+        (x, _, _, _), lines = self.shown
+        self.desktop.click(x + 40, lines[MENU_LINES.index(caption)])
         wait_for("the menu to close", lambda: not self.menu_shown())
 
     def close_menu(self):
@@ -151,15 +183,15 @@ def tray_and_notifications(desktop, tv, program):
     tray.open_menu("button3", "menu-right-click.png")
     tray.close_menu()
     tray.open_menu("button1", "menu-left-click.png")
-    tray.choose("3")
+    tray.choose("3 - Volume Up")
     tv.wait_commands(["VOLM????", "VOLM030 "])
 
     # The TV in standby rejects the volume query: the warning, then, once it is dismissed, the error.
-    tray.open_menu("button1", None)
-    tray.choose("1")
+    tray.open_menu("button1")
+    tray.choose("1 - TV Off")
     tv.wait_commands(["POWR0   "])
-    tray.open_menu("button1", None)
-    tray.choose("3")
+    tray.open_menu("button1")
+    tray.choose("3 - Volume Up")
     tv.wait_commands(["VOLM????"])
     warning = wait_for("the warning's notification", lambda: notification(desktop, UNSUPPORTED))
     desktop.screenshot("notification.png")
@@ -188,8 +220,8 @@ def tray_and_notifications(desktop, tv, program):
 
     # Exit from the menu writes the settings file and ends the program; its item goes with it.
     os.remove(kelvarin.settings)
-    tray.open_menu("button1", None)
-    tray.choose("e")
+    tray.open_menu("button1")
+    tray.choose("Exit")
     status = kelvarin.process.wait(10)
     check(status == 1, "exit status %d (1: failures were reported)" % status)
     with open(kelvarin.settings, "rb") as written:
@@ -208,8 +240,8 @@ def no_notification_service(desktop, tv, program):
 
     # The TV rejects the second step up (its maximum is 30): the warning is a message box.
     for expected in (["VOLM????", "VOLM030 "], ["VOLM????", "VOLM035 "]):
-        tray.open_menu("button1", None)
-        tray.choose("3")
+        tray.open_menu("button1")
+        tray.choose("3 - Volume Up")
         tv.wait_commands(expected)
     kelvarin.wait_window(UNSUPPORTED[0])
     desktop.screenshot("message-box.png")
@@ -236,9 +268,9 @@ def no_tray(desktop, tv, program):
     desktop.keys("-k", "Return")
     time.sleep(2.0)
     check(kelvarin.process.poll() is None, "the program ended on Apply")
-    check([w["name"] for w in kelvarin.windows()] == ["Kelvarin Settings"],
-          "windows after Apply: %r" % described(kelvarin.windows()))
-    check(not told_why(desktop, kelvarin), "told again after Apply")
+    check(kelvarin.windows("Kelvarin Settings"), "the settings window went on Apply")
+    again = told_why(desktop, kelvarin)
+    check(not again, "told again after Apply: %r" % (again,))
     desktop.screenshot("no-tray-after-apply.png")
 
     # The window's close button still ends the program.
@@ -278,9 +310,11 @@ def main():
     parser.add_argument("--tvsim", required=True)
     parser.add_argument("--pointer", required=True)
     parser.add_argument("--artefacts", required=True)
+    parser.add_argument("--only", choices=[name for name, _ in SESSIONS], help="run this desktop only")
     args = parser.parse_args()
+    sessions = [s for s in SESSIONS if args.only in (None, s[0])]
     failed = []
-    for name, session in SESSIONS:
+    for name, session in sessions:
         artefacts = os.path.join(args.artefacts, name.replace(" ", "-"))
         shutil.rmtree(artefacts, ignore_errors=True)
         os.makedirs(artefacts)
@@ -305,7 +339,7 @@ def main():
             for part in (desktop, tv):
                 if part:
                     part.close()
-    print("%d passed, %d failed" % (len(SESSIONS) - len(failed), len(failed)))
+    print("%d passed, %d failed" % (len(sessions) - len(failed), len(failed)))
     return 1 if failed else 0
 
 

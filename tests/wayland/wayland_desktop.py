@@ -283,7 +283,7 @@ class Desktop:
         wait_for("waybar's bar", lambda: self.screenshot().pixel(WIDTH // 2, BAR_HEIGHT // 2) == BAR_COLOUR)
 
     def start_mako(self):
-        self.write(self.path("home", ".config", "mako", "config"), "default-timeout=0\nanchor=bottom-right\nfont=Liberation Sans 11\n")
+        self.write(self.path("home", ".config", "mako", "config"), "default-timeout=0\nanchor=bottom-left\nfont=Liberation Sans 11\n")
         self.start("mako", ["mako"])
         wait_for("mako on the bus", lambda: self.bus_has("org.freedesktop.Notifications"))
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Kelvarin on a Wayland desktop as people run it: headless sway, the simulated TV, and the user's clicks
-through the seat's pointer. Three desktops, one after the other:
+through the seat's pointer. One fresh desktop for each of these:
 
-- waybar's tray and mako: the item registers and waybar draws it; a left and a right click each open the
-  menu, drawn by waybar (never a window of ours); Volume Up from it steps the TV's volume; a dismissed
-  notification ends the program's wait at once; a double click restores the settings window once, with no
-  menu; Exit writes the settings file and takes the item away;
-- waybar without a notification server: a rejected step's warning is a message box;
-- mako without a tray: the settings window stays up after Apply, and the user is told why, once.
+- tray menu (waybar's tray, mako): the item registers and waybar draws it; a left and a right click each
+  open the menu, drawn by waybar and never a window of ours; Volume Up and Channel Up from it reach the TV;
+  "Settings..." restores the window, Enter sends it back to the tray; Exit writes the settings file;
+- dismissed notification: a dismissed notice ends the program's wait at once;
+- double click: the settings window comes back once, with no menu;
+- no notification service (waybar only): a rejected step's warning is a message box;
+- no tray (mako only): the settings window stays up after Apply, and the user is told why, once.
 
-Screenshots and every part's log stay in --artefacts. Exit status: 0 passed, 1 failed.
+Screenshots and every part's log stay in --artefacts, a folder for each. Exit status: 0 passed, 1 failed.
 """
 
 import argparse
@@ -168,25 +169,62 @@ def notification(desktop, notice):
     return found[0] if found else None
 
 
-def tray_and_notifications(desktop, tv, program):
+def in_the_tray(desktop, tv, program, notifications=True):
+    """waybar's tray (and mako), and the program in it."""
     desktop.start_waybar()
-    desktop.start_mako()
+    if notifications:
+        desktop.start_mako()
     kelvarin = Kelvarin(desktop, tv, program)
     tray = Tray(desktop, kelvarin)
-
-    # The item registers with waybar's watcher, and waybar draws its icon.
     wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
+    return kelvarin, tray
+
+
+def exit_from_menu(kelvarin, tray, status):
+    """Exit from the menu writes the settings file and ends the program; its item goes with it."""
+    os.remove(kelvarin.settings)
+    tray.open_menu("button1")
+    tray.choose("Exit")
+    ended = kelvarin.process.wait(10)
+    check(ended == status, "exit status %d, not %d" % (ended, status))
+    with open(kelvarin.settings, "rb") as written:
+        content = written.read()
+    check(content == kelvarin.expected_settings, "settings written: %r" % content)
+    wait_for("the item to leave the watcher", lambda: not kelvarin.desktop.registered_items())
+    check(NO_CURSOR_WARNING not in kelvarin.log(), "the program tried to move the pointer")
+
+
+def tray_menu(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program)
     wait_for("the icon in the bar", tray.icon)
     desktop.screenshot("tray.png")
 
-    # Both clicks open the menu that waybar draws.
+    # Both clicks open the menu that waybar draws; a choice runs the command, and no menu of ours opens.
     tray.open_menu("button3", "menu-right-click.png")
     tray.close_menu()
     tray.open_menu("button1", "menu-left-click.png")
     tray.choose("3 - Volume Up")
     tv.wait_commands(["VOLM????", "VOLM030 "])
+    time.sleep(1.0)
+    check(not kelvarin.windows(), "windows after Volume Up: %r" % described(kelvarin.windows()))
+    tray.open_menu("button3")
+    tray.choose("6 - Channel Up")
+    tv.wait_commands(["CHUP    "])
 
-    # The TV in standby rejects the volume query: the warning, then, once it is dismissed, the error.
+    # "Settings..." brings the window back and takes the item away; Enter is "Apply and minimize to tray".
+    tray.open_menu("button1")
+    tray.choose("Settings...")
+    kelvarin.wait_window("Kelvarin Settings")
+    wait_for("the item to leave the tray", lambda: not tray.item_owners())
+    desktop.keys("-k", "Return")
+    wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
+    wait_for("the settings window to go", lambda: not kelvarin.windows())
+    exit_from_menu(kelvarin, tray, 0)
+
+
+def dismissed_notification(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program)
+    # The TV in standby rejects the volume query: the warning, and once it is dismissed, the error.
     tray.open_menu("button1")
     tray.choose("1 - TV Off")
     tv.wait_commands(["POWR0   "])
@@ -202,8 +240,12 @@ def tray_and_notifications(desktop, tv, program):
     print("the wait ended %.2f s after the dismissal" % waited)
     check(waited <= PROMPT_SECONDS, "the dismissed notice held the program for %.1f s" % waited)
     desktop.dismiss(error)
+    exit_from_menu(kelvarin, tray, 1)
 
-    # A double click brings the settings window back once, and no menu; the item leaves the tray.
+
+def double_click(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program)
+    # The settings window comes back once, and no menu opens; the item leaves the tray.
     tray.click_icon("button1", count=2)
     kelvarin.wait_window("Kelvarin Settings")
     deadline = time.monotonic() + 1.5
@@ -212,30 +254,13 @@ def tray_and_notifications(desktop, tv, program):
         check(not tray.menu_shown(), "a menu opened on a double click")
     desktop.screenshot("double-click.png")
     wait_for("the item to leave the tray", lambda: not tray.item_owners())
-
-    # Enter is "Apply and minimize to tray": the window goes, the item comes back.
     desktop.keys("-k", "Return")
     wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
-    wait_for("the settings window to go", lambda: not kelvarin.windows())
-
-    # Exit from the menu writes the settings file and ends the program; its item goes with it.
-    os.remove(kelvarin.settings)
-    tray.open_menu("button1")
-    tray.choose("Exit")
-    status = kelvarin.process.wait(10)
-    check(status == 1, "exit status %d (1: failures were reported)" % status)
-    with open(kelvarin.settings, "rb") as written:
-        content = written.read()
-    check(content == kelvarin.expected_settings, "settings written: %r" % content)
-    wait_for("the item to leave the watcher", lambda: not desktop.registered_items())
-    check(NO_CURSOR_WARNING not in kelvarin.log(), "the program tried to move the pointer")
+    exit_from_menu(kelvarin, tray, 0)
 
 
 def no_notification_service(desktop, tv, program):
-    desktop.start_waybar()
-    kelvarin = Kelvarin(desktop, tv, program)
-    tray = Tray(desktop, kelvarin)
-    wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
+    kelvarin, tray = in_the_tray(desktop, tv, program, notifications=False)
     check(not desktop.bus_has("org.freedesktop.Notifications"), "a notification server is on the bus")
 
     # The TV rejects the second step up (its maximum is 30): the warning is a message box.
@@ -248,6 +273,7 @@ def no_notification_service(desktop, tv, program):
     check(len(kelvarin.windows()) == 1, "windows: %r" % described(kelvarin.windows()))
     desktop.keys("-k", "Return")
     wait_for("the message box to close", lambda: not kelvarin.windows())
+    exit_from_menu(kelvarin, tray, 1)
 
 
 def no_tray(desktop, tv, program):
@@ -298,7 +324,9 @@ def close_message(desktop, kelvarin, told):
 
 
 SESSIONS = [
-    ("tray and notifications", tray_and_notifications),
+    ("tray menu", tray_menu),
+    ("dismissed notification", dismissed_notification),
+    ("double click", double_click),
     ("no notification service", no_notification_service),
     ("no tray", no_tray),
 ]

@@ -32,6 +32,23 @@ focus_follows_mouse no
 exec env > {folder}/sway.env
 """
 
+# A session bus that starts no services by itself: what is on it, the test started (Debian's mako would
+# otherwise be started for the first notification).
+BUS_CONFIG = """\
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>{address}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
 WAYBAR_CONFIG = {
     "layer": "top",
     "position": "top",
@@ -104,8 +121,9 @@ class Desktop:
         # A sanitizer build's settings reach the program.
         self.env.update({k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
         self.start_sway()
-        self.bus = self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                       "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"]])
+        self.write(self.path("bus.conf"), BUS_CONFIG.format(address=self.env["DBUS_SESSION_BUS_ADDRESS"]))
+        self.bus = self.start("dbus", ["dbus-daemon", "--config-file=" + self.path("bus.conf"), "--nofork",
+                                       "--nopidfile"])
         wait_for("the session bus", lambda: os.path.exists(self.path("runtime", "bus")))
         self.pointer = self.start("pointer", [os.path.join(self.bin, "kelvarin-virtual-pointer")],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)

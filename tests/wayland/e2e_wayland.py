@@ -119,7 +119,8 @@ class Tray:
         return x + w // 2, y + h // 2
 
     def menu(self, name=None):
-        """The menu waybar draws at the icon: its area and the middle of each line of text, top to bottom."""
+        """The menu waybar draws at the icon: its area, and for each line of text, top to bottom, its middle and
+        its width."""
         # Off the menu: the pointer would light an entry up, and it is drawn into the screenshot.
         self.desktop.move_pointer(10, HEIGHT - 10)
         shot = self.desktop.screenshot(name)
@@ -127,14 +128,16 @@ class Tray:
         if len(light) < 500:
             return None
         x, y, w, h = shot.bounds(light)
-        lines, run = [], []
+        lines, run, columns = [], [], []
         for row in range(y, y + h):
-            if len(shot.matching((x + 4, row, w - 8, 1), is_text)) >= 3:
+            text = shot.matching((x + 4, row, w - 8, 1), is_text)
+            if len(text) >= 3:
                 run.append(row)
+                columns += [p[0] for p in text]
                 continue
             if len(run) >= 5:
-                lines.append(run[len(run) // 2])
-            run = []
+                lines.append((run[len(run) // 2], max(columns) - min(columns) + 1))
+            run, columns = [], []
         return (x, y, w, h), lines
 
     def menu_shown(self, name=None):
@@ -154,8 +157,18 @@ class Tray:
     def choose(self, caption):
         """An entry of the open menu, clicked where its caption is."""
         (x, _, _, _), lines = self.shown
-        self.desktop.click(x + 40, lines[MENU_LINES.index(caption)])
+        self.desktop.click(x + 40, lines[MENU_LINES.index(caption)][0])
         wait_for("the menu to close", lambda: not self.menu_shown())
+
+    def caption_width(self, caption):
+        """How wide the open menu draws a caption."""
+        return self.shown[1][MENU_LINES.index(caption)][1]
+
+    def wait_caption(self, caption, test, what, name=None):
+        def drawn():
+            self.shown = self.menu(name)
+            return self.shown and len(self.shown[1]) == len(MENU_LINES) and test(self.caption_width(caption))
+        wait_for("the caption %r %s" % (caption, what), drawn, 3.0)
 
     def close_menu(self):
         # A click on the desktop, outside the menu.
@@ -210,6 +223,21 @@ def tray_menu(desktop, tv, program):
     tray.open_menu("button3")
     tray.choose("6 - Channel Up")
     tv.wait_commands(["CHUP    "])
+
+    # The channel mode's caption follows the mode: "Current Channel Mode: DTV" is drawn wider than "...: TV".
+    # waybar may first draw the menu it had, and then the current one.
+    mode = "Current Channel Mode: TV"
+    tray.open_menu("button1")
+    analogue = tray.caption_width(mode)
+    tray.choose("Change Channel Mode")
+    tv.wait_commands(["IDTV    "])
+    tray.open_menu("button1")
+    tray.wait_caption(mode, lambda width: width > analogue, "wider in the digital mode", "menu-digital.png")
+    tray.choose("Change Channel Mode")
+    tv.wait_commands(["ITVD    "])
+    tray.open_menu("button1")
+    tray.wait_caption(mode, lambda width: width == analogue, "as wide as at first")
+    tray.close_menu()
 
     # "Settings..." brings the window back and takes the item away; Enter is "Apply and minimize to tray".
     tray.open_menu("button1")

@@ -6,9 +6,10 @@ through the seat's pointer. One fresh desktop for each of these:
   open the menu, drawn by waybar and never a window of ours; Volume Up and Channel Up from it reach the TV;
   "Settings..." restores the window, Enter sends it back to the tray; Exit writes the settings file;
 - dismissed notification: a dismissed notice ends the program's wait at once;
-- double click: the settings window comes back once, with no menu;
+- double click: waybar turns it into the menu opened and closed again; nothing of ours stays open;
 - no notification service (waybar only): a rejected step's warning is a message box;
-- no tray (mako only): the settings window stays up after Apply, and the user is told why, once.
+- no tray (mako only): the settings window stays up, also after Apply, and each time one message box says
+  why.
 
 Screenshots and every part's log stay in --artefacts, a folder for each. Exit status: 0 passed, 1 failed.
 """
@@ -26,6 +27,7 @@ NO_CURSOR_WARNING = "Setting cursor position is not possible"
 # Notices the program gives in these sessions (title, text).
 UNSUPPORTED = ("Kelvarin :: Warning", "This command seems to be unsupported by your TV.")
 NO_VOLUME = ("Kelvarin :: Error", "Could not retrieve current Volume value from TV.")
+NO_TRAY_TITLE = "Kelvarin :: Warning"
 # A dismissed notice must end the wait long before the program's own 30 s limit.
 PROMPT_SECONDS = 5.0
 
@@ -273,15 +275,21 @@ def dismissed_notification(desktop, tv, program):
 
 def double_click(desktop, tv, program):
     kelvarin, tray = in_the_tray(desktop, tv, program)
-    # The settings window comes back once, and no menu opens; the item leaves the tray.
+    # waybar sends no activation to an item that is a menu: the first press opens the menu, the second closes
+    # it. Nothing of ours may be left open, nor a second menu, and the item stays in the tray.
     tray.click_icon("button1", count=2)
-    kelvarin.wait_window("Kelvarin Settings")
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
-        check(len(kelvarin.windows()) == 1, "windows after a double click: %r" % described(kelvarin.windows()))
-        check(not tray.menu_shown(), "a menu opened on a double click")
-    desktop.screenshot("double-click.png")
-    wait_for("the item to leave the tray", lambda: not tray.item_owners())
+        check(not kelvarin.windows(), "windows after a double click: %r" % described(kelvarin.windows()))
+        time.sleep(0.1)
+    check(not tray.menu_shown("double-click.png"), "a menu is open after a double click")
+    check(tray.item_owners() == [kelvarin.pid], "the item left the tray on a double click")
+    # The window comes back from the menu's "Settings...", once; Enter sends it to the tray again.
+    tray.open_menu("button1")
+    tray.choose("Settings...")
+    kelvarin.wait_window("Kelvarin Settings")
+    time.sleep(1.0)
+    check(len(kelvarin.windows()) == 1, "windows after Settings...: %r" % described(kelvarin.windows()))
     desktop.keys("-k", "Return")
     wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
     exit_from_menu(kelvarin, tray, 0)
@@ -309,46 +317,33 @@ def no_tray(desktop, tv, program):
     kelvarin = Kelvarin(desktop, tv, program)
     check(not desktop.bus_has("org.kde.StatusNotifierWatcher"), "a tray is on the bus")
 
-    # Set up, but no tray to go to: the settings window shows, and the user is told why.
+    # Set up, but no tray to go to: the settings window shows, and a message box says why.
     kelvarin.wait_window("Kelvarin Settings", 15)
-    told = wait_for("a message about the missing tray", lambda: told_why(desktop, kelvarin))
-    if told[0] == "box":
-        kelvarin.wait_window(told[1])
-    desktop.screenshot("no-tray.png")
-    close_message(desktop, kelvarin, told)
+    read_the_message(desktop, kelvarin, "no-tray.png")
 
-    # "Apply" leaves the window up, and the user is not told again.
+    # "Apply" tries the tray again: the window stays up, and the user is told why again, once.
     desktop.swaymsg("[pid=%d title=\"^Kelvarin Settings$\"]" % kelvarin.pid, "focus")
     desktop.keys("-k", "Return")
-    time.sleep(2.0)
+    read_the_message(desktop, kelvarin, "no-tray-after-apply.png")
+    time.sleep(1.0)
     check(kelvarin.process.poll() is None, "the program ended on Apply")
-    check(kelvarin.windows("Kelvarin Settings"), "the settings window went on Apply")
-    again = told_why(desktop, kelvarin)
-    check(not again, "told again after Apply: %r" % (again,))
-    desktop.screenshot("no-tray-after-apply.png")
+    check([w["name"] for w in kelvarin.windows()] == ["Kelvarin Settings"],
+          "windows after Apply: %r" % described(kelvarin.windows()))
+    check(not desktop.notifications(), "notifications: %r" % desktop.notifications())
 
     # The window's close button still ends the program.
     desktop.swaymsg("[pid=%d] kill" % kelvarin.pid)
     kelvarin.process.wait(10)
 
 
-def told_why(desktop, kelvarin):
-    """The message about the missing tray: ("box", name) or ("notification", id), or None."""
-    boxes = [w["name"] for w in kelvarin.windows() if w["name"] != "Kelvarin Settings"]
-    if boxes:
-        return ("box", boxes[0])
-    shown = desktop.notifications()
-    return ("notification", shown[0][0]) if shown else None
-
-
-def close_message(desktop, kelvarin, told):
-    kind, which = told
-    if kind == "notification":
-        desktop.dismiss(which)
-        return
-    desktop.swaymsg("[pid=%d title=\"^%s$\"]" % (kelvarin.pid, which.replace(".", "\\.")), "focus")
+def read_the_message(desktop, kelvarin, name):
+    """The one message box about the missing tray, read and closed with Enter."""
+    kelvarin.wait_window(NO_TRAY_TITLE)
+    desktop.screenshot(name)
+    check(len(kelvarin.windows()) == 2, "windows: %r" % described(kelvarin.windows()))
+    desktop.swaymsg("[pid=%d title=\"^%s$\"]" % (kelvarin.pid, NO_TRAY_TITLE), "focus")
     desktop.keys("-k", "Return")
-    wait_for("the message box to close", lambda: not [w for w in kelvarin.windows() if w["name"] == which])
+    wait_for("the message box to close", lambda: not kelvarin.windows(NO_TRAY_TITLE))
 
 
 SESSIONS = [

@@ -17,6 +17,7 @@ Screenshots and every part's log stay in --artefacts, a folder for each. Exit st
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -152,7 +153,8 @@ class Tray:
     def open_menu(self, button, name=None):
         self.click_icon(button)
         self.shown = wait_for("waybar's menu after a %s click" % button, lambda: self.menu(name))
-        check(not self.kelvarin.windows(), "a window of ours came with the menu: %r" % described(self.kelvarin.windows()))
+        ours = self.kelvarin.windows()
+        check(not ours, "a window of ours came with the menu: %r" % described(ours))
         check(len(self.shown[1]) == len(MENU_LINES), "the menu shows %d lines of text, not %d (%r)"
               % (len(self.shown[1]), len(MENU_LINES), self.shown))
 
@@ -376,7 +378,7 @@ def main():
             desktop = Desktop(artefacts, [args.pointer])
             session(desktop, tv, args.kelvarin)
             print("PASSED: %s (%.1f s)" % (name, time.monotonic() - started))
-        except Failure as failure:
+        except (Failure, subprocess.TimeoutExpired) as failure:
             failed.append(name)
             print("FAILED: %s: %s" % (name, failure))
             if desktop:

@@ -12,8 +12,8 @@ import pwd
 import re
 import shutil
 import subprocess
-import tempfile
 import sys
+import tempfile
 import time
 
 # The X session's helpers: failures, waiting, the simulated TV.
@@ -120,6 +120,13 @@ class Desktop:
         }
         # A sanitizer build's settings reach the program.
         self.env.update({k: v for k, v in os.environ.items() if k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")})
+        try:
+            self.start_parts()
+        except BaseException:
+            self.close()
+            raise
+
+    def start_parts(self):
         self.start_sway()
         self.write(self.path("bus.conf"), BUS_CONFIG.format(address=self.env["DBUS_SESSION_BUS_ADDRESS"]))
         self.bus = self.start("dbus", ["dbus-daemon", "--config-file=" + self.path("bus.conf"), "--nofork",
@@ -301,7 +308,9 @@ class Desktop:
         wait_for("waybar's bar", lambda: self.screenshot().pixel(WIDTH // 2, BAR_HEIGHT // 2) == BAR_COLOUR)
 
     def start_mako(self):
-        self.write(self.path("home", ".config", "mako", "config"), "default-timeout=0\nanchor=bottom-left\nfont=Liberation Sans 11\n")
+        # Notifications at the bottom, away from the tray's menus at the top.
+        self.write(self.path("home", ".config", "mako", "config"),
+                   "default-timeout=0\nanchor=bottom-left\nfont=Liberation Sans 11\n")
         self.start("mako", ["mako"])
         wait_for("mako on the bus", lambda: self.bus_has("org.freedesktop.Notifications"))
 

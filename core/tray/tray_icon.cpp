@@ -22,10 +22,12 @@ void frmMain::MinimizeToTray() {
     record.uCallbackMessage = WM_MOUSEMOVE;
     ModifyTrayIcon();
     if (!Api.NotifyIcon(NIM_ADD)) {
-        // Without an icon the window is the only way to reach the program: it stays, and the user learns why.
+        // Without an icon the window is the only way to reach the program: it stays, and the user learns why,
+        // once; the desktop does not change its mind between two presses of "Apply".
         host_.SetWindowState(OldWinState);
         host_.SetWindowVisible(true);
-        ShowMessage(kNoTrayText, kNoTrayTitle, BoxIcon::Warning);
+        if (!noTrayTold_) ShowMessage(kNoTrayText, kNoTrayTitle, BoxIcon::Warning);
+        noTrayTold_ = true;
         return;
     }
     iconInTray_ = true;

@@ -19,6 +19,20 @@
 namespace kelvarin::qt::testing {
 
 void StartPrivateSessionBus() {
+    // No service directories: nothing on this bus is started on demand (mako would take notifications).
+    const std::string config = [] {
+        std::string path = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
+                           "/kelvarin-test-bus-" + std::to_string(getpid()) + ".conf";
+        if (FILE* file = std::fopen(path.c_str(), "w")) {
+            std::fputs(
+                "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+                file);
+            std::fclose(file);
+        }
+        return path;
+    }();
     int out[2];
     if (pipe(out) != 0) std::abort();
     const pid_t child = fork();
@@ -30,7 +44,9 @@ void StartPrivateSessionBus() {
         if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address", static_cast<char*>(nullptr));
+        const std::string option = "--config-file=" + config;
+        execlp("dbus-daemon", "dbus-daemon", option.c_str(), "--nofork", "--print-address",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -38,6 +54,7 @@ void StartPrivateSessionBus() {
     char c = 0;
     while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
     close(out[0]);
+    std::remove(config.c_str());  // read by now
     if (address.empty()) {
         std::fprintf(stderr, "dbus-daemon did not start\n");
         std::abort();

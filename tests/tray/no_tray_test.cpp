@@ -19,7 +19,7 @@ struct NoTray : ::testing::Test {
     }
 };
 
-TEST_F(NoTray, ApplyLeavesTheWindowUpAndSaysWhyEachTime) {
+TEST_F(NoTray, ApplyLeavesTheWindowUpAndSaysWhyOnce) {
     s.Load();
     s.host.windowState = WindowState::Maximized;
     s.host.log.clear();
@@ -35,7 +35,8 @@ TEST_F(NoTray, ApplyLeavesTheWindowUpAndSaysWhyEachTime) {
     ExpectTold(1);
     s.form.cmdInit_Click();
     EXPECT_TRUE(s.host.windowVisible);
-    ExpectTold(2);  // every attempt is answered: a silent button would look broken
+    EXPECT_FALSE(s.form.TrayIconShown());
+    ExpectTold(1);
 }
 
 TEST_F(NoTray, StartWithSettingsShowsTheWindowAndTheReasonOnce) {

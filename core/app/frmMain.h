@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/link/modTCP.h"
 #include "core/tray/modAPI.h"
@@ -44,6 +45,8 @@ public:
     void chkSave_Click(bool ticked) { chkSave = ticked; }
     void chkAutostart_Click(bool ticked);
     void picTray_MouseMove(double x);  // the tray callback: the event number comes as X
+    // An entry of TrayMenuItems chosen from a menu that the shell drew itself, by its index.
+    void ShellMenu_Click(int index);
     void tmrPopup_Timer();
 
     // --- the tray menu's entries ---
@@ -69,6 +72,8 @@ public:
     void ModifyTrayIcon();
     void ShowNoticeAndWait(const std::string& text, const std::string& title);
     void ShowTrayMenu();
+    // The tray menu's lines as they stand (the channel mode's caption included), for a shell that draws it.
+    [[nodiscard]] std::vector<PopupItem> TrayMenuItems() const;
     std::string SendTVCommand(const std::string& command);
     void ToggleChannelMode();
     void StepVolume(int16_t step);
@@ -108,6 +113,7 @@ private:
     void ApplyChannelModeCaption();
     void BalloonClosed();
     void RequestReopen();
+    void RunTrayMenuEntry(int index);
     void SendFixedCommand(const char* command);
     void ShowAutostartState();
     void ApplyAutostartSwitch(AutostartSwitch which);

@@ -2,14 +2,13 @@
 
 namespace kelvarin {
 
-void modAPI::ShowBalloon(const std::string& text, const std::string& title, uint32_t infoFlags,
-                         uint32_t timeoutMs) {
+bool modAPI::ShowBalloon(const std::string& text, const std::string& title, uint32_t infoFlags, uint32_t timeoutMs) {
     SetText(TrayIconData.szInfo, text);
     SetText(TrayIconData.szInfoTitle, title);
     TrayIconData.uTimeout = timeoutMs;
     TrayIconData.dwInfoFlags = infoFlags;
     TrayIconData.uFlags = NIF_INFO;
-    NotifyIcon(NIM_MODIFY);
+    return NotifyIcon(NIM_MODIFY);
 }
 
 Point modAPI::CursorIn(uint32_t window) const {

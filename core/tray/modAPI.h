@@ -16,8 +16,9 @@ public:
 
     NotifyIconData TrayIconData{};  // the one tray record, shared by every tray call
 
-    void ShowBalloon(const std::string& text, const std::string& title, uint32_t infoFlags, uint32_t timeoutMs);
-    void NotifyIcon(uint32_t message) { host_.ShellNotifyIcon(message, TrayIconData); }
+    // Whether the shell took the balloon, or the message.
+    bool ShowBalloon(const std::string& text, const std::string& title, uint32_t infoFlags, uint32_t timeoutMs);
+    bool NotifyIcon(uint32_t message) { return host_.ShellNotifyIcon(message, TrayIconData); }
 
     // The pointer in screen pixels (window 0) or in that window's client coordinates; 0 on failure.
     int32_t GetCursorX(uint32_t window) const;

@@ -13,7 +13,12 @@ void frmMain::ShowNoticeAndWait(const std::string& text, const std::string& titl
     record.hIcon = picTray;
     record.uFlags = NIF_MESSAGE | NIF_ICON;
     Api.NotifyIcon(NIM_MODIFY);
-    Api.ShowBalloon(text, title, NIIF_INFO, kNoticeTimeoutMs);
+    // A shell that cannot show balloons (no notification service) would never report an end: the notice
+    // goes out as a message box instead, so that the user sees it.
+    if (!Api.ShowBalloon(text, title, NIIF_INFO, kNoticeTimeoutMs)) {
+        host_.MessageBox(text, title, BoxIcon::Information);
+        return;
+    }
     BalloonOpen = true;
     const double shown = host_.Clock();
     do {

@@ -2,6 +2,14 @@
 #include "core/app/version.h"
 
 namespace kelvarin {
+namespace {
+
+constexpr const char* kNoTrayTitle = "Kelvarin :: Warning";
+constexpr const char* kNoTrayText =
+    "Kelvarin cannot go to the tray: this desktop has no notification area (system tray) to hold its icon.\n\n"
+    "The settings window stays open instead. \"Exit\" ends the program.";
+
+}  // namespace
 
 void frmMain::MinimizeToTray() {
     OldWinState = host_.GetWindowState();
@@ -13,7 +21,14 @@ void frmMain::MinimizeToTray() {
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_MOUSEMOVE;
     ModifyTrayIcon();
-    Api.NotifyIcon(NIM_ADD);
+    if (!Api.NotifyIcon(NIM_ADD)) {
+        // Without an icon the window is the only way to reach the program: it stays, and the user learns why
+        // with one message for each attempt, so that "Apply" never seems to do nothing.
+        host_.SetWindowState(OldWinState);
+        host_.SetWindowVisible(true);
+        ShowMessage(kNoTrayText, kNoTrayTitle, BoxIcon::Warning);
+        return;
+    }
     iconInTray_ = true;
     Api.NotifyIcon(NIM_SETVERSION);
     host_.SetWindowVisible(false);

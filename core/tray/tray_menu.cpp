@@ -46,7 +46,7 @@ bool IsSeparator(const MenuEntry& entry) { return std::strcmp(entry.caption, "-"
 
 std::span<const MenuEntry> TrayMenuEntries() { return kEntries; }
 
-void frmMain::ShowTrayMenu() {
+std::vector<PopupItem> frmMain::TrayMenuItems() const {
     std::vector<PopupItem> items;
     items.reserve(kEntries.size());
     for (const MenuEntry& entry : kEntries) {
@@ -58,10 +58,22 @@ void frmMain::ShowTrayMenu() {
         item.isDefault = entry.isDefault;
         items.push_back(std::move(item));
     }
-    const int chosen = host_.PopupMenu(items, TPM_RIGHTBUTTON | TPM_CENTERALIGN);
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= kEntries.size()) return;
-    const MenuEntry& entry = kEntries[static_cast<std::size_t>(chosen)];
+    return items;
+}
+
+void frmMain::RunTrayMenuEntry(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kEntries.size()) return;
+    const MenuEntry& entry = kEntries[static_cast<std::size_t>(index)];
     if (entry.enabled && entry.action != nullptr) (this->*entry.action)();
+}
+
+void frmMain::ShowTrayMenu() { RunTrayMenuEntry(host_.PopupMenu(TrayMenuItems(), TPM_RIGHTBUTTON | TPM_CENTERALIGN)); }
+
+void frmMain::ShellMenu_Click(int index) {
+    // The shell drew this menu and closed it: the program can neither open it again nor put the pointer back,
+    // so a stepping entry chosen here behaves as one from a right-click menu. The menu is one click away.
+    LeftClicked = false;
+    RunTrayMenuEntry(index);
 }
 
 void frmMain::picTray_MouseMove(double x) {

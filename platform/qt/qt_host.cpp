@@ -28,6 +28,14 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kLayoutDpi = 96.0;
 
+// Wayland tells no program where the pointer is, lets none move it, and turns a menu without a parent window
+// into a top-level window; under Xwayland the X server's idea of the pointer is stale and a menu of ours gets
+// no grab, so Escape and clicks elsewhere never reach it. There only the tray's own menu is sound.
+bool InWaylandSession() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 QtHost::QtHost(std::vector<std::string> arguments, std::string programFolder)
@@ -51,9 +59,14 @@ void QtHost::Attach(frmMain& form) {
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LogicalDpi() / kLayoutDpi, std::move(events));
     window_->setWindowIcon(icon_);
     window_->ShowTicked(ControlId::chkSave, form.chkSave);
+    TrayShell::Hooks hooks;
+    hooks.menuItems = [this] { return form_->TrayMenuItems(); };
+    hooks.menuChosen = [this](int index) { Deliver([index](frmMain& f) { f.ShellMenu_Click(index); }); };
+    hooks.trayRestarted = [this] { Post([](frmMain& f) { f.Shell_Restarted(); }); };
     tray_ = std::make_unique<TrayShell>(
         [this](uint32_t handle) { return handle == kProgramIconHandle ? icon_ : QIcon(); },
-        [this](uint32_t message, uint32_t event, std::optional<QPoint> at) { TrayCallback(message, event, at); });
+        [this](uint32_t message, uint32_t event, std::optional<QPoint> at) { TrayCallback(message, event, at); },
+        std::move(hooks));
 }
 
 void QtHost::Load() {
@@ -63,6 +76,8 @@ void QtHost::Load() {
 void QtHost::Deliver(const std::function<void(frmMain&)>& handler) noexcept {
     if (ending_ || form_ == nullptr) return;
     handler(*form_);
+    // Whatever the handler changed in the menu (the channel mode's caption) reaches a tray that draws it.
+    if (!ending_ && tray_) tray_->RefreshMenu();
 }
 
 void QtHost::Post(std::function<void(frmMain&)> handler) {
@@ -151,6 +166,7 @@ ScreenRect QtHost::ScreenWorkArea() {
 int QtHost::PopupMenu(const std::vector<PopupItem>& items, uint32_t flags) {
     const QPoint at = Pointer();
     pressedAt_.reset();
+    if (InWaylandSession()) return -1;
     return RunPopupMenu(items, flags, at);
 }
 
@@ -162,7 +178,11 @@ void QtHost::SetTimer(bool enabled, uint32_t intervalMs) {
     popupTimer_.start(static_cast<int>(intervalMs));
 }
 
-void QtHost::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void QtHost::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+    // A handler waiting here (a notice) may have changed the menu before it began to wait.
+    if (tray_) tray_->RefreshMenu();
+}
 
 void QtHost::WaitForEvents(double seconds) { WaitForEventsOrTimeout(seconds); }
 
@@ -208,6 +228,7 @@ bool QtHost::GetCursorPos(Point& point) {
 }
 
 bool QtHost::SetCursorPos(int32_t x, int32_t y) {
+    if (InWaylandSession()) return false;
     QCursor::setPos(x, y);
     return true;
 }

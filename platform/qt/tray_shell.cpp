@@ -1,7 +1,6 @@
 #include "platform/qt/tray_shell.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstring>
@@ -32,22 +31,33 @@ QSystemTrayIcon::MessageIcon BalloonIcon(uint32_t infoFlags) {
 
 }  // namespace
 
-TrayShell::TrayShell(IconLookup icons, Callback callback)
+TrayShell::TrayShell(IconLookup icons, Callback callback, Hooks hooks)
     : icons_(std::move(icons)),
       callback_(std::move(callback)),
+      hooks_(std::move(hooks)),
+      item_({[this] { return hooks_.menuItems ? hooks_.menuItems() : std::vector<PopupItem>{}; },
+             [this](int index) {
+                 if (added_ && hooks_.menuChosen) hooks_.menuChosen(index);
+             },
+             // The program itself asked for: what a double click on the icon does.
+             [this] { Post(WM_LBUTTONDBLCLK, std::nullopt); }, [this](QPoint at) { Post(WM_RBUTTONUP, at); },
+             [this] {
+                 // As after a shell's restart, the icon is to be added anew.
+                 item_.Hide();
+                 added_ = false;
+                 if (hooks_.trayRestarted) hooks_.trayRestarted();
+             }}),
+      notifications_([this](uint32_t event) { EndBalloon(event); }),
       clicks_([this](uint32_t message, std::optional<QPoint> at) { Post(message, at); },
               QApplication::doubleClickInterval()) {
     balloonTimeout_.setSingleShot(true);
     // A coarse timer may fire 5% early or late; the end is due at the shown time.
     balloonTimeout_.setTimerType(Qt::PreciseTimer);
-    connect(&balloonTimeout_, &QTimer::timeout, this, [this] { EndBalloon(NIN_BALLOONTIMEOUT); });
-    connect(&icon_, &QSystemTrayIcon::messageClicked, this, [this] { EndBalloon(NIN_BALLOONUSERCLICK); });
-    // Only StatusNotifierItem trays come here: an XEmbed icon's mouse events are taken before Qt sees them.
-    connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) clicks_.LeftPress(QCursor::pos());
-        if (reason == QSystemTrayIcon::DoubleClick) clicks_.LeftDoubleClick();
-        if (reason == QSystemTrayIcon::Context) clicks_.RightRelease();
+    connect(&balloonTimeout_, &QTimer::timeout, this, [this] {
+        notifications_.Close();
+        EndBalloon(NIN_BALLOONTIMEOUT);
     });
+    connect(&icon_, &QSystemTrayIcon::messageClicked, this, [this] { EndBalloon(NIN_BALLOONUSERCLICK); });
     qApp->installEventFilter(this);
 }
 
@@ -57,20 +67,17 @@ bool TrayShell::Notify(uint32_t message, const TrayRecord& record) {
     if (record.cbSize != NotifyIconData::kSize) return false;
     switch (message) {
         case NIM_ADD:
-            if (added_) return false;
+            if (added_ || !AddIcon(record)) return false;
             added_ = true;
-            Apply(record);
-            return QSystemTrayIcon::isSystemTrayAvailable();
+            return true;
         case NIM_MODIFY:
             if (!added_) return false;
             Apply(record);
-            return true;
+            return (record.uFlags & NIF_INFO) == 0 || ShowBalloon(record);
         case NIM_DELETE:
             if (!added_) return false;
-            added_ = false;
-            icon_.hide();
-            // The balloon goes with its icon.
-            EndBalloon(NIN_BALLOONHIDE);
+            EndBalloon(NIN_BALLOONHIDE);  // the balloon goes with its icon
+            Remove();
             return true;
         case NIM_SETVERSION:
             // Version 0 (the record's uVersion) is the only event convention this shell speaks.
@@ -80,21 +87,56 @@ bool TrayShell::Notify(uint32_t message, const TrayRecord& record) {
     }
 }
 
+// A StatusNotifierItem tray where there is one (as Qt itself prefers it), else an XEmbed tray, else none.
+bool TrayShell::AddIcon(const TrayRecord& record) {
+    if ((record.uFlags & NIF_MESSAGE) != 0) callbackMessage_ = record.uCallbackMessage;
+    if (StatusNotifierItem::TrayPresent()) {
+        const QIcon icon = (record.uFlags & NIF_ICON) != 0 ? icons_(record.hIcon) : QIcon();
+        const QString tip = (record.uFlags & NIF_TIP) != 0 ? FromLatin1(record.szTip) : QString();
+        if (!item_.Show(icon, tip)) return false;
+        kind_ = Kind::StatusNotifier;
+        return true;
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
+    kind_ = Kind::XEmbed;
+    Apply(record);
+    return true;
+}
+
 void TrayShell::Apply(const TrayRecord& record) {
     if ((record.uFlags & NIF_MESSAGE) != 0) callbackMessage_ = record.uCallbackMessage;
+    if (kind_ == Kind::StatusNotifier) {
+        if ((record.uFlags & NIF_ICON) != 0) item_.SetIcon(icons_(record.hIcon));
+        if ((record.uFlags & NIF_TIP) != 0) item_.SetToolTip(FromLatin1(record.szTip));
+        return;
+    }
     if ((record.uFlags & NIF_ICON) != 0) icon_.setIcon(icons_(record.hIcon));
     if ((record.uFlags & NIF_TIP) != 0) icon_.setToolTip(FromLatin1(record.szTip));
     if (!icon_.isVisible()) icon_.show();
-    if ((record.uFlags & NIF_INFO) != 0) ShowBalloon(record);
 }
 
-void TrayShell::ShowBalloon(const TrayRecord& record) {
+void TrayShell::RefreshMenu() {
+    if (added_ && kind_ == Kind::StatusNotifier) item_.RefreshMenu();
+}
+
+bool TrayShell::ShowBalloon(const TrayRecord& record) {
     const uint32_t shownMs = std::clamp(record.uTimeout, kBalloonShortestMs, kBalloonLongestMs);
-    icon_.showMessage(FromLatin1(record.szInfoTitle), FromLatin1(record.szInfo), BalloonIcon(record.dwInfoFlags),
-                      static_cast<int>(shownMs));
+    if (kind_ == Kind::StatusNotifier) {
+        if (!notifications_.Show(FromLatin1(record.szInfoTitle), FromLatin1(record.szInfo),
+                                 static_cast<int>(shownMs))) {
+            // No notification service: no balloon, and none still showing.
+            balloonOpen_ = false;
+            balloonTimeout_.stop();
+            return false;
+        }
+    } else {
+        icon_.showMessage(FromLatin1(record.szInfoTitle), FromLatin1(record.szInfo), BalloonIcon(record.dwInfoFlags),
+                          static_cast<int>(shownMs));
+    }
     // A new balloon takes the place of one still showing; its end is the one reported.
     balloonOpen_ = true;
     balloonTimeout_.start(static_cast<int>(shownMs));
+    return true;
 }
 
 void TrayShell::EndBalloon(uint32_t event) {
@@ -108,7 +150,10 @@ void TrayShell::Remove() {
     added_ = false;
     balloonOpen_ = false;
     balloonTimeout_.stop();
+    notifications_.Close();
+    item_.Hide();
     icon_.hide();
+    kind_ = Kind::None;
 }
 
 bool TrayShell::eventFilter(QObject* watched, QEvent* event) {
@@ -149,11 +194,18 @@ void TrayShell::WatchBalloonWindow(QEvent::Type type) {
         Qt::QueuedConnection);
 }
 
-// The shell posts its callbacks: they run from the event loop, never inside Qt's own handlers.
+// The shell posts its callbacks: they run from the event loop, never inside Qt's own handlers. A click that
+// arrives once the icon is gone (a tray's late second or third activation) is dropped, as no shell sends one.
 void TrayShell::Post(uint32_t event, std::optional<QPoint> pressedAt) {
     const uint32_t message = callbackMessage_;
+    const bool click = event == WM_LBUTTONDOWN || event == WM_LBUTTONDBLCLK || event == WM_RBUTTONUP;
     QMetaObject::invokeMethod(
-        this, [this, message, event, pressedAt] { callback_(message, event, pressedAt); }, Qt::QueuedConnection);
+        this,
+        [this, message, event, pressedAt, click] {
+            if (click && !added_) return;
+            callback_(message, event, pressedAt);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace kelvarin::qt

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/private_bus.h"
 #include "tests/support/child_process.h"
 
 namespace kelvarin::qt::testing {
@@ -40,6 +41,7 @@ struct ConfigHome {
 };
 
 struct AutostartFixture : ConfigHome, HostFixture, ::testing::Test {
+    TestPanel panel;  // the tray the window goes to and comes back from
     std::string entry = config.File("autostart/kelvarin.desktop");
 
     QCheckBox* Box() { return host.Window().findChild<QCheckBox*>("chkAutostart"); }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Kelvarin with a StatusNotifierItem tray (as on KDE, or GNOME with the AppIndicator extension): a private
-D-Bus session where a stand-in panel takes the item and a stand-in server takes the notifications.
+"""Kelvarin with a StatusNotifierItem tray on X11: a private D-Bus session where a stand-in panel takes the
+item and a stand-in server takes the notifications, for the program's side of both protocols. (The real
+trays and notification servers are met in the Wayland session.)
 
-The panel's clicks arrive as the item's Activate and ContextMenu: Activate opens the menu as a left press
-does, two in quick succession are a double click, ContextMenu opens it as a right click. A balloon becomes a
-notification, and a click on it ends the notice.
+The item says it is a menu and points at its exported menu: the panel draws that menu and reports the line
+chosen. Activate, as a tray sends it for the program itself, brings the settings window back, once however
+many arrive; ContextMenu, from a tray that cannot draw the menu, opens ours at the given place, as a proper
+popup that Escape closes. A balloon becomes a notification, and its dismissal or a click on it ends the notice.
 
 Exit status: 0 passed, 1 failed, 77 skipped (the simulated TV was not built).
 """
@@ -62,56 +64,53 @@ def scenario(desktop, bus, tv, program, settings, expected_settings, artefacts):
         check(not [w for w in desktop.windows() if w[3] <= 64 and w[4] <= 64], "an XEmbed icon was docked")
         menus = lambda: [w for w in desktop.windows() if w[5] and w[4] >= 150]
         wait_menu = lambda what: wait_for(what, lambda: menus() and menus()[0])[1:5]
-        x, y = 500, 400
-        desktop.xdotool("mousemove", str(x), str(y))
+        no_menu_for = lambda seconds: [check(not menus(), "a menu of ours opened") or time.sleep(0.05)
+                                       for _ in range(int(seconds / 0.05))]
+        bus.tell("describe")
+        wait_for("the item's properties", lambda: bus.said("menu-is-item "))
+        check(bus.said("menu-is-item ") == ["TRUE /MenuBar"], "item: %r" % bus.said("menu-is-item "))
 
-        bus.tell("activate %d %d" % (x, y))
-        first = wait_menu("the menu after Activate")
-        desktop.screenshot(os.path.join(artefacts, "sni-menu.png"))
-        check(abs(first[0] + first[2] // 2 - x) <= 2, "menu not centred on the pointer: %r" % (first,))
-        desktop.xdotool("key", "3")
+        # "&3 - Volume Up" chosen in the panel's menu: sent, and no menu of ours follows.
+        bus.tell("choose 7")
         tv.wait_commands(["VOLM????", "VOLM030 "])
-        check(wait_menu("the menu to open again") == first, "the menu opened again elsewhere")
+        no_menu_for(1.0)
+
+        # A panel that cannot draw the menu asks for ours: at its place, closed by Escape.
+        x, y = 500, 200
+        bus.tell("context %d %d" % (x, y))
+        first = wait_menu("the menu after ContextMenu")
+        desktop.screenshot(os.path.join(artefacts, "sni-menu.png"))
+        check(abs(first[0] + first[2] // 2 - x) <= 2 and first[1] == y, "menu not at the asked place: %r" % (first,))
         desktop.xdotool("key", "Escape")
         wait_for("the menu to close", lambda: not menus())
-
         bus.tell("context %d %d" % (x, y))
-        wait_menu("the menu after ContextMenu")
+        wait_menu("the menu after a second ContextMenu")
         desktop.xdotool("key", "6")
         tv.wait_commands(["CHUP    "])
-        time.sleep(1.0)
-        check(not menus(), "the menu opened again after a step from the context menu")
+        no_menu_for(1.0)
 
-        # The rejected step's warning is a notification; clicking it ends the notice and the menu comes back.
-        bus.tell("activate %d %d" % (x, y))
-        wait_menu("the menu for the rejected step")
-        desktop.xdotool("key", "3")
-        tv.wait_commands(["VOLM????", "VOLM035 "])
+        # The rejected step's warning is a notification; dismissing it ends the notice at once.
+        bus.tell("choose 7")
         wait_for("the notification", lambda: bus.said("notify "))
         check(bus.said("notify ") == ["Kelvarin :: Warning|This command seems to be unsupported by your TV.|30000"],
               "notifications: %r" % bus.said("notify "))
-        bus.tell("click-notification")
-        wait_menu("the menu once the notification was clicked")
-        desktop.xdotool("key", "Escape")
-        wait_for("the menu to close", lambda: not menus())
+        tv.wait_commands(["VOLM????", "VOLM035 "])
+        bus.tell("dismiss-notification")
+        bus.tell("choose 14")
+        tv.wait_commands(["CHDW    "])
 
-        # Two activations in quick succession: the settings window, and no menu.
-        bus.tell("activate %d %d" % (x, y))
-        bus.tell("activate %d %d" % (x, y))
+        # Three activations in quick succession, as a tray reports a double click: one restore, and no menu.
+        for _ in range(3):
+            bus.tell("activate %d %d" % (x, y))
         window = wait_for("the settings window", lambda: desktop.run(
             "xdotool", "search", "--onlyvisible", "--name", "^Kelvarin Settings$").split())[0]
-        deadline = time.monotonic() + 1.0
-        while time.monotonic() < deadline:
-            check(not menus(), "a double activation opened the menu")
-            time.sleep(0.05)
+        no_menu_for(1.0)
         desktop.xdotool("windowactivate", "--sync", window)
         desktop.xdotool("key", "Return")
         wait_for("the item to register again", lambda: len(bus.said("item ")) == 2)
 
-        bus.tell("activate %d %d" % (x, y))
-        wait_menu("the menu for Exit")
         os.remove(settings)
-        desktop.xdotool("key", "e")
+        bus.tell("choose 25")
         check(process.wait(10) == 1, "exit status %r (1: a failure was reported)" % process.returncode)
         with open(settings, "rb") as written:
             check(written.read() == expected_settings, "settings not written as expected")

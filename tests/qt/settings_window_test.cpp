@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/private_bus.h"
 
 namespace kelvarin::qt::testing {
 namespace {
 
 struct WindowFixture : HostFixture, ::testing::Test {
+    TestPanel panel;  // the tray "Apply" sends the window to
     SettingsWindow& window = host.Window();
 
     template <typename W>

@@ -1,15 +1,22 @@
-// A StatusNotifierItem tray and a notification server on a private D-Bus, as KDE's panel provides them: it
-// takes the items that register, shows nothing, and does to them what the driver asks on stdin.
-//   activate X Y | context X Y   call the item's Activate or ContextMenu, as a click on it would
+// A StatusNotifierItem tray and a notification server on a private D-Bus, for the program's side of both
+// protocols on X11: it takes the items that register, draws nothing, and does to them what the driver asks on
+// stdin.
+//   activate X Y | context X Y   call the item's Activate or ContextMenu
+//   choose ID                    the user chose the menu line ID in the tray's drawing of the exported menu
+//   describe                     read the item's ItemIsMenu and Menu properties
 //   click-notification           the user clicks the last notification (its "default" action)
-// Prints "ready", then "item SERVICE" for each registration and "notify SUMMARY|BODY|TIMEOUT" for each
-// notification.
+//   dismiss-notification         the user dismisses it (NotificationClosed, reason 2)
+// Prints "ready", then "item SERVICE" for each registration, "notify SUMMARY|BODY|TIMEOUT" for each
+// notification, and "menu-is-item TRUE|FALSE PATH" for "describe".
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QVariantMap>
@@ -80,14 +87,29 @@ Q_SIGNALS:
 };
 
 void CallItem(const QString& service, const QString& method, int x, int y) {
-    // The item names itself as "service" or "service/path"; the path is /StatusNotifierItem by default.
-    const qsizetype slash = service.indexOf('/');
-    const QString name = slash < 0 ? service : service.left(slash);
-    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : service.mid(slash);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(name, path, QStringLiteral("org.kde.StatusNotifierItem"), method);
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                                       QStringLiteral("org.kde.StatusNotifierItem"), method);
     call << x << y;
     QDBusConnection::sessionBus().asyncCall(call);
+}
+
+void Choose(const QString& service, int id) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+    call << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString())) << 0U;
+    QDBusConnection::sessionBus().asyncCall(call);
+}
+
+void SayWhatTheItemIs(const QString& service) {
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    get << QStringLiteral("org.kde.StatusNotifierItem");
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 5000);
+    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0).value<QDBusArgument>());
+    Say(QStringLiteral("menu-is-item %1 %2")
+            .arg(properties.value("ItemIsMenu").toBool() ? "TRUE" : "FALSE",
+                 properties.value("Menu").value<QDBusObjectPath>().path()));
 }
 
 }  // namespace
@@ -107,7 +129,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto run = [&](const QStringList& words) {
-        if (words.size() == 3 && words[0] == "activate") {
+        if (words.size() == 2 && words[0] == "choose") {
+            Choose(watcher.item, words[1].toInt());
+        } else if (words.size() == 1 && words[0] == "dismiss-notification") {
+            emit notifications.NotificationClosed(notifications.last, 2);
+        } else if (words.size() == 1 && words[0] == "describe") {
+            SayWhatTheItemIs(watcher.item);
+        } else if (words.size() == 3 && words[0] == "activate") {
             CallItem(watcher.item, "Activate", words[1].toInt(), words[2].toInt());
         } else if (words.size() == 3 && words[0] == "context") {
             CallItem(watcher.item, "ContextMenu", words[1].toInt(), words[2].toInt());

@@ -1,5 +1,5 @@
 // The tray on Qt: the record's fields as the shell reads them, what each message does to the icon, and the
-// callback events that come back for clicks and for a balloon's end.
+// callback events that come back for clicks and for a balloon's end, on a StatusNotifierItem tray and on none.
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -12,6 +12,7 @@
 #include "platform/qt/tray_record.h"
 #include "platform/qt/tray_shell.h"
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/private_bus.h"
 
 namespace kelvarin::qt::testing {
 namespace {
@@ -98,8 +99,9 @@ TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
     }
 }
 
-// A shell with its callbacks recorded.
+// A shell on a StatusNotifierItem tray with a notification service, its callbacks recorded.
 struct ShellFixture : ::testing::Test {
+    TestPanel panel{true};
     std::vector<uint32_t> events;
     TrayShell shell{[](uint32_t handle) { return handle == 1 ? QIcon(QPixmap(16, 16)) : QIcon(); },
                     [this](uint32_t message, uint32_t event, std::optional<QPoint>) {
@@ -121,6 +123,9 @@ struct ShellFixture : ::testing::Test {
         return DecodeTrayRecord(d.Bytes());
     }
     void Balloon() { ASSERT_TRUE(shell.Notify(NIM_MODIFY, Record(NIF_INFO, "Error connecting to TV."))); }
+    void Settle() {
+        RunUntil([] { return false; }, 0.2);
+    }
 };
 
 TEST_F(ShellFixture, AddModifyDelete) {
@@ -129,109 +134,112 @@ TEST_F(ShellFixture, AddModifyDelete) {
     unsized.cbSize = 0;
     EXPECT_FALSE(shell.Notify(NIM_ADD, unsized));
     EXPECT_FALSE(shell.IconAdded());
-    shell.Notify(NIM_ADD, Record(7));
+    ASSERT_TRUE(shell.Notify(NIM_ADD, Record(7)));
     EXPECT_TRUE(shell.IconAdded());
-    EXPECT_TRUE(shell.Icon().isVisible());
-    EXPECT_EQ(shell.Icon().toolTip(), "Kelvarin 1.0.0");
-    EXPECT_FALSE(shell.Icon().icon().isNull());
+    EXPECT_EQ(shell.TrayKind(), TrayShell::Kind::StatusNotifier);
+    EXPECT_FALSE(shell.Icon().isVisible()) << "no second icon of Qt's own";
+    EXPECT_EQ(panel.Items(), QStringList{shell.Item().Service()});
+    EXPECT_EQ(shell.Item().ToolTip().title, "Kelvarin 1.0.0");
+    EXPECT_FALSE(shell.Item().Pixmaps().isEmpty());
     EXPECT_TRUE(shell.Notify(NIM_SETVERSION, Record(7)));
     EXPECT_FALSE(shell.Notify(NIM_ADD, Record(7)));  // already there
     EXPECT_TRUE(shell.Notify(NIM_DELETE, Record(7)));
-    EXPECT_FALSE(shell.Icon().isVisible());
+    EXPECT_FALSE(shell.Item().Shown());
     EXPECT_FALSE(shell.Notify(NIM_DELETE, Record(7)));
-    RunUntil([] { return false; }, 0.1);
+    Settle();
     EXPECT_TRUE(events.empty());  // no balloon was showing
 }
 
-TEST_F(ShellFixture, TheBalloonsEndIsReportedOnceAndLater) {
+TEST_F(ShellFixture, TheNotificationsEndIsReportedOnceAsTheBalloonsEvent) {
     struct Case {
         const char* name;
         std::function<void(ShellFixture&)> end;
         uint32_t event;
     };
     const Case cases[] = {
-        {"clicked", [](ShellFixture& f) { emit f.shell.Icon().messageClicked(); }, NIN_BALLOONUSERCLICK},
+        {"expired", [](ShellFixture& f) { f.panel.Close(1); }, NIN_BALLOONTIMEOUT},
+        {"dismissed by the user", [](ShellFixture& f) { f.panel.Close(2); }, NIN_BALLOONTIMEOUT},
+        {"clicked", [](ShellFixture& f) { f.panel.Invoke(QStringLiteral("default")); }, NIN_BALLOONUSERCLICK},
+        {"closed by a call", [](ShellFixture& f) { f.panel.Close(3); }, NIN_BALLOONHIDE},
+        {"closed for no reason given", [](ShellFixture& f) { f.panel.Close(4); }, NIN_BALLOONHIDE},
         {"gone with its icon", [](ShellFixture& f) { f.shell.Notify(NIM_DELETE, Record(3)); }, NIN_BALLOONHIDE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
-        shell.Notify(NIM_ADD, Record(7));
+        if (!shell.IconAdded()) {
+            ASSERT_TRUE(shell.Notify(NIM_ADD, Record(7)));
+        }
         Balloon();
         EXPECT_TRUE(shell.BalloonShowing());
+        EXPECT_EQ(panel.Notices().back(), "Kelvarin :: Error|Error connecting to TV.|10000|0");
         c.end(*this);
-        EXPECT_TRUE(events.empty());  // posted, as a shell's callback is
-        RunUntil([] { return false; }, 0.1);
+        ASSERT_TRUE(RunUntil([this] { return !events.empty(); }, 5.0));
         EXPECT_EQ(events, std::vector<uint32_t>{c.event});
         EXPECT_FALSE(shell.BalloonShowing());
-        emit shell.Icon().messageClicked();  // a late click on a balloon already gone
-        RunUntil([] { return false; }, 0.1);
+        // What follows a click (the server's close), or a second word on a notification already gone.
+        panel.Close(2);
+        panel.Invoke(QStringLiteral("default"));
+        Settle();
         EXPECT_EQ(events.size(), 1U);
-        shell.Notify(NIM_DELETE, Record(3));
     }
 }
 
+TEST_F(ShellFixture, ANewBalloonReplacesTheOneShowingAndOnlyItsEndCounts) {
+    ASSERT_TRUE(shell.Notify(NIM_ADD, Record(7)));
+    Balloon();
+    const uint first = panel.LastNotice();
+    Balloon();
+    EXPECT_EQ(panel.Notices().back(), QStringLiteral("Kelvarin :: Error|Error connecting to TV.|10000|%1").arg(first));
+    panel.Invoke(QStringLiteral("default"));
+    ASSERT_TRUE(RunUntil([this] { return !events.empty(); }, 5.0));
+    EXPECT_EQ(events, std::vector<uint32_t>{NIN_BALLOONUSERCLICK});
+}
+
+TEST_F(ShellFixture, TheIconsRemovalClosesItsNotification) {
+    ASSERT_TRUE(shell.Notify(NIM_ADD, Record(7)));
+    Balloon();
+    const uint shown = panel.LastNotice();
+    shell.Notify(NIM_DELETE, Record(3));
+    ASSERT_TRUE(RunUntil([this] { return !panel.ClosedByCall().isEmpty(); }, 5.0));
+    EXPECT_EQ(panel.ClosedByCall(), QList<uint>{shown});
+    Settle();
+    EXPECT_EQ(events, std::vector<uint32_t>{NIN_BALLOONHIDE}) << "the server's own close of it counts no more";
+}
+
 TEST_F(ShellFixture, ABalloonNobodyClosesTimesOutWithinThirtySeconds) {
-    shell.Notify(NIM_ADD, Record(7));
+    ASSERT_TRUE(shell.Notify(NIM_ADD, Record(7)));
     QElapsedTimer shown;
     shown.start();
     Balloon();
     ASSERT_TRUE(RunUntil([this] { return !events.empty(); }, 31.0));
     EXPECT_EQ(events, std::vector<uint32_t>{NIN_BALLOONTIMEOUT});
     EXPECT_GE(shown.elapsed(), static_cast<qint64>(kBalloonShortestMs));
+    EXPECT_TRUE(RunUntil([this] { return panel.ClosedByCall().size() == 1; }, 5.0)) << "the notification is taken away";
 }
 
-// The activations that a StatusNotifierItem tray reports, through the host into the core.
-struct StatusNotifierFixture : HostFixture, ::testing::Test {
-    int menusOpened = 0;
-    StatusNotifierFixture() { form.MinimizeToTray(); }
-    void Activate(QSystemTrayIcon::ActivationReason reason) { emit host.Tray().Icon().activated(reason); }
-    void CloseMenusAsTheyOpen() {
-        auto* poll = new QTimer(&host.Window());
-        QObject::connect(poll, &QTimer::timeout, [this] {
-            if (auto* menu = QApplication::activePopupWidget()) {
-                ++menusOpened;
-                menu->close();
-            }
-        });
-        poll->start(5);
-    }
-};
-
-TEST_F(StatusNotifierFixture, ActivationOpensTheMenuAsALeftPress) {
-    ASSERT_TRUE(host.Tray().IconAdded());
-    EXPECT_EQ(host.Tray().Icon().icon().pixmap(32, 32).toImage(), host.Window().windowIcon().pixmap(32, 32).toImage());
-    EXPECT_TRUE(host.Tray().Icon().toolTip().startsWith("Kelvarin 1.0.0 "));
-    CloseMenusAsTheyOpen();
-    QCursor::setPos(700, 500);
-    Activate(QSystemTrayIcon::Trigger);
-    ASSERT_TRUE(RunUntil([this] { return menusOpened == 1; }));
-    EXPECT_TRUE(form.LeftClicked);
-    EXPECT_EQ(form.OldX, 700);
-    EXPECT_EQ(form.OldY, 500);
-    Activate(QSystemTrayIcon::Context);
-    ASSERT_TRUE(RunUntil([this] { return menusOpened == 2; }));
-    EXPECT_FALSE(form.LeftClicked);
+TEST(ShellWithoutNotifications, RefusesTheBalloon) {
+    TestPanel panel;  // a tray, but no notification service on the bus
+    std::vector<uint32_t> events;
+    TrayShell shell{[](uint32_t) { return QIcon(QPixmap(16, 16)); },
+                    [&events](uint32_t, uint32_t event, std::optional<QPoint>) { events.push_back(event); }};
+    ASSERT_TRUE(shell.Notify(NIM_ADD, ShellFixture::Record(7)));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(shell.Notify(NIM_MODIFY, ShellFixture::Record(NIF_INFO, "Error connecting to TV.")));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(shell.BalloonShowing());
+    EXPECT_TRUE(shell.Notify(NIM_MODIFY, ShellFixture::Record(3))) << "the icon itself is still there";
+    RunUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(events.empty());
 }
 
-TEST_F(StatusNotifierFixture, TwoActivationsInTimeRestoreTheWindowWithoutAMenu) {
-    CloseMenusAsTheyOpen();
-    Activate(QSystemTrayIcon::Trigger);
-    Activate(QSystemTrayIcon::Trigger);
-    ASSERT_TRUE(RunUntil([this] { return host.Window().isVisible(); }));
-    RunUntil([] { return false; }, 0.1 + QApplication::doubleClickInterval() / 1000.0);
-    EXPECT_EQ(menusOpened, 0);
-    EXPECT_FALSE(host.Tray().IconAdded());
-}
-
-TEST_F(StatusNotifierFixture, ANoticeWaitsForTheClickOnItsBalloon) {
-    QTimer::singleShot(700, [this] { emit host.Tray().Icon().messageClicked(); });
-    bool showing = false;
-    QTimer::singleShot(300, [this, &showing] { showing = host.Tray().BalloonShowing(); });
-    form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
-    EXPECT_TRUE(showing);
-    EXPECT_FALSE(form.BalloonOpen);
-    EXPECT_FALSE(host.Tray().BalloonShowing());
+TEST(ShellWithoutTray, RefusesTheIcon) {
+    TrayShell shell{[](uint32_t) { return QIcon(QPixmap(16, 16)); }, [](uint32_t, uint32_t, std::optional<QPoint>) {}};
+    EXPECT_FALSE(shell.Notify(NIM_ADD, ShellFixture::Record(7)));
+    EXPECT_FALSE(shell.IconAdded());
+    EXPECT_FALSE(shell.Icon().isVisible()) << "no icon waits for a tray that may come";
+    EXPECT_FALSE(shell.Notify(NIM_MODIFY, ShellFixture::Record(3)));
 }
 
 }  // namespace

@@ -193,7 +193,11 @@ void ScriptedHost::EndProgram(int exitStatus) {
 bool ScriptedHost::ShellNotifyIcon(uint32_t message, const NotifyIconData& record) {
     trayCalls.push_back({message, record, record.Bytes()});
     log.push_back(std::string("tray ") + TrayMessageName(message) + " flags " + std::to_string(record.uFlags));
-    if (message == NIM_MODIFY && (record.uFlags & NIF_INFO) != 0 && onBalloon) onBalloon(record);
+    if (message == NIM_ADD) return trayAvailable;
+    if (message == NIM_MODIFY && (record.uFlags & NIF_INFO) != 0) {
+        if (!balloonsAvailable) return false;
+        if (onBalloon) onBalloon(record);
+    }
     return true;
 }
 

@@ -79,6 +79,9 @@ public:
     std::deque<std::string> inputAnswers;  // answers to input boxes; none left: cancelled
     // Menu entry names to choose ("mnuVolUp"), one per opening; "" or none left: dismissed.
     std::deque<std::string> menuChoices;
+    // A desktop without a notification area refuses NIM_ADD; one without a notification service, balloons.
+    bool trayAvailable = true;
+    bool balloonsAvailable = true;
     // Runs when a balloon is shown; by default the shell reports its timeout at the next dispatch.
     std::function<void(const NotifyIconData&)> onBalloon;
 

@@ -102,6 +102,18 @@ TEST_F(InTray, NestedNoticesEndTogether) {
     EXPECT_EQ(s.host.sleeps.size(), 2U);
 }
 
+TEST_F(InTray, ABalloonTheShellCannotShowBecomesAMessageBoxAtOnce) {
+    s.host.balloonsAvailable = false;
+    s.form.ShowNoticeAndWait("Could not retrieve current Volume value from TV.", "Kelvarin :: Error");
+    ASSERT_EQ(s.host.messageBoxes.size(), 1U);
+    EXPECT_EQ(s.host.messageBoxes[0].text, "Could not retrieve current Volume value from TV.");
+    EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin :: Error");
+    EXPECT_EQ(s.host.messageBoxes[0].icon, BoxIcon::Information);
+    EXPECT_TRUE(s.host.sleeps.empty()) << "nothing waits for a balloon that never showed";
+    EXPECT_FALSE(s.form.BalloonOpen);
+    EXPECT_TRUE(s.form.TrayIconShown());
+}
+
 TEST(NoticeWithoutIcon, BecomesAMessageBox) {
     Session s;
     s.Load();

@@ -1,0 +1,81 @@
+#include "platform/qt/desktop_notifications.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QStringList>
+#include <QVariantMap>
+#include <utility>
+
+#include "core/app/frmMain.h"
+
+namespace kelvarin::qt {
+namespace {
+
+constexpr const char* kService = "org.freedesktop.Notifications";
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+// Long enough for the bus to start a service on demand, short enough that a hung one holds no one.
+constexpr int kServiceAnswerMs = 5000;
+
+QDBusMessage Call(const char* method) {
+    return QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                          QString::fromLatin1(kService), QString::fromLatin1(method));
+}
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(std::function<void(uint32_t)> ended) : ended_(std::move(ended)) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kService),
+                QStringLiteral("NotificationClosed"), this, SLOT(NotificationClosed(uint, uint)));
+    bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kService),
+                QStringLiteral("ActionInvoked"), this, SLOT(ActionInvoked(uint, QString)));
+}
+
+bool DesktopNotifications::Show(const QString& title, const QString& text, int timeoutMs) {
+    QDBusMessage notify = Call("Notify");
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("kelvarin"));
+    // The "default" action is what a click on the notification invokes.
+    notify << QStringLiteral("Kelvarin") << shown_ << QStringLiteral("kelvarin") << title << text
+           << QStringList{QStringLiteral("default"), QStringLiteral("Kelvarin")} << hints << timeoutMs;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(notify, QDBus::Block, kServiceAnswerMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        shown_ = 0;
+        return false;
+    }
+    shown_ = reply.arguments().first().toUInt();
+    return true;
+}
+
+void DesktopNotifications::Close() {
+    if (shown_ == 0) return;
+    QDBusMessage close = Call("CloseNotification");
+    close << shown_;
+    shown_ = 0;
+    QDBusConnection::sessionBus().call(close, QDBus::NoBlock);
+}
+
+uint32_t DesktopNotifications::EventForCloseReason(uint reason) {
+    switch (reason) {
+        case 1:
+        case 2:
+            return NIN_BALLOONTIMEOUT;
+        default:
+            return NIN_BALLOONHIDE;
+    }
+}
+
+void DesktopNotifications::NotificationClosed(uint id, uint reason) { End(id, EventForCloseReason(reason)); }
+
+void DesktopNotifications::ActionInvoked(uint id, const QString& action) {
+    if (action == QLatin1String("default")) End(id, NIN_BALLOONUSERCLICK);
+}
+
+// Only the notification showing counts: one replaced or closed by us has already been dealt with.
+void DesktopNotifications::End(uint id, uint32_t event) {
+    if (id == 0 || id != shown_) return;
+    shown_ = 0;
+    ended_(event);
+}
+
+}  // namespace kelvarin::qt

@@ -1,0 +1,215 @@
+#include "tests/qt/private_bus.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QVariantMap>
+#include <cstdio>
+#include <cstdlib>
+#include <semaphore>
+#include <string>
+
+namespace kelvarin::qt::testing {
+
+void StartPrivateSessionBus() {
+    // No service directories: nothing on this bus is started on demand (mako would take notifications).
+    const std::string config = [] {
+        std::string path = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
+                           "/kelvarin-test-bus-" + std::to_string(getpid()) + ".conf";
+        if (FILE* file = std::fopen(path.c_str(), "w")) {
+            std::fputs(
+                "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n",
+                file);
+            std::fclose(file);
+        }
+        return path;
+    }();
+    int out[2];
+    if (pipe(out) != 0) std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+        // The daemon goes when the test process does, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(out[1], STDOUT_FILENO);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string option = "--config-file=" + config;
+        execlp("dbus-daemon", "dbus-daemon", option.c_str(), "--nofork", "--print-address",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string address;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
+    close(out[0]);
+    std::remove(config.c_str());  // read by now
+    if (address.empty()) {
+        std::fprintf(stderr, "dbus-daemon did not start\n");
+        std::abort();
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+}
+
+// The watcher of a StatusNotifierItem tray, as a panel serves it.
+class Watcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ HostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
+
+public:
+    [[nodiscard]] bool HostRegistered() const { return true; }
+    [[nodiscard]] int ProtocolVersion() const { return 0; }
+    [[nodiscard]] QStringList Items() const {
+        QMutexLocker lock(&mutex_);
+        return items_;
+    }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service) {
+        {
+            QMutexLocker lock(&mutex_);
+            items_.push_back(service);
+        }
+        emit StatusNotifierItemRegistered(service);
+    }
+    void RegisterStatusNotifierHost(const QString& /*service*/) {}
+
+Q_SIGNALS:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierItemUnregistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    mutable QMutex mutex_;
+    QStringList items_;
+};
+
+class NotificationServer final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    [[nodiscard]] QStringList Notices() const {
+        QMutexLocker lock(&mutex_);
+        return notices_;
+    }
+    [[nodiscard]] QList<uint> ClosedByCall() const {
+        QMutexLocker lock(&mutex_);
+        return closedByCall_;
+    }
+    [[nodiscard]] uint Last() const {
+        QMutexLocker lock(&mutex_);
+        return last_;
+    }
+
+public Q_SLOTS:
+    uint Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/, const QString& summary,
+                const QString& body, const QStringList& /*actions*/, const QVariantMap& /*hints*/, int timeout) {
+        QMutexLocker lock(&mutex_);
+        notices_.push_back(QStringLiteral("%1|%2|%3|%4").arg(summary, body).arg(timeout).arg(replaces));
+        last_ = replaces != 0 ? replaces : ++next_;
+        return last_;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+        vendor = QStringLiteral("Kelvarin tests");
+        version = QStringLiteral("1");
+        specVersion = QStringLiteral("1.2");
+        return QStringLiteral("test-notifications");
+    }
+    void CloseNotification(uint id) {
+        {
+            QMutexLocker lock(&mutex_);
+            closedByCall_.push_back(id);
+        }
+        emit NotificationClosed(id, 3);
+    }
+
+Q_SIGNALS:
+    void NotificationClosed(uint id, uint reason);
+    void ActionInvoked(uint id, const QString& action);
+
+private:
+    mutable QMutex mutex_;
+    QStringList notices_;
+    QList<uint> closedByCall_;
+    uint next_ = 0;
+    uint last_ = 0;
+};
+
+constexpr QDBusConnection::RegisterOptions kServed =
+    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
+
+struct TestPanel::Thread final : QThread {
+    bool notifications = false;
+    Watcher* watcher = nullptr;
+    NotificationServer* server = nullptr;
+    std::binary_semaphore ready{0};
+
+    void run() override {
+        {
+            QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel"));
+            Watcher served;
+            watcher = &served;
+            bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &served, kServed);
+            bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+            NotificationServer notices;
+            if (notifications) {
+                server = &notices;
+                bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notices, kServed);
+                bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+            }
+            ready.release();
+            exec();
+            server = nullptr;
+            bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+            bus.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+            watcher = nullptr;
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
+    }
+};
+
+TestPanel::TestPanel(bool notifications) : thread_(std::make_unique<Thread>()) {
+    thread_->notifications = notifications;
+    thread_->start();
+    thread_->ready.acquire();
+}
+
+TestPanel::~TestPanel() {
+    thread_->quit();
+    thread_->wait();
+}
+
+QStringList TestPanel::Items() const { return thread_->watcher->Items(); }
+QStringList TestPanel::Notices() const { return thread_->server->Notices(); }
+QList<uint> TestPanel::ClosedByCall() const { return thread_->server->ClosedByCall(); }
+uint TestPanel::LastNotice() const { return thread_->server->Last(); }
+
+void TestPanel::Close(uint reason) const {
+    NotificationServer* server = thread_->server;
+    QMetaObject::invokeMethod(server, [server, reason] { emit server->NotificationClosed(server->Last(), reason); });
+}
+
+void TestPanel::Invoke(const QString& action) const {
+    NotificationServer* server = thread_->server;
+    QMetaObject::invokeMethod(server, [server, action] { emit server->ActionInvoked(server->Last(), action); });
+}
+
+}  // namespace kelvarin::qt::testing
+
+#include "private_bus.moc"

@@ -1,0 +1,267 @@
+// The program on a StatusNotifierItem tray, as the tray meets it over the session bus: the item and its
+// properties, the exported menu and what a choice in it does, the tray's activations, and notices as
+// notifications. The tray's side of each call is this test's own client.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMessageBox>
+#include <chrono>
+#include <cstring>
+
+#include "core/tray/tray_menu.h"
+#include "platform/qt/dbus_menu.h"
+#include "platform/qt/status_notifier_item.h"
+#include "tests/qt/host_fixture.h"
+#include "tests/qt/private_bus.h"
+#include "tools/tvsim/simulated_tv.h"
+
+namespace kelvarin::qt::testing {
+namespace {
+
+constexpr const char* kItem = "org.kde.StatusNotifierItem";
+constexpr const char* kMenu = "com.canonical.dbusmenu";
+
+// Collects the menu's ItemsPropertiesUpdated signals as a tray receives them.
+class SignalLog final : public QObject {
+    Q_OBJECT
+
+public:
+    MenuItemPropertiesList updated;
+
+public Q_SLOTS:
+    void ItemsPropertiesUpdated(const QDBusMessage& message) {
+        updated += qdbus_cast<MenuItemPropertiesList>(message.arguments().at(0).value<QDBusArgument>());
+    }
+};
+
+struct OnStatusNotifierTray : ::testing::Test {
+    TestPanel panel{true};
+    tvsim::SimulatedTv tv;
+    HostFixture f;
+    QDBusConnection tray = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tray"));
+    QString service;
+
+    OnStatusNotifierTray() {
+        RegisterMenuTypes();
+        qDBusRegisterMetaType<IconPixmap>();
+        qDBusRegisterMetaType<IconPixmapList>();
+        qDBusRegisterMetaType<ItemToolTip>();
+        f.form.txtTVAddr = "127.0.0.1";
+        f.form.txtTVPort = std::to_string(tv.Port());
+        f.form.ChanModeDTV = false;
+        f.form.MinimizeToTray();
+    }
+    ~OnStatusNotifierTray() override { QDBusConnection::disconnectFromBus(QStringLiteral("tray")); }
+    void SetUp() override {
+        ASSERT_TRUE(f.form.TrayIconShown());
+        ASSERT_EQ(panel.Items().size(), 1);
+        service = panel.Items().first();
+    }
+
+    // A call as the tray makes it, answered while the program's event loop runs.
+    QDBusMessage Call(const char* path, const char* interface, const char* method, const QVariantList& arguments,
+                      const QString& to = {}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(to.isEmpty() ? service : to, QString::fromLatin1(path),
+                                                           QString::fromLatin1(interface), QString::fromLatin1(method));
+        call.setArguments(arguments);
+        QDBusPendingCall pending = tray.asyncCall(call, 5000);
+        RunUntil([&pending] { return pending.isFinished(); }, 6.0);
+        return pending.reply();
+    }
+    QVariant ItemProperty(const char* name) {
+        const QDBusMessage reply = Call("/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+                                        {QString::fromLatin1(kItem), QString::fromLatin1(name)});
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    MenuLayoutItem Layout() {
+        const QDBusMessage reply = Call(kMenuPath, kMenu, "GetLayout", {0, -1, QStringList()});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return qdbus_cast<MenuLayoutItem>(reply.arguments().value(1).value<QDBusArgument>());
+    }
+    QDBusMessage Click(int id) {
+        return Call(kMenuPath, kMenu, "Event",
+                    {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0U});
+    }
+    // Watches for a menu of our own for a while; whether one opened.
+    static bool AMenuOpensWithin(double seconds) {
+        return RunUntil([] { return QApplication::activePopupWidget() != nullptr; }, seconds);
+    }
+};
+
+TEST_F(OnStatusNotifierTray, TheItemSaysItIsAMenuAndPointsAtIt) {
+    EXPECT_TRUE(ItemProperty("ItemIsMenu").toBool());
+    EXPECT_EQ(ItemProperty("Menu").value<QDBusObjectPath>().path(), "/MenuBar");
+    EXPECT_EQ(ItemProperty("Id").toString(), "kelvarin");
+    EXPECT_EQ(ItemProperty("Status").toString(), "Active");
+    EXPECT_EQ(ItemProperty("Category").toString(), "ApplicationStatus");
+    const auto pixmaps = qdbus_cast<IconPixmapList>(ItemProperty("IconPixmap").value<QDBusArgument>());
+    ASSERT_FALSE(pixmaps.isEmpty());
+    for (const IconPixmap& p : pixmaps) EXPECT_EQ(p.bytes.size(), p.width * p.height * 4);
+    // The program's own image, in ARGB with the bytes in network order.
+    const IconPixmap& largest = pixmaps.back();
+    const QImage image = f.host.Window()
+                             .windowIcon()
+                             .pixmap(largest.width, largest.height)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    const QRgb centre = image.pixel(largest.width / 2, largest.height / 2);
+    const auto* at = reinterpret_cast<const uchar*>(largest.bytes.constData()) +
+                     4 * (largest.height / 2 * largest.width + largest.width / 2);
+    EXPECT_EQ((uint{at[0]} << 24) | (uint{at[1]} << 16) | (uint{at[2]} << 8) | at[3], centre);
+    const auto tip = qdbus_cast<ItemToolTip>(ItemProperty("ToolTip").value<QDBusArgument>());
+    EXPECT_TRUE(tip.title.startsWith("Kelvarin 1.0.0 ")) << tip.title.toStdString();
+}
+
+TEST_F(OnStatusNotifierTray, TheMenuHasTheTablesLines) {
+    const MenuLayoutItem root = Layout();
+    EXPECT_EQ(root.id, 0);
+    EXPECT_EQ(root.properties.value("children-display").toString(), "submenu");
+    const auto entries = TrayMenuEntries();
+    ASSERT_EQ(root.children.size(), static_cast<qsizetype>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        const MenuLayoutItem& line = root.children[static_cast<qsizetype>(i)];
+        EXPECT_EQ(line.id, static_cast<int>(i) + 1);
+        EXPECT_TRUE(line.children.isEmpty());
+        if (std::strcmp(entries[i].caption, "-") == 0) {
+            EXPECT_EQ(line.properties.value("type").toString(), "separator");
+            EXPECT_FALSE(line.properties.contains("label"));
+            continue;
+        }
+        EXPECT_EQ(line.properties.value("label").toString(), MenuLabel(entries[i].caption));
+        EXPECT_EQ(line.properties.value("enabled").toBool(), entries[i].enabled);
+    }
+    EXPECT_EQ(root.children[0].properties.value("label").toString(), "Kelvarin");
+    EXPECT_EQ(root.children[6].properties.value("label").toString(), "_3 - Volume Up");
+}
+
+TEST(MenuLabel, AccessKeysAndUnderscores) {
+    EXPECT_EQ(MenuLabel("&3 - Volume Up"), "_3 - Volume Up");
+    EXPECT_EQ(MenuLabel("Change &Channel Mode"), "Change _Channel Mode");
+    EXPECT_EQ(MenuLabel("snake_case &&more"), "snake__case &more");
+    EXPECT_EQ(MenuLabel("Caf\xe9"), QString::fromUtf8("Café"));
+}
+
+TEST_F(OnStatusNotifierTray, AStepChosenInTheTraysMenuRunsOnceAndNothingReopens) {
+    tv.SetVolume(20);
+    const QDBusMessage reply = Click(7);  // "&3 - Volume Up"
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(tv.WaitForCommands(2, std::chrono::milliseconds(3000)));
+    EXPECT_FALSE(AMenuOpensWithin(0.5));
+    EXPECT_FALSE(f.form.tmrPopupEnabled);
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 "}));
+    EXPECT_TRUE(f.form.TrayIconShown());
+}
+
+TEST_F(OnStatusNotifierTray, TheChannelModesCaptionFollowsInTheTraysMenu) {
+    SignalLog log;
+    ASSERT_TRUE(tray.connect(service, QString::fromLatin1(kMenuPath), QString::fromLatin1(kMenu),
+                             QStringLiteral("ItemsPropertiesUpdated"), &log,
+                             SLOT(ItemsPropertiesUpdated(QDBusMessage))));
+    Click(12);  // "Change &Channel Mode"
+    ASSERT_TRUE(RunUntil([&log] { return !log.updated.isEmpty(); }, 5.0));
+    ASSERT_EQ(log.updated.size(), 1);
+    EXPECT_EQ(log.updated[0].id, 11);
+    EXPECT_EQ(log.updated[0].properties.value("label").toString(), "Current Channel Mode: DTV");
+    EXPECT_EQ(Layout().children[10].properties.value("label").toString(), "Current Channel Mode: DTV");
+    EXPECT_EQ(tv.Received(), std::vector<std::string>{"IDTV    "});
+}
+
+TEST_F(OnStatusNotifierTray, DisabledLinesDoNothingAndUnknownOnesAreRefused) {
+    for (const int id : {1, 2, 11, 17, 18}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Click(id).type(), QDBusMessage::ReplyMessage);
+    }
+    EXPECT_EQ(Click(26).type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(Click(-1).type(), QDBusMessage::ErrorMessage);
+    RunUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(tv.Received().empty());
+    EXPECT_TRUE(f.form.TrayIconShown());
+}
+
+TEST_F(OnStatusNotifierTray, ActivationsOfADoubleClickRestoreOnceAndALateOneDoesNothing) {
+    // A tray that reports every press sends two or three before the first is answered.
+    QList<QDBusPendingCall> calls;
+    for (int i = 0; i < 3; ++i) {
+        calls.push_back(
+            tray.asyncCall(QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                                          QString::fromLatin1(kItem), QStringLiteral("Activate"))
+                           << 10 << 10));
+    }
+    ASSERT_TRUE(RunUntil([this] { return f.host.Window().isVisible(); }));
+    EXPECT_FALSE(AMenuOpensWithin(0.3 + QApplication::doubleClickInterval() / 1000.0));
+    EXPECT_FALSE(f.form.TrayIconShown());
+    EXPECT_EQ(Call("/StatusNotifierItem", kItem, "Activate", {10, 10}).type(), QDBusMessage::ErrorMessage)
+        << "the item has left the bus";
+    EXPECT_TRUE(f.host.Window().isVisible());
+    f.form.MinimizeToTray();
+    ASSERT_EQ(panel.Items().size(), 2);
+    EXPECT_NE(panel.Items()[1], service) << "a fresh name for the new item";
+}
+
+TEST_F(OnStatusNotifierTray, ATrayThatCannotDrawTheMenuGetsOursAtItsPlace) {
+    QRect menuAt;
+    // The menu runs modally inside the delivery of the call: it is looked at and closed from within.
+    WhenOpened([] { return QApplication::activePopupWidget(); },
+               [&menuAt](QWidget* menu) {
+                   menuAt = menu->geometry();
+                   menu->close();
+               });
+    EXPECT_EQ(Call("/StatusNotifierItem", kItem, "ContextMenu", {600, 400}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(RunUntil([&menuAt] { return !menuAt.isNull(); }, 5.0));
+    EXPECT_EQ(menuAt.top(), 400);
+    EXPECT_NEAR(menuAt.center().x(), 600, 1);
+    EXPECT_FALSE(f.form.LeftClicked);
+}
+
+TEST_F(OnStatusNotifierTray, ANoticeEndsWhenItsNotificationIsDismissed) {
+    QTimer::singleShot(500, [this] { panel.Close(2); });
+    QElapsedTimer clock;
+    clock.start();
+    f.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
+    EXPECT_LT(clock.elapsed(), 3000) << "well before the 30 s cap";
+    EXPECT_FALSE(f.form.BalloonOpen);
+    EXPECT_EQ(panel.Notices(), QStringList{"Kelvarin :: Error|Error connecting to TV.|30000|0"});
+}
+
+TEST_F(OnStatusNotifierTray, ATrayThatComesBackGetsTheIconAgain) {
+    panel.~TestPanel();
+    new (&panel) TestPanel(true);
+    ASSERT_TRUE(RunUntil([this] { return panel.Items().size() == 1; }, 5.0));
+    EXPECT_TRUE(f.form.TrayIconShown());
+    EXPECT_NE(panel.Items()[0], service);
+}
+
+TEST(WithoutNotificationService, ANoticeIsAMessageBoxAtOnce) {
+    TestPanel panel;
+    HostFixture f;
+    f.form.MinimizeToTray();
+    ASSERT_TRUE(f.form.TrayIconShown());
+    QString text;
+    QString title;
+    WhenOpened([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+               [&](QWidget* w) {
+                   auto* box = static_cast<QMessageBox*>(w);
+                   text = box->text();
+                   title = box->windowTitle();
+                   box->accept();
+               });
+    QElapsedTimer clock;
+    clock.start();
+    f.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(text, "Error connecting to TV.");
+    EXPECT_EQ(title, "Kelvarin :: Error");
+    EXPECT_TRUE(f.form.TrayIconShown());
+}
+
+}  // namespace
+}  // namespace kelvarin::qt::testing
+
+#include "status_notifier_test.moc"

@@ -1,0 +1,400 @@
+#!/usr/bin/env python3
+"""Kelvarin on a Wayland desktop as people run it: headless sway, the simulated TV, and the user's clicks
+through the seat's pointer. One fresh desktop for each of these:
+
+- tray menu (waybar's tray, mako): the item registers and waybar draws it; a left and a right click each
+  open the menu, drawn by waybar and never a window of ours; Volume Up and Channel Up from it reach the TV;
+  "Settings..." restores the window, Enter sends it back to the tray; Exit writes the settings file;
+- dismissed notification: a dismissed notice ends the program's wait at once;
+- double click: waybar turns it into the menu opened and closed again; nothing of ours stays open;
+- no notification service (waybar only): a rejected step's warning is a message box;
+- no tray (mako only): the settings window stays up, also after Apply, and each time one message box says
+  why.
+
+Screenshots and every part's log stay in --artefacts, a folder for each. Exit status: 0 passed, 1 failed.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from wayland_desktop import BAR_HEIGHT, HEIGHT, WIDTH, Desktop, Failure, wait_for
+from e2e_tray import Tv, check
+
+NO_CURSOR_WARNING = "Setting cursor position is not possible"
+# Notices the program gives in these sessions (title, text).
+UNSUPPORTED = ("Kelvarin :: Warning", "This command seems to be unsupported by your TV.")
+NO_VOLUME = ("Kelvarin :: Error", "Could not retrieve current Volume value from TV.")
+NO_TRAY_TITLE = "Kelvarin :: Warning"
+# A dismissed notice must end the wait long before the program's own 30 s limit.
+PROMPT_SECONDS = 5.0
+
+
+def described(windows):
+    return ["%s %r (%s) at %r" % (w["app_id"] or "", w["name"], w["shell"], w["rect"]) for w in windows]
+
+
+def is_icon_red(rgb):
+    return rgb[0] >= 150 and rgb[1] <= 90 and rgb[2] <= 90
+
+
+def is_menu_light(rgb):
+    return min(rgb) >= 0xf0
+
+
+def is_text(rgb):
+    return max(rgb) < 0xc0
+
+
+# waybar opens menus at the pointer, under the icon at the bar's right end.
+MENU_AREA = (WIDTH - 500, 0, 500, HEIGHT)
+# The menu's lines of text, top to bottom (separators have none).
+MENU_LINES = ["Kelvarin", "1 - TV Off", "2 - Mute On/Off", "3 - Volume Up", "4 - Volume Down", "5 - Volume Zero",
+              "Current Channel Mode: TV", "Change Channel Mode", "6 - Channel Up", "7 - Channel Down",
+              "8 - Channel Number...", "9 - Website from Clipboard", "0 - Visual Remote", "Teletext", "Settings...",
+              "About...", "Exit"]
+
+
+class Kelvarin:
+    """The program with its settings in a folder of the desktop's user, started as from a launcher."""
+
+    def __init__(self, desktop, tv, kelvarin, configured=True):
+        self.desktop = desktop
+        folder = desktop.path("program")
+        os.mkdir(folder)
+        self.program = os.path.join(folder, "kelvarin")
+        shutil.copy(kelvarin, self.program)
+        shutil.copy(os.path.join(os.path.dirname(kelvarin), "kelvarin-qt.so"), folder)
+        self.settings = os.path.join(folder, "Kelvarin.ini")
+        self.expected_settings = ("[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
+                                  % tv.port).encode("ascii")
+        if configured:
+            with open(self.settings, "wb") as out:
+                out.write(self.expected_settings)
+        desktop.give_to_user(folder)
+        # What a sway session's launcher passes on: both displays, Wayland's and Xwayland's.
+        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
+        self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
+        self.pid = self.process.pid  # setpriv executes the program in its own process
+
+    def windows(self, name=None):
+        return [w for w in self.desktop.windows_of(self.pid) if name is None or w["name"] == name]
+
+    def wait_window(self, name, seconds=10.0):
+        """The window of that title, once it is on screen."""
+        return wait_for("the window %r" % name,
+                        lambda: [w for w in self.windows(name) if self.desktop.drawn(w)], seconds)[0]
+
+    def log(self):
+        with open(self.desktop.artefact("kelvarin.log"), errors="replace") as written:
+            return written.read()
+
+
+class Tray:
+    """The user's view of waybar's tray: the program's icon in the bar and the menu waybar draws for it."""
+
+    def __init__(self, desktop, kelvarin):
+        self.desktop = desktop
+        self.kelvarin = kelvarin
+
+    def item_owners(self):
+        """The process ids behind the watcher's registered items."""
+        owners = []
+        for item in self.desktop.registered_items():
+            reply = self.desktop.bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                          "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                          "string:" + item.split("/")[0])
+            owners += [int(word) for line in reply.splitlines() for word in line.split()[1:] if "uint32" in line]
+        return owners
+
+    def icon(self):
+        """The icon's centre in the bar, when waybar draws it."""
+        # The pointer is drawn into screenshots; keep it off the bar.
+        self.desktop.move_pointer(WIDTH // 2, HEIGHT - 10)
+        shot = self.desktop.screenshot()
+        red = shot.matching((WIDTH // 2, 0, WIDTH // 2, BAR_HEIGHT), is_icon_red)
+        if len(red) < 50:
+            return None
+        x, y, w, h = shot.bounds(red)
+        return x + w // 2, y + h // 2
+
+    def menu(self, name=None):
+        """The menu waybar draws at the icon: its area, and for each line of text, top to bottom, its middle and
+        its width."""
+        # Off the menu: the pointer would light an entry up, and it is drawn into the screenshot.
+        self.desktop.move_pointer(10, HEIGHT - 10)
+        shot = self.desktop.screenshot(name)
+        light = shot.matching(MENU_AREA, is_menu_light, step=2)
+        if len(light) < 500:
+            return None
+        x, y, w, h = shot.bounds(light)
+        lines, run, columns = [], [], []
+        for row in range(y, y + h):
+            text = shot.matching((x + 4, row, w - 8, 1), is_text)
+            if len(text) >= 3:
+                run.append(row)
+                columns += [p[0] for p in text]
+                continue
+            if len(run) >= 5:
+                lines.append((run[len(run) // 2], max(columns) - min(columns) + 1))
+            run, columns = [], []
+        return (x, y, w, h), lines
+
+    def menu_shown(self, name=None):
+        return self.menu(name) is not None
+
+    def click_icon(self, button="button1", count=1):
+        x, y = wait_for("the icon in the bar", self.icon)
+        self.desktop.click(x, y, button, count)
+
+    def open_menu(self, button, name=None):
+        self.click_icon(button)
+        self.shown = wait_for("waybar's menu after a %s click" % button, lambda: self.menu(name))
+        ours = self.kelvarin.windows()
+        check(not ours, "a window of ours came with the menu: %r" % described(ours))
+        check(len(self.shown[1]) == len(MENU_LINES), "the menu shows %d lines of text, not %d (%r)"
+              % (len(self.shown[1]), len(MENU_LINES), self.shown))
+
+    def choose(self, caption):
+        """An entry of the open menu, clicked where its caption is."""
+        (x, _, _, _), lines = self.shown
+        self.desktop.click(x + 40, lines[MENU_LINES.index(caption)][0])
+        wait_for("the menu to close", lambda: not self.menu_shown())
+
+    def caption_width(self, caption):
+        """How wide the open menu draws a caption."""
+        return self.shown[1][MENU_LINES.index(caption)][1]
+
+    def wait_caption(self, caption, test, what, name=None):
+        def drawn():
+            self.shown = self.menu(name)
+            return self.shown and len(self.shown[1]) == len(MENU_LINES) and test(self.caption_width(caption))
+        wait_for("the caption %r %s" % (caption, what), drawn, 3.0)
+
+    def close_menu(self):
+        # A click on the desktop, outside the menu.
+        self.desktop.click(WIDTH // 3, HEIGHT * 2 // 3)
+        wait_for("the menu to close", lambda: not self.menu_shown())
+
+
+def notification(desktop, notice):
+    """mako's notification for a notice (title, text): its id, or None."""
+    found = [n[0] for n in desktop.notifications() if (n[1], n[2]) == notice]
+    return found[0] if found else None
+
+
+def in_the_tray(desktop, tv, program, notifications=True):
+    """waybar's tray (and mako), and the program in it."""
+    desktop.start_waybar()
+    if notifications:
+        desktop.start_mako()
+    kelvarin = Kelvarin(desktop, tv, program)
+    tray = Tray(desktop, kelvarin)
+    wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
+    return kelvarin, tray
+
+
+def exit_from_menu(kelvarin, tray, status):
+    """Exit from the menu writes the settings file and ends the program; its item goes with it."""
+    os.remove(kelvarin.settings)
+    tray.open_menu("button1")
+    tray.choose("Exit")
+    ended = kelvarin.process.wait(10)
+    check(ended == status, "exit status %d, not %d" % (ended, status))
+    with open(kelvarin.settings, "rb") as written:
+        content = written.read()
+    check(content == kelvarin.expected_settings, "settings written: %r" % content)
+    wait_for("the item to leave the watcher", lambda: not kelvarin.desktop.registered_items())
+    check(NO_CURSOR_WARNING not in kelvarin.log(), "the program tried to move the pointer")
+
+
+def tray_menu(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program)
+    wait_for("the icon in the bar", tray.icon)
+    desktop.screenshot("tray.png")
+
+    # Both clicks open the menu that waybar draws; a choice runs the command, and no menu of ours opens.
+    tray.open_menu("button3", "menu-right-click.png")
+    tray.close_menu()
+    tray.open_menu("button1", "menu-left-click.png")
+    tray.choose("3 - Volume Up")
+    tv.wait_commands(["VOLM????", "VOLM030 "])
+    time.sleep(1.0)
+    check(not kelvarin.windows(), "windows after Volume Up: %r" % described(kelvarin.windows()))
+    tray.open_menu("button3")
+    tray.choose("6 - Channel Up")
+    tv.wait_commands(["CHUP    "])
+
+    # The channel mode's caption follows the mode: "Current Channel Mode: DTV" is drawn wider than "...: TV".
+    # waybar may first draw the menu it had, and then the current one.
+    mode = "Current Channel Mode: TV"
+    tray.open_menu("button1")
+    analogue = tray.caption_width(mode)
+    tray.choose("Change Channel Mode")
+    tv.wait_commands(["IDTV    "])
+    tray.open_menu("button1")
+    tray.wait_caption(mode, lambda width: width > analogue, "wider in the digital mode", "menu-digital.png")
+    tray.choose("Change Channel Mode")
+    tv.wait_commands(["ITVD    "])
+    tray.open_menu("button1")
+    tray.wait_caption(mode, lambda width: width == analogue, "as wide as at first")
+    tray.close_menu()
+
+    # "Settings..." brings the window back and takes the item away; Enter is "Apply and minimize to tray".
+    tray.open_menu("button1")
+    tray.choose("Settings...")
+    kelvarin.wait_window("Kelvarin Settings")
+    wait_for("the item to leave the tray", lambda: not tray.item_owners())
+    desktop.keys("-k", "Return")
+    wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
+    wait_for("the settings window to go", lambda: not kelvarin.windows())
+    exit_from_menu(kelvarin, tray, 0)
+
+
+def dismissed_notification(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program)
+    # The TV in standby rejects the volume query: the warning, and once it is dismissed, the error.
+    tray.open_menu("button1")
+    tray.choose("1 - TV Off")
+    tv.wait_commands(["POWR0   "])
+    tray.open_menu("button1")
+    tray.choose("3 - Volume Up")
+    tv.wait_commands(["VOLM????"])
+    warning = wait_for("the warning's notification", lambda: notification(desktop, UNSUPPORTED))
+    desktop.screenshot("notification.png")
+    dismissed = time.monotonic()
+    desktop.dismiss(warning)
+    error = wait_for("the next notice once the warning was dismissed", lambda: notification(desktop, NO_VOLUME), 35)
+    waited = time.monotonic() - dismissed
+    print("the wait ended %.2f s after the dismissal" % waited)
+    check(waited <= PROMPT_SECONDS, "the dismissed notice held the program for %.1f s" % waited)
+    desktop.dismiss(error)
+    exit_from_menu(kelvarin, tray, 1)
+
+
+def double_click(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program)
+    # waybar sends no activation to an item that is a menu: the first press opens the menu, the second closes
+    # it. Nothing of ours may be left open, nor a second menu, and the item stays in the tray.
+    tray.click_icon("button1", count=2)
+    deadline = time.monotonic() + 1.5
+    while time.monotonic() < deadline:
+        check(not kelvarin.windows(), "windows after a double click: %r" % described(kelvarin.windows()))
+        time.sleep(0.1)
+    check(not tray.menu_shown("double-click.png"), "a menu is open after a double click")
+    check(tray.item_owners() == [kelvarin.pid], "the item left the tray on a double click")
+    # The window comes back from the menu's "Settings...", once; Enter sends it to the tray again.
+    tray.open_menu("button1")
+    tray.choose("Settings...")
+    kelvarin.wait_window("Kelvarin Settings")
+    time.sleep(1.0)
+    check(len(kelvarin.windows()) == 1, "windows after Settings...: %r" % described(kelvarin.windows()))
+    desktop.keys("-k", "Return")
+    wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
+    exit_from_menu(kelvarin, tray, 0)
+
+
+def no_notification_service(desktop, tv, program):
+    kelvarin, tray = in_the_tray(desktop, tv, program, notifications=False)
+    check(not desktop.bus_has("org.freedesktop.Notifications"), "a notification server is on the bus")
+
+    # The TV rejects the second step up (its maximum is 30): the warning is a message box.
+    for expected in (["VOLM????", "VOLM030 "], ["VOLM????", "VOLM035 "]):
+        tray.open_menu("button1")
+        tray.choose("3 - Volume Up")
+        tv.wait_commands(expected)
+    kelvarin.wait_window(UNSUPPORTED[0])
+    desktop.screenshot("message-box.png")
+    check(len(kelvarin.windows()) == 1, "windows: %r" % described(kelvarin.windows()))
+    desktop.keys("-k", "Return")
+    wait_for("the message box to close", lambda: not kelvarin.windows())
+    exit_from_menu(kelvarin, tray, 1)
+
+
+def no_tray(desktop, tv, program):
+    desktop.start_mako()
+    kelvarin = Kelvarin(desktop, tv, program)
+    check(not desktop.bus_has("org.kde.StatusNotifierWatcher"), "a tray is on the bus")
+
+    # Set up, but no tray to go to: the settings window shows, and a message box says why.
+    kelvarin.wait_window("Kelvarin Settings", 15)
+    read_the_message(desktop, kelvarin, "no-tray.png")
+
+    # "Apply" tries the tray again: the window stays up, and the user is told why again, once.
+    desktop.swaymsg("[pid=%d title=\"^Kelvarin Settings$\"]" % kelvarin.pid, "focus")
+    desktop.keys("-k", "Return")
+    read_the_message(desktop, kelvarin, "no-tray-after-apply.png")
+    time.sleep(1.0)
+    check(kelvarin.process.poll() is None, "the program ended on Apply")
+    check([w["name"] for w in kelvarin.windows()] == ["Kelvarin Settings"],
+          "windows after Apply: %r" % described(kelvarin.windows()))
+    check(not desktop.notifications(), "notifications: %r" % desktop.notifications())
+
+    # The window's close button still ends the program.
+    desktop.swaymsg("[pid=%d] kill" % kelvarin.pid)
+    kelvarin.process.wait(10)
+
+
+def read_the_message(desktop, kelvarin, name):
+    """The one message box about the missing tray, read and closed with Enter."""
+    kelvarin.wait_window(NO_TRAY_TITLE)
+    desktop.screenshot(name)
+    check(len(kelvarin.windows()) == 2, "windows: %r" % described(kelvarin.windows()))
+    desktop.swaymsg("[pid=%d title=\"^%s$\"]" % (kelvarin.pid, NO_TRAY_TITLE), "focus")
+    desktop.keys("-k", "Return")
+    wait_for("the message box to close", lambda: not kelvarin.windows(NO_TRAY_TITLE))
+
+
+SESSIONS = [
+    ("tray menu", tray_menu),
+    ("dismissed notification", dismissed_notification),
+    ("double click", double_click),
+    ("no notification service", no_notification_service),
+    ("no tray", no_tray),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kelvarin", required=True)
+    parser.add_argument("--tvsim", required=True)
+    parser.add_argument("--pointer", required=True)
+    parser.add_argument("--artefacts", required=True)
+    parser.add_argument("--only", choices=[name for name, _ in SESSIONS], help="run this desktop only")
+    args = parser.parse_args()
+    sessions = [s for s in SESSIONS if args.only in (None, s[0])]
+    failed = []
+    for name, session in sessions:
+        artefacts = os.path.join(args.artefacts, name.replace(" ", "-"))
+        shutil.rmtree(artefacts, ignore_errors=True)
+        os.makedirs(artefacts)
+        started = time.monotonic()
+        desktop = tv = None
+        try:
+            tv = Tv(args.tvsim)
+            desktop = Desktop(artefacts, [args.pointer])
+            session(desktop, tv, args.kelvarin)
+            print("PASSED: %s (%.1f s)" % (name, time.monotonic() - started))
+        except (Failure, subprocess.TimeoutExpired) as failure:
+            failed.append(name)
+            print("FAILED: %s: %s" % (name, failure))
+            if desktop:
+                try:
+                    desktop.screenshot("failure.png")
+                except Failure:
+                    pass
+            if tv:
+                print("The TV received:\n  " + "\n  ".join(tv.lines))
+        finally:
+            for part in (desktop, tv):
+                if part:
+                    part.close()
+    print("%d passed, %d failed" % (len(sessions) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/link/unavailable_login_store.h"
 #include "platform/console/no_desktop_platform.h"
 
 namespace kelvarin {
@@ -20,10 +21,12 @@ public:
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override;
     [[noreturn]] void EndProgram(int exitStatus) override;
+    LoginStore& TvLoginStore() override { return loginStore_; }
 
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
+    UnavailableLoginStore loginStore_;
 };
 
 // One line for stderr: "title: text", line breaks folded into spaces.

@@ -6,9 +6,11 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,53 +147,88 @@ TEST(ConsoleLogin, FailuresSayWhyAndEndWithStatusOne) {
     }
 }
 
-// Runs the program on a terminal of its own, answers its two prompts, and gives what the terminal showed.
-std::string TypeLoginOnATerminal(const LoginSetup& p, int& status) {
-    int terminal = -1;
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("XDG_CONFIG_HOME", p.config.Path().c_str(), 1);
-        execl(p.program.c_str(), p.program.c_str(), "/LOGIN", static_cast<char*>(nullptr));
-        _exit(127);
+// The program on a terminal of its own: answers its prompts and gives what the terminal showed.
+class TerminalRun {
+public:
+    explicit TerminalRun(const LoginSetup& p) {
+        pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("XDG_CONFIG_HOME", p.config.Path().c_str(), 1);
+            execl(p.program.c_str(), p.program.c_str(), "/LOGIN", static_cast<char*>(nullptr));
+            _exit(127);
+        }
     }
-    std::string shown;
-    const auto readUntil = [&](const std::string& text) {
+    ~TerminalRun() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (terminal_ >= 0) close(terminal_);
+    }
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+
+    // Reads what the terminal shows until `text` is there, the program is gone or 10 s passed.
+    void ReadUntil(const std::string& text) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd fd{terminal, POLLIN, 0};
+            pollfd fd{terminal_, POLLIN, 0};
             if (poll(&fd, 1, 100) <= 0) continue;
             char buffer[256];
-            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            const ssize_t n = read(terminal_, buffer, sizeof buffer);
             if (n <= 0) break;
             shown.append(buffer, static_cast<std::size_t>(n));
         }
-    };
-    const auto type = [&](const std::string& line) {
-        EXPECT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    };
-    readUntil("TV login name: ");
-    type("admin\n");
-    readUntil("TV password: ");
-    type(std::string(kPassword) + "\n");
-    readUntil("\x04");  // everything until the program ends and the terminal closes
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    close(terminal);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return shown;
-}
+    }
+    void Type(const std::string& keys) {
+        EXPECT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    // The exit status, or -(signal) when a signal ended it.
+    int Wait() {
+        ReadUntil("\x04");  // until the program ends and the terminal closes
+        int raw = 0;
+        waitpid(pid_, &raw, 0);
+        pid_ = -1;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    }
+    [[nodiscard]] bool Echoes() const {
+        termios now{};
+        return tcgetattr(terminal_, &now) == 0 && (now.c_lflag & ECHO) != 0;
+    }
+
+    std::string shown;
+
+private:
+    int terminal_ = -1;
+    pid_t pid_ = -1;
+};
 
 TEST(ConsoleLogin, OnATerminalThePasswordIsAskedForWithoutEcho) {
     LoginSetup p;
-    int status = -1;
-    const std::string shown = TypeLoginOnATerminal(p, status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(shown.find("TV login name: admin"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("TV password: "), std::string::npos) << shown;
-    EXPECT_EQ(shown.find(kPassword), std::string::npos) << "the password was echoed: " << shown;
+    TerminalRun run(p);
+    run.ReadUntil("TV login name: ");
+    run.Type("admin\n");
+    run.ReadUntil("TV password: ");
+    run.Type(std::string(kPassword) + "\n");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_NE(run.shown.find("TV login name: admin"), std::string::npos) << run.shown;
+    EXPECT_EQ(run.shown.find(kPassword), std::string::npos) << "the password was echoed: " << run.shown;
+    EXPECT_TRUE(run.Echoes()) << "echo is back on afterwards";
     EXPECT_EQ(ReadFile(p.loginFile), std::string("admin\n") + kPassword + "\n");
+}
+
+TEST(ConsoleLogin, CtrlCAtThePasswordPromptLeavesTheTerminalEchoing) {
+    LoginSetup p;
+    TerminalRun run(p);
+    run.ReadUntil("TV login name: ");
+    run.Type("admin\n");
+    run.ReadUntil("TV password: ");
+    run.Type("\x03");
+    EXPECT_EQ(run.Wait(), -SIGINT);
+    EXPECT_TRUE(run.Echoes());
+    EXPECT_FALSE(std::filesystem::exists(p.loginFile));
 }
 
 }  // namespace

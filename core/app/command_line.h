@@ -13,6 +13,10 @@ struct CommandLineRequest {
     bool tray = false;  // "/TRAY" anywhere: keep running after the command
     // "/AUTOSTART=ON" or "=OFF", found anywhere, like "/TRAY"
     AutostartSwitch autostart = AutostartSwitch::None;
+    // Before any "/CMD=", as words of their own: store the TV's login (asked for, never taken from
+    // the line) or remove it.
+    bool login = false;        // "/LOGIN"
+    bool forgetLogin = false;  // "/FORGETLOGIN"
 };
 
 // The switches are found in the upper-cased text, so they may be typed in any case.

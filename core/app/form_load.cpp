@@ -69,6 +69,7 @@ void frmMain::Form_Load() {
         // Only the entry was asked for: Kelvarin.ini is left as it is.
         if (!request.hasCommand && !request.tray) UnloadAndEnd();
     }
+    if (request.login || request.forgetLogin) ApplyLoginSwitches(request);
     if (request.hasCommand) {
         SkipOnFailure([&] { SendTVCommand(request.command); });
         if (!request.tray) ExitProgram();

@@ -90,4 +90,20 @@ std::string TcpReceive(SocketHandle socket) {
     return {buffer, static_cast<std::size_t>(n)};
 }
 
+bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(static_cast<SOCKET>(socket), &readable);
+    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    return select(0, &readable, nullptr, nullptr, &limit) > 0;
+}
+
+int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
+    char buffer[kReceiveBufferSize];
+    const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
+    if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? -1 : 0;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return n;
+}
+
 }  // namespace kelvarin::modTCP

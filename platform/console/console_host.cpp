@@ -9,6 +9,7 @@
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
+#include "platform/console/terminal_login.h"
 #include "platform/posix/autostart_entry.h"
 #include "platform/posix/settings_folder.h"
 
@@ -62,6 +63,8 @@ std::string ConsoleHost::CommandLine() {
     return line;
 }
 
+LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) { return ReadLoginFromStdin(login); }
+
 void ConsoleHost::EndProgram(int exitStatus) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -78,7 +81,7 @@ bool ConsoleHost::ShellNotifyIcon(uint32_t message, const NotifyIconData& /*reco
 int RunConsole(const std::vector<std::string>& arguments) {
     ConsoleHost host(arguments, posix::SettingsFolder());
     const CommandLineRequest request = ParseCommandLine(host.CommandLine());
-    if (!request.hasCommand && request.autostart == AutostartSwitch::None) {
+    if (!request.hasCommand && request.autostart == AutostartSwitch::None && !request.login && !request.forgetLogin) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console/no_desktop_platform.h"
+#include "platform/posix/login_file_store.h"
 
 namespace kelvarin {
 
@@ -24,10 +25,14 @@ public:
     [[noreturn]] void EndProgram(int exitStatus) override;
     // The tray asked for ("/TRAY" behind a command) cannot be had without a desktop: the program ends there.
     bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) override;
+    LoginStore& TvLoginStore() override { return loginStore_; }
+    // The login comes from stdin: see terminal_login.h.
+    LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
+    posix::LoginFileStore loginStore_{posix::LoginFilePath()};
 };
 
 // One line for stderr: "title: text", line breaks folded into spaces.

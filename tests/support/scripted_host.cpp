@@ -121,6 +121,17 @@ void ScriptedHost::MessageBox(const std::string& text, const std::string& title,
     log.push_back("message box " + title + ": " + text);
 }
 
+LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
+    loginDialogNames.push_back(login.name);
+    log.push_back("login dialog");
+    ProcessPendingEvents();  // modal, as the input box
+    if (loginAnswers.empty()) return LoginAnswer::Cancelled;
+    const LoginDialogAnswer answer = loginAnswers.front();
+    loginAnswers.pop_front();
+    if (answer.answer == LoginAnswer::Store) login = answer.entered;
+    return answer.answer;
+}
+
 std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText, int32_t leftTwips, int32_t topTwips) {
     inputBoxes.push_back({prompt, title, defaultText, leftTwips, topTwips});

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -47,11 +49,16 @@ public:
     }
 
     [[nodiscard]] GCancellable* Cancellable() const { return cancellable_; }
+    [[nodiscard]] bool Expired() {
+        const std::lock_guard lock(mutex_);
+        return expired_;
+    }
 
 private:
     void Watch(std::chrono::milliseconds limit) {
         std::unique_lock lock(mutex_);
         if (!finishedChanged_.wait_for(lock, limit, [this] { return finished_; })) {
+            expired_ = true;
             library_.cancellableCancel(cancellable_);
         }
     }
@@ -61,6 +68,7 @@ private:
     std::mutex mutex_;
     std::condition_variable finishedChanged_;
     bool finished_ = false;
+    bool expired_ = false;
     std::thread watcher_;
 };
 
@@ -75,11 +83,15 @@ public:
     }
     GError** Out() { return &error_; }
     [[nodiscard]] bool Failed() const { return error_ != nullptr; }
+    [[nodiscard]] std::string Message() const { return error_ != nullptr ? error_->message : ""; }
 
 private:
     const LibsecretLibrary& library_;
     GError* error_ = nullptr;
 };
+
+constexpr const char* kNoLibsecret =
+    "libsecret (Debian's libsecret-1-0), which reaches the Secret Service, is missing.";
 
 bool MarkerExists(const std::string& path) {
     struct stat facts {};
@@ -169,50 +181,84 @@ bool SecretServiceAnswers(std::chrono::milliseconds limit) {
 SecretServiceLoginStore::SecretServiceLoginStore(std::string markerPath, std::chrono::milliseconds callLimit)
     : markerPath_(std::move(markerPath)), callLimit_(callLimit) {}
 
+std::string SecretServiceLoginStore::Failure(const char* what, bool expired, const std::string& message) const {
+    if (expired) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(callLimit_.count()) / 1000.0);
+        return std::string("The Secret Service did not answer within ") + seconds + " seconds.";
+    }
+    std::string text = std::string("The Secret Service did not ") + what;
+    return message.empty() ? text + "." : text + ": " + message;
+}
+
 std::optional<TvLogin> SecretServiceLoginStore::Load() {
+    problem_.clear();
     if (!MarkerExists(markerPath_)) return std::nullopt;
     const LibsecretLibrary* library = LoadLibsecret();
-    if (library == nullptr) return std::nullopt;
-    const Deadline deadline(*library, callLimit_);
+    if (library == nullptr) {
+        problem_ = kNoLibsecret;
+        return std::nullopt;
+    }
+    Deadline deadline(*library, callLimit_);
     ErrorSlot error(*library);
     gchar* secret = library->passwordLookup(Schema(), deadline.Cancellable(), error.Out(), nullptr);
-    if (secret == nullptr) return std::nullopt;
+    if (secret == nullptr) {
+        problem_ = Failure("give the stored login (it is gone, or the keyring stayed locked)", deadline.Expired(),
+                           error.Message());
+        return std::nullopt;
+    }
     std::optional<TvLogin> login = DecodeSecret(secret);
     library->passwordFree(secret);  // wipes it
+    if (!login) problem_ = "The Secret Service holds a login under Kelvarin's name that is not Kelvarin's.";
     return login;
 }
 
 bool SecretServiceLoginStore::Save(const TvLogin& login) {
-    if (login.name.find('\n') != std::string::npos) return false;
+    problem_.clear();
+    if (login.name.find('\n') != std::string::npos) {
+        problem_ = "A login name cannot hold a line break.";
+        return false;
+    }
     const LibsecretLibrary* library = LoadLibsecret();
-    if (library == nullptr) return false;
+    if (library == nullptr) {
+        problem_ = kNoLibsecret;
+        return false;
+    }
     std::string secret = EncodeSecret(login);
     bool stored = false;
     {
-        const Deadline deadline(*library, callLimit_);
+        Deadline deadline(*library, callLimit_);
         ErrorSlot error(*library);
         // The same schema and attributes: the service replaces the item rather than adding a second.
         stored = library->passwordStore(Schema(), SECRET_COLLECTION_DEFAULT, kItemLabel, secret.c_str(),
                                         deadline.Cancellable(), error.Out(), nullptr) != FALSE &&
                  !error.Failed();
+        if (!stored) problem_ = Failure("store the login", deadline.Expired(), error.Message());
     }
-    std::fill(secret.begin(), secret.end(), '\0');
+    WipeSecret(secret);
     if (!stored) return false;
     if (WriteMarker(markerPath_)) return true;
     Forget();
+    problem_ = "The file " + markerPath_ + " could not be written.";
     return false;
 }
 
 bool SecretServiceLoginStore::Forget() {
+    problem_.clear();
     const LibsecretLibrary* library = LoadLibsecret();
     if (library != nullptr && SecretServiceAnswers(std::min(callLimit_, kProbeLimit))) {
-        const Deadline deadline(*library, callLimit_);
+        Deadline deadline(*library, callLimit_);
         ErrorSlot error(*library);
         // False without an error: there was nothing to clear.
         library->passwordClear(Schema(), deadline.Cancellable(), error.Out(), nullptr);
-        if (error.Failed()) return false;
+        if (error.Failed()) {
+            problem_ = Failure("remove the login", deadline.Expired(), error.Message());
+            return false;
+        }
     }
-    return unlink(markerPath_.c_str()) == 0 || errno == ENOENT;
+    if (unlink(markerPath_.c_str()) == 0 || errno == ENOENT) return true;
+    problem_ = "The file " + markerPath_ + " could not be removed.";
+    return false;
 }
 
 }  // namespace kelvarin::secret_service

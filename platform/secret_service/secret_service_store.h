@@ -35,12 +35,16 @@ public:
     bool Save(const TvLogin& login) override;
     // Clears the item where the service answers, and the marker.
     bool Forget() override;
+    [[nodiscard]] std::string Problem() const override { return problem_; }
 
     [[nodiscard]] const std::string& MarkerPath() const { return markerPath_; }
 
 private:
+    [[nodiscard]] std::string Failure(const char* what, bool expired, const std::string& message) const;
+
     std::string markerPath_;
     std::chrono::milliseconds callLimit_;
+    std::string problem_;
 };
 
 // The item's secret: the login name, a line feed, the password, as UTF-8 (the core's texts are Latin-1).

@@ -191,9 +191,11 @@ std::string SecretServiceLoginStore::Failure(const char* what, bool expired, con
     return message.empty() ? text + "." : text + ": " + message;
 }
 
+bool SecretServiceLoginStore::MarkerPresent() const { return MarkerExists(markerPath_); }
+
 std::optional<TvLogin> SecretServiceLoginStore::Load() {
     problem_.clear();
-    if (!MarkerExists(markerPath_)) return std::nullopt;
+    if (!MarkerPresent()) return std::nullopt;
     const LibsecretLibrary* library = LoadLibsecret();
     if (library == nullptr) {
         problem_ = kNoLibsecret;

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] std::string Problem() const override { return problem_; }
 
     [[nodiscard]] const std::string& MarkerPath() const { return markerPath_; }
+    // Whether a login was stored here: one file check, no D-Bus.
+    [[nodiscard]] bool MarkerPresent() const;
 
 private:
     [[nodiscard]] std::string Failure(const char* what, bool expired, const std::string& message) const;

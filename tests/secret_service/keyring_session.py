@@ -2,12 +2,14 @@
 """Runs a test program inside a private session of its own: a fresh home, its own D-Bus session bus and,
 as asked, GNOME Keyring's Secret Service on it with a test keyring, unlocked or locked.
 
-Usage: keyring_session.py --keyring=unlocked|locked|none|no-bus -- PROGRAM [ARGS...]
+Usage: keyring_session.py --keyring=unlocked|locked|none|no-bus [--secret-not-in-output=TEXT ...]
+                          -- PROGRAM [ARGS...]
 
 The program learns the session through KELVARIN_TEST_KEYRING (the kind) and KELVARIN_TEST_KEYRING_PID
 (the keyring daemon's process id, when one runs). Nothing here asks for a prompt: the bus activates no
 services, so no password prompter can appear. Every process started here is ended by its own id, and
-every wait is bounded."""
+every wait is bounded. A TEXT given to --secret-not-in-output (a password the program stores) must not
+appear in anything the program prints."""
 
 import argparse
 import os
@@ -114,6 +116,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--keyring", required=True, choices=("unlocked", "locked", "none", "no-bus"))
     parser.add_argument("--timeout", type=float, default=120)
+    parser.add_argument("--secret-not-in-output", action="append", default=[])
     parser.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     program = args.program[1:] if args.program[:1] == ["--"] else args.program
@@ -139,9 +142,17 @@ def main():
                 daemon = start_keyring(env, unlock=args.keyring == "unlocked")
                 env["KELVARIN_TEST_KEYRING_PID"] = str(daemon.pid)
             try:
-                status = subprocess.run(program, env=env, timeout=args.timeout).returncode
+                ran = subprocess.run(program, env=env, timeout=args.timeout, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT)
             except subprocess.TimeoutExpired:
                 fail(f"{program[0]} did not end within {args.timeout} s")
+            sys.stdout.buffer.write(ran.stdout)
+            sys.stdout.flush()
+            status = ran.returncode
+            for secret in args.secret_not_in_output:
+                if secret.encode() in ran.stdout:
+                    print(f"keyring_session: a stored password appeared in the output", flush=True)
+                    status = status or 1
         finally:
             stop(daemon)
             stop(bus)

@@ -73,6 +73,7 @@ void frmMain::Form_Load() {
     socketsStarted_ = true;
     CommandLineRequest request;
     SkipOnFailure([&] { request = ParseCommandLine(host_.CommandLine()); });
+    if (request.login || request.forgetLogin) ApplyLoginSwitches(request);
     if (request.hasCommand) {
         SkipOnFailure([&] { SendTVCommand(request.command); });
         if (!request.tray) ExitProgram();
@@ -92,8 +93,8 @@ void frmMain::ShowMessage(const std::string& text, const std::string& title, Box
 
 void frmMain::ExitProgram() {
     if (chkSave && !WriteSettingsFile()) {
-        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
-                    "Kelvarin Error", BoxIcon::Warning);
+        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.", "Kelvarin Error",
+                    BoxIcon::Warning);
     }
     UnloadAndEnd();
 }

@@ -8,12 +8,22 @@ namespace kelvarin {
 
 class UnavailableLoginStore final : public LoginStore {
 public:
-    std::optional<TvLogin> Load() override { return std::nullopt; }
-    bool Save(const TvLogin& /*login*/) override { return false; }
-    bool Forget() override { return true; }
-    [[nodiscard]] std::string Problem() const override {
-        return "This computer offers Kelvarin no place to keep the TV's login.";
+    std::optional<TvLogin> Load() override {
+        problem_.clear();
+        return std::nullopt;
     }
+    bool Save(const TvLogin& /*login*/) override {
+        problem_ = "This computer offers Kelvarin no place to keep the TV's login.";
+        return false;
+    }
+    bool Forget() override {
+        problem_.clear();
+        return true;
+    }
+    [[nodiscard]] std::string Problem() const override { return problem_; }
+
+private:
+    std::string problem_;
 };
 
 }  // namespace kelvarin

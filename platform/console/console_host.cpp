@@ -9,6 +9,7 @@
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
+#include "platform/console/terminal_login.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin {
@@ -57,6 +58,8 @@ std::string ConsoleHost::CommandLine() {
     return line;
 }
 
+LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) { return ReadLoginFromStdin(login); }
+
 void ConsoleHost::EndProgram(int exitStatus) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -65,7 +68,8 @@ void ConsoleHost::EndProgram(int exitStatus) {
 
 int RunConsole(const std::vector<std::string>& arguments) {
     ConsoleHost host(arguments, posix::SettingsFolder());
-    if (!ParseCommandLine(host.CommandLine()).hasCommand) {
+    const CommandLineRequest request = ParseCommandLine(host.CommandLine());
+    if (!request.hasCommand && !request.login && !request.forgetLogin) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;
     }

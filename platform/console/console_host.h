@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/link/unavailable_login_store.h"
 #include "platform/console/no_desktop_platform.h"
+#include "platform/posix/login_file_store.h"
 
 namespace kelvarin {
 
@@ -22,11 +22,13 @@ public:
     std::string CommandLine() override;
     [[noreturn]] void EndProgram(int exitStatus) override;
     LoginStore& TvLoginStore() override { return loginStore_; }
+    // The login comes from stdin: see terminal_login.h.
+    LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
-    UnavailableLoginStore loginStore_;
+    posix::LoginFileStore loginStore_{posix::LoginFilePath()};
 };
 
 // One line for stderr: "title: text", line breaks folded into spaces.

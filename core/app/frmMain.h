@@ -42,7 +42,6 @@ public:
     void cmdInit_Click() { MinimizeToTray(); }
     void cmdExit_Click() { ExitProgram(); }
     void lblInfo_Click() { ShowAbout(); }
-    void cmdLogin_Click();
     void txtTVAddr_Change(const std::string& text) { txtTVAddr = text; }
     void txtTVPort_Change(const std::string& text) { txtTVPort = text; }
     void chkSave_Click(bool ticked) { chkSave = ticked; }

@@ -37,7 +37,7 @@ TEST(LoginButton, TheAnswerGoesToTheStoreAndAFailureIsReported) {
         {"cancelled", LoginAnswer::Cancelled, false, TvLogin{"old", "old-password"}, ""},
         {"forgotten", LoginAnswer::Forget, false, std::nullopt, ""},
         {"store refuses", LoginAnswer::Store, true, TvLogin{"old", "old-password"},
-         "The TV login could not be stored.\r\n\r\nThe keyring is locked."},
+         "The TV's login could not be stored. The keyring is locked."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,12 +10,14 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "platform/secret_service/linux_login_store.h"
 #include "platform/secret_service/secret_service_store.h"
 #include "tests/qt/host_fixture.h"
 
@@ -79,12 +81,13 @@ void AnswerLoginDialog(DialogSeen& seen, const char* name, const char* password,
 }
 
 struct LoginFixture : ::testing::Test {
+    [[nodiscard]] virtual const char* Keyring() const { return "unlocked"; }
     kelvarin::testing::TempFolder folder;
-    QtHost host{{}, folder.Path(), std::make_unique<secret_service::SecretServiceLoginStore>(MarkerPath())};
+    QtHost host{{}, folder.Path(), secret_service::MakeLinuxLoginStore(true)};
     frmMain form{host};
 
     void SetUp() override {
-        ASSERT_STREQ(std::getenv("KELVARIN_TEST_KEYRING"), "unlocked") << "run through keyring_session.py";
+        ASSERT_STREQ(std::getenv("KELVARIN_TEST_KEYRING"), Keyring()) << "run through keyring_session.py";
         host.Attach(form);
         host.Window().show();
     }
@@ -131,6 +134,32 @@ TEST_F(LoginFixture, CancelLeavesTheStoredLoginAndForgetRemovesIt) {
     EXPECT_EQ(seen.name, "admin");
     EXPECT_FALSE(Stored().has_value());
     EXPECT_FALSE(form.FailureReported());
+}
+
+struct LockedKeyring : LoginFixture {
+    [[nodiscard]] const char* Keyring() const override { return "locked"; }
+};
+
+// On a desktop a locked keyring is its owner's to unlock: the login is not put elsewhere, and the user
+// is told why it was not stored.
+TEST_F(LockedKeyring, TheFailedSaveIsShownWithItsReason) {
+    DialogSeen seen;
+    AnswerLoginDialog(seen, "admin", "new-password", Press::Ok);
+    QString title;
+    QString text;
+    WhenOpened([] { return qobject_cast<QWidget*>(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
+               [&title, &text](QWidget* w) {
+                   auto* box = static_cast<QMessageBox*>(w);
+                   title = box->windowTitle();
+                   text = box->text();
+                   box->button(QMessageBox::Ok)->click();
+               });
+    ClickLoginButton();
+    EXPECT_EQ(title, "Kelvarin Error");
+    EXPECT_TRUE(text.startsWith("The TV's login could not be stored.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("locked")) << text.toStdString();
+    EXPECT_FALSE(Stored().has_value());
+    EXPECT_FALSE(host.TvLoginStore().Load().has_value()) << "nor in the file";
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "platform/secret_service/linux_login_store.h"
 #include "tests/support/child_process.h"
 
 namespace kelvarin::secret_service {
@@ -98,12 +100,16 @@ struct Stored : ::testing::Test {
     SecretServiceLoginStore store{MarkerPath()};
 };
 
-// Its own process, before anything else: without a marker, Load does not even load libsecret.
+// Its own process, before anything else: with no login stored, the hosts' store does not even load
+// libsecret.
 TEST(NoLoginStored, LoadTouchesNeitherLibsecretNorTheBus) {
     RequireSession("unlocked");
-    SecretServiceLoginStore store(MarkerPath());
     ASSERT_FALSE(LibsecretMapped()) << "run this case in a process of its own";
-    EXPECT_FALSE(store.Load().has_value());
+    for (const bool desktop : {true, false}) {
+        const std::unique_ptr<LoginStore> store = MakeLinuxLoginStore(desktop);
+        EXPECT_FALSE(store->Load().has_value());
+        EXPECT_TRUE(store->Problem().empty());
+    }
     EXPECT_FALSE(LibsecretMapped());
 }
 

@@ -210,8 +210,9 @@ TEST(HungSecretService, EveryCallEndsAtItsLimit) {
     RequireSession("unlocked");
     const pid_t daemon = std::atoi(Env("KELVARIN_TEST_KEYRING_PID").c_str());
     ASSERT_GT(daemon, 0);
+    // While it answers, with the usual limit: the first call loads libsecret and opens the session.
+    ASSERT_TRUE(SecretServiceLoginStore(MarkerPath()).Save({"admin", "password"}));
     SecretServiceLoginStore store(MarkerPath(), milliseconds(500));
-    ASSERT_TRUE(store.Save({"admin", "password"}));  // while it answers
     ASSERT_EQ(kill(daemon, SIGSTOP), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(store.Load().has_value());

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -127,7 +128,7 @@ void AppendUtf8(std::string& out, unsigned char c) {
 }
 
 // Code points above U+00FF cannot come from the core; another program's item with them is not ours to read.
-std::optional<std::string> Latin1FromUtf8(const std::string& text) {
+std::optional<std::string> Latin1FromUtf8(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -153,12 +154,15 @@ std::string EncodeSecret(const TvLogin& login) {
     return secret;
 }
 
-std::optional<TvLogin> DecodeSecret(const std::string& secret) {
+std::optional<TvLogin> DecodeSecret(std::string_view secret) {
     const std::size_t end = secret.find('\n');
-    if (end == std::string::npos) return std::nullopt;
+    if (end == std::string_view::npos) return std::nullopt;
     std::optional<std::string> name = Latin1FromUtf8(secret.substr(0, end));
     std::optional<std::string> password = Latin1FromUtf8(secret.substr(end + 1));
-    if (!name || !password) return std::nullopt;
+    if (!name || !password) {
+        if (password) WipeSecret(*password);
+        return std::nullopt;
+    }
     return TvLogin{std::move(*name), std::move(*password)};
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/link/login_store.h"
 
@@ -51,6 +52,6 @@ private:
 
 // The item's secret: the login name, a line feed, the password, as UTF-8 (the core's texts are Latin-1).
 std::string EncodeSecret(const TvLogin& login);
-std::optional<TvLogin> DecodeSecret(const std::string& secret);
+std::optional<TvLogin> DecodeSecret(std::string_view secret);
 
 }  // namespace kelvarin::secret_service

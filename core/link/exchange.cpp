@@ -18,19 +18,16 @@ std::string frmMain::SendTVCommand(const std::string& command) {
     std::optional<TvLogin> login = LoadTvLogin();
     OpenTVConnection();
     const uint32_t opening = linkOpenings_;
-    bool loggedIn = false;
-    if (login && TVSocket != 0) {
-        const LoginOutcome outcome = LogIn(*login, opening);
-        loggedIn = outcome == LoginOutcome::LoggedIn;
-        WipeSecret(login->password);
-        if (outcome == LoginOutcome::LinkTaken) return {};
-        if (outcome == LoginOutcome::Rejected) {
-            modTCP::TcpShutdown(TVSocket);
-            modTCP::TcpClose(TVSocket);
-            ShowNoticeAndWait("The TV did not accept the login name and password.", "Kelvarin :: Error");
-            return {};
-        }
+    const LoginOutcome outcome = login && TVSocket != 0 ? LogIn(*login, opening) : LoginOutcome::NotAsked;
+    if (login) WipeSecret(login->password);
+    if (outcome == LoginOutcome::LinkTaken) return {};
+    if (outcome == LoginOutcome::Rejected) {
+        modTCP::TcpShutdown(TVSocket);
+        modTCP::TcpClose(TVSocket);
+        ShowNoticeAndWait("The TV did not accept the login name and password.", "Kelvarin :: Error");
+        return {};
     }
+    const bool loggedIn = outcome == LoginOutcome::LoggedIn;
     const std::string frame = BuildFrame(command);
     if (TVSocket != 0) modTCP::TcpSend(TVSocket, frame);
     std::string reply;

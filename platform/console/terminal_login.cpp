@@ -15,6 +15,7 @@ constexpr std::size_t kMaxLineBytes = 1024;
 // Byte by byte, so that nothing past the line is taken from stdin and no buffer keeps a copy.
 bool ReadLine(std::string& line) {
     line.clear();
+    line.reserve(kMaxLineBytes);  // grown in place: no copy of a password is left in freed memory
     bool any = false;
     for (;;) {
         char c = 0;

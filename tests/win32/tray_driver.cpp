@@ -2,6 +2,8 @@
 // tests: finds picTray and posts tray callbacks to it, plays a restarting shell, and reports
 // what the windows show.
 // Usage: kelvarin-tray-driver <command> [argument]; prints one line and exits 0, or 1 on timeout.
+#include <wincred.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/credential_store.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/window_classes.h"
 
@@ -103,6 +106,27 @@ int PrintResources(const char* path) {
     return 0;
 }
 
+// The TV login the program keeps in the Credential Manager: its login name and whether its password is
+// the one given on stdin. The password itself is never printed.
+int PrintCredential() {
+    PCREDENTIALA held = nullptr;
+    if (!CredReadA(kelvarin::win32::kCredentialTarget, CRED_TYPE_GENERIC, 0, &held)) {
+        std::printf("no credential\n");
+        return 0;
+    }
+    std::array<char, 512> expected{};
+    const bool given = std::fgets(expected.data(), static_cast<int>(expected.size()), stdin) != nullptr;
+    std::string password(expected.data());
+    if (!password.empty() && password.back() == '\n') password.pop_back();
+    const bool same =
+        given && std::string(reinterpret_cast<const char*>(held->CredentialBlob), held->CredentialBlobSize) == password;
+    std::printf("credential name [%s] password %s persist %lu\n", held->UserName != nullptr ? held->UserName : "",
+                same ? "matches" : "differs", static_cast<unsigned long>(held->Persist));
+    SecureZeroMemory(expected.data(), expected.size());
+    CredFree(held);
+    return 0;
+}
+
 int Fail(const char* what) {
     std::printf("timeout: %s\n", what);
     return 1;
@@ -114,7 +138,8 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::printf(
             "usage: %s wait-tray|wait-menu|wait-no-menu|wait-shown|wait-ended [seconds]\n"
-            "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n",
+            "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n"
+            "       credential (the expected password on stdin)\n",
             argv[0], argv[0]);
         return 2;
     }
@@ -201,6 +226,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "resources") return PrintResources(argument);
+    if (command == "credential") return PrintCredential();
     if (command == "forget-icon") {
         // What a shell that restarts does to every icon: it is gone until its program adds it again.
         NOTIFYICONDATAA icon{};

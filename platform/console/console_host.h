@@ -1,11 +1,12 @@
 // The program without a display: one command from the command line, reports on stderr.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console/no_desktop_platform.h"
-#include "platform/posix/login_file_store.h"
+#include "platform/secret_service/linux_login_store.h"
 
 namespace kelvarin {
 
@@ -25,14 +26,15 @@ public:
     [[noreturn]] void EndProgram(int exitStatus) override;
     // The tray asked for ("/TRAY" behind a command) cannot be had without a desktop: the program ends there.
     bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) override;
-    LoginStore& TvLoginStore() override { return loginStore_; }
+    LoginStore& TvLoginStore() override { return *loginStore_; }
     // The login comes from stdin: see terminal_login.h.
     LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
-    posix::LoginFileStore loginStore_{posix::LoginFilePath()};
+    // No display: a keyring that cannot store without an unlock prompt gives way to the file.
+    std::unique_ptr<LoginStore> loginStore_ = secret_service::MakeLinuxLoginStore(false);
 };
 
 // One line for stderr: "title: text", line breaks folded into spaces.

@@ -18,6 +18,7 @@
 #include "platform/posix/autostart_entry.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/event_wait.h"
+#include "platform/qt/login_dialog.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/tray_record.h"
@@ -38,8 +39,11 @@ bool InWaylandSession() {
 
 }  // namespace
 
-QtHost::QtHost(std::vector<std::string> arguments, std::string programFolder)
-    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)), icon_(ProgramIcon()) {
+QtHost::QtHost(std::vector<std::string> arguments, std::string programFolder, std::unique_ptr<LoginStore> loginStore)
+    : arguments_(std::move(arguments)),
+      programFolder_(std::move(programFolder)),
+      icon_(ProgramIcon()),
+      loginStore_(std::move(loginStore)) {
     QObject::connect(&popupTimer_, &QTimer::timeout, [this] { Deliver([](frmMain& f) { f.tmrPopup_Timer(); }); });
 }
 
@@ -54,6 +58,7 @@ void QtHost::Attach(frmMain& form) {
     events.autostartClicked = [this](bool ticked) { Deliver([ticked](frmMain& f) { f.chkAutostart_Click(ticked); }); };
     events.applyClicked = [this] { Deliver([](frmMain& f) { f.cmdInit_Click(); }); };
     events.exitClicked = [this] { Deliver([](frmMain& f) { f.cmdExit_Click(); }); };
+    events.loginClicked = [this] { Deliver([](frmMain& f) { f.cmdLogin_Click(); }); };
     events.aboutClicked = [this] { Deliver([](frmMain& f) { f.lblInfo_Click(); }); };
     events.closeRequested = [this] { Post([](frmMain& f) { f.Window_Close(); }); };
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LogicalDpi() / kLayoutDpi, std::move(events));
@@ -148,6 +153,8 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
                          static_cast<int>(std::lround(static_cast<double>(topTwips) / TwipsPerPixelY())));
     return RunInputBox(prompt, title, defaultText, topLeft);
 }
+
+LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
 
 // The core's pixels are Qt's logical pixels; at 96 logical dots per inch that is 15 twips each.
 int32_t QtHost::TwipsPerPixelX() { return static_cast<int32_t>(std::lround(kTwipsPerInch / LogicalDpi())); }

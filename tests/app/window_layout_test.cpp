@@ -36,6 +36,7 @@ TEST(WindowLayout, EveryControlInPlace) {
         {"cmdInit", 56, 192, 161, 25, "&Apply and minimize to tray",
          "Applies the current IP settings and minimizes the program to the system tray."},
         {"cmdExit", 224, 192, 89, 25, "&Exit", "This quits Kelvarin."},
+        {"cmdLogin", 224, 252, 89, 25, "TV &login...", "Enter the login name and password your TV asks for."},
         {"lblInfo", 214, 228, 98, 17, "About Kelvarin...", ""},
         {"chkAutostart", 16, 252, 193, 24, "Start Kelvarin when I sign in",
          "If this is checked, Kelvarin starts in the tray each time you sign in."},
@@ -78,8 +79,8 @@ TEST(WindowLayout, RolesFontsAndFocusOrder) {
     std::sort(order.begin(), order.end());
     std::vector<std::string> names;
     for (const auto& [index, name] : order) names.push_back(name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"txtTVAddr", "txtTVPort", "chkSave", "cmdInit", "cmdExit", "chkAutostart"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"txtTVAddr", "txtTVPort", "chkSave", "cmdInit", "cmdExit", "chkAutostart",
+                                               "cmdLogin"}));
 }
 
 }  // namespace

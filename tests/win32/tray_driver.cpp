@@ -9,8 +9,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/credential_store.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/window_classes.h"
+
+// After <windows.h>, which win32_api.h brings in: it needs its types.
+#include <wincred.h>
 
 namespace {
 
@@ -143,6 +147,27 @@ int PrintChecked(const char* caption) {
     return 0;
 }
 
+// The TV login the program keeps in the Credential Manager: its login name and whether its password is
+// the one given on stdin. The password itself is never printed.
+int PrintCredential() {
+    PCREDENTIALA held = nullptr;
+    if (!CredReadA(kelvarin::win32::kCredentialTarget, CRED_TYPE_GENERIC, 0, &held)) {
+        std::printf("no credential\n");
+        return 0;
+    }
+    std::array<char, 512> expected{};
+    const bool given = std::fgets(expected.data(), static_cast<int>(expected.size()), stdin) != nullptr;
+    std::string password(expected.data());
+    if (!password.empty() && password.back() == '\n') password.pop_back();
+    const bool same =
+        given && std::string(reinterpret_cast<const char*>(held->CredentialBlob), held->CredentialBlobSize) == password;
+    std::printf("credential name [%s] password %s persist %lu\n", held->UserName != nullptr ? held->UserName : "",
+                same ? "matches" : "differs", static_cast<unsigned long>(held->Persist));
+    SecureZeroMemory(expected.data(), expected.size());
+    CredFree(held);
+    return 0;
+}
+
 int Fail(const char* what) {
     std::printf("timeout: %s\n", what);
     return 1;
@@ -155,7 +180,7 @@ int main(int argc, char** argv) {
         std::printf(
             "usage: %s wait-tray|wait-menu|wait-no-menu|wait-shown|wait-ended [seconds]\n"
             "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n"
-            "       %s shortcut LNK | checked CAPTION\n",
+            "       %s shortcut LNK | checked CAPTION | credential (the expected password on stdin)\n",
             argv[0], argv[0], argv[0]);
         return 2;
     }
@@ -244,6 +269,7 @@ int main(int argc, char** argv) {
     if (command == "resources") return PrintResources(argument);
     if (command == "shortcut") return PrintShortcut(argument);
     if (command == "checked") return PrintChecked(argument);
+    if (command == "credential") return PrintCredential();
     if (command == "forget-icon") {
         // What a shell that restarts does to every icon: it is gone until its program adds it again.
         NOTIFYICONDATAA icon{};

@@ -149,13 +149,24 @@ class Tray:
         x, y = wait_for("the icon in the bar", self.icon)
         self.desktop.click(x, y, button, count)
 
-    def open_menu(self, button, name=None):
+    def open_menu(self, button, name=None, watch=0.0):
+        """Opens the menu with a click on the icon; for `watch` seconds more no window of ours may show."""
         self.click_icon(button)
-        self.shown = wait_for("waybar's menu after a %s click" % button, lambda: self.menu(name))
-        ours = self.kelvarin.windows()
-        check(not ours, "a window of ours came with the menu: %r" % described(ours))
-        check(len(self.shown[1]) == len(MENU_LINES), "the menu shows %d lines of text, not %d (%r)"
-              % (len(self.shown[1]), len(MENU_LINES), self.shown))
+
+        def complete():
+            self.shown = self.menu(name)
+            return self.shown and len(self.shown[1]) == len(MENU_LINES)
+        try:
+            wait_for("waybar's menu after a %s click" % button, complete, 5.0)
+        except Failure:
+            raise Failure("no menu of %d lines after a %s click; seen: %r" % (len(MENU_LINES), button, self.shown))
+        deadline = time.monotonic() + watch
+        while True:
+            ours = self.kelvarin.windows()
+            check(not ours, "a window of ours came with the menu: %r" % described(ours))
+            if time.monotonic() >= deadline:
+                break
+            time.sleep(0.1)
 
     def choose(self, caption):
         """An entry of the open menu, clicked where its caption is."""
@@ -216,9 +227,9 @@ def tray_menu(desktop, tv, program):
     desktop.screenshot("tray.png")
 
     # Both clicks open the menu that waybar draws; a choice runs the command, and no menu of ours opens.
-    tray.open_menu("button3", "menu-right-click.png")
+    tray.open_menu("button3", "menu-right-click.png", watch=1.0)
     tray.close_menu()
-    tray.open_menu("button1", "menu-left-click.png")
+    tray.open_menu("button1", "menu-left-click.png", watch=1.0)
     tray.choose("3 - Volume Up")
     tv.wait_commands(["VOLM????", "VOLM030 "])
     time.sleep(1.0)

@@ -121,7 +121,6 @@ private:
     bool iconInTray_ = false;
     bool socketsStarted_ = false;
     bool failureReported_ = false;
-    bool noTrayTold_ = false;  // the user heard that this desktop has no tray
 };
 
 }  // namespace kelvarin

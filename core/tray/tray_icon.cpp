@@ -22,12 +22,11 @@ void frmMain::MinimizeToTray() {
     record.uCallbackMessage = WM_MOUSEMOVE;
     ModifyTrayIcon();
     if (!Api.NotifyIcon(NIM_ADD)) {
-        // Without an icon the window is the only way to reach the program: it stays, and the user learns why,
-        // once; the desktop does not change its mind between two presses of "Apply".
+        // Without an icon the window is the only way to reach the program: it stays, and the user learns why
+        // with one message for each attempt, so that "Apply" never seems to do nothing.
         host_.SetWindowState(OldWinState);
         host_.SetWindowVisible(true);
-        if (!noTrayTold_) ShowMessage(kNoTrayText, kNoTrayTitle, BoxIcon::Warning);
-        noTrayTold_ = true;
+        ShowMessage(kNoTrayText, kNoTrayTitle, BoxIcon::Warning);
         return;
     }
     iconInTray_ = true;

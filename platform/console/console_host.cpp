@@ -63,6 +63,13 @@ void ConsoleHost::EndProgram(int exitStatus) {
     std::exit(exitStatus);
 }
 
+bool ConsoleHost::ShellNotifyIcon(uint32_t message, const NotifyIconData& /*record*/) {
+    if (message != NIM_ADD) return false;
+    // As at the end of the start without a tray, before the core tells of a window that does not exist here.
+    std::fprintf(stderr, "%s\n", kNoDesktopMessage);
+    EndProgram(kExitNoDesktop);
+}
+
 int RunConsole(const std::vector<std::string>& arguments) {
     ConsoleHost host(arguments, posix::SettingsFolder());
     if (!ParseCommandLine(host.CommandLine()).hasCommand) {

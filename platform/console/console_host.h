@@ -20,6 +20,8 @@ public:
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override;
     [[noreturn]] void EndProgram(int exitStatus) override;
+    // The tray asked for ("/TRAY" behind a command) cannot be had without a desktop: the program ends there.
+    bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) override;
 
 private:
     std::vector<std::string> arguments_;

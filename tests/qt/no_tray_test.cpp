@@ -34,6 +34,9 @@ TEST_F(NoTrayFixture, ApplyLeavesTheWindowUpAndSaysWhy) {
     EXPECT_FALSE(host.Window().isMinimized());
     EXPECT_FALSE(form.TrayIconShown());
     EXPECT_FALSE(host.Tray().Icon().isVisible());
+    form.cmdInit_Click();  // each attempt is answered
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(host.Window().isVisible());
 }
 
 TEST_F(NoTrayFixture, AStartWithSettingsShowsTheWindow) {

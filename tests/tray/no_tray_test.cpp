@@ -19,7 +19,7 @@ struct NoTray : ::testing::Test {
     }
 };
 
-TEST_F(NoTray, ApplyLeavesTheWindowUpAndSaysWhyOnce) {
+TEST_F(NoTray, ApplyLeavesTheWindowUpAndSaysWhyOnceEachTime) {
     s.Load();
     s.host.windowState = WindowState::Maximized;
     s.host.log.clear();
@@ -36,7 +36,7 @@ TEST_F(NoTray, ApplyLeavesTheWindowUpAndSaysWhyOnce) {
     s.form.cmdInit_Click();
     EXPECT_TRUE(s.host.windowVisible);
     EXPECT_FALSE(s.form.TrayIconShown());
-    ExpectTold(1);
+    ExpectTold(2);  // one message for each attempt: a button that seems to do nothing looks broken
 }
 
 TEST_F(NoTray, StartWithSettingsShowsTheWindowAndTheReasonOnce) {

@@ -8,7 +8,8 @@ through the seat's pointer. One fresh desktop for each of these:
 - dismissed notification: a dismissed notice ends the program's wait at once;
 - double click: waybar turns it into the menu opened and closed again; nothing of ours stays open;
 - no notification service (waybar only): a rejected step's warning is a message box;
-- no tray (mako only): the settings window stays up, also after Apply, and one message box says why, once.
+- no tray (mako only): the settings window stays up, also after Apply, and each time one message box says
+  why.
 
 Screenshots and every part's log stay in --artefacts, a folder for each. Exit status: 0 passed, 1 failed.
 """
@@ -333,11 +334,11 @@ def no_tray(desktop, tv, program):
     kelvarin.wait_window("Kelvarin Settings", 15)
     read_the_message(desktop, kelvarin, "no-tray.png")
 
-    # "Apply" tries the tray again: the window stays up, and the user, told once, is not told again.
+    # "Apply" tries the tray again: the window stays up, and one message box says why again.
     desktop.swaymsg("[pid=%d title=\"^Kelvarin Settings$\"]" % kelvarin.pid, "focus")
     desktop.keys("-k", "Return")
-    time.sleep(2.0)
-    desktop.screenshot("no-tray-after-apply.png")
+    read_the_message(desktop, kelvarin, "no-tray-after-apply.png")
+    time.sleep(1.0)
     check(kelvarin.process.poll() is None, "the program ended on Apply")
     check([w["name"] for w in kelvarin.windows()] == ["Kelvarin Settings"],
           "windows after Apply: %r" % described(kelvarin.windows()))

@@ -108,13 +108,15 @@ class Desktop:
         self.artefacts = artefacts
         self.processes = {}
         self.logs = []
-        self.folder = os.path.realpath(tempfile.mkdtemp(prefix="kelvarin-wayland-"))
         if os.geteuid() == 0:
+            # In /tmp, whatever TMPDIR says: every folder above it must be open to the desktop's user.
+            self.folder = tempfile.mkdtemp(prefix="kelvarin-wayland-", dir="/tmp")
             user = pwd.getpwnam("nobody")
             self.uid, self.gid = user.pw_uid, user.pw_gid
             self.as_user = ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
                             "--pdeathsig=SIGKILL", "--"]
         else:
+            self.folder = os.path.realpath(tempfile.mkdtemp(prefix="kelvarin-wayland-"))
             self.uid, self.gid = os.getuid(), os.getgid()
             self.as_user = ["setpriv", "--pdeathsig=SIGKILL", "--"]
         self.runtime = self.path("runtime")

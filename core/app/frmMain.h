@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/link/modTCP.h"
-#include "core/platform.h"
 #include "core/tray/modAPI.h"
+#include "core/platform.h"
 
 namespace kelvarin {
 
@@ -34,7 +34,7 @@ public:
     // --- events the host delivers ---
     void Form_Load();
     [[noreturn]] void Window_Close();  // the close button, or the system shutting down
-    void Shell_Restarted();            // the shell came back after a crash and knows no icons
+    void Shell_Restarted();  // the shell came back after a crash and knows no icons
     void cmdInit_Click() { MinimizeToTray(); }
     void cmdExit_Click() { ExitProgram(); }
     void lblInfo_Click() { ShowAbout(); }

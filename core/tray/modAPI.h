@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/platform.h"
 #include "core/tray/tray_icon_data.h"
+#include "core/platform.h"
 
 namespace kelvarin {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/app/frmMain.h"
-#include "core/platform.h"
 #include "core/tray/tray_icon_data.h"
+#include "core/platform.h"
 
 namespace kelvarin::testing {
 

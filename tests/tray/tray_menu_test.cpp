@@ -91,9 +91,9 @@ TEST(TrayMouse, EachEventNumber) {
         bool restores;
     };
     const Case cases[] = {
-        {513, true, true, true, false},    {515, false, false, false, true},   {517, true, false, false, false},
-        {512, false, false, false, false}, {514, false, false, false, false},  {516, false, false, false, false},
-        {513.4, true, true, true, false},  {516.6, true, false, false, false},
+        {513, true, true, true, false},   {515, false, false, false, true}, {517, true, false, false, false},
+        {512, false, false, false, false}, {514, false, false, false, false}, {516, false, false, false, false},
+        {513.4, true, true, true, false}, {516.6, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

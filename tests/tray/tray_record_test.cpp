@@ -71,8 +71,9 @@ TEST(MinimizeToTray, AddsTheIconThenHidesTheWindow) {
     s.host.windowState = WindowState::Maximized;
     s.host.log.clear();
     s.form.cmdInit_Click();
-    const std::vector<std::string> expected = {"window state minimized", "tray NIM_ADD flags 7",
-                                               "tray NIM_SETVERSION flags 7", "window hidden", "taskbar button hidden"};
+    const std::vector<std::string> expected = {
+        "window state minimized", "tray NIM_ADD flags 7", "tray NIM_SETVERSION flags 7", "window hidden",
+        "taskbar button hidden"};
     EXPECT_EQ(s.host.log, expected);
     EXPECT_EQ(s.form.OldWinState, WindowState::Maximized);
     const RecordBytes& b = s.host.trayCalls.at(0).bytes;

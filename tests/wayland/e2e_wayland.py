@@ -5,6 +5,7 @@ through the seat's pointer. One fresh desktop for each of these:
 - tray menu (waybar's tray, mako): the item registers and waybar draws it; a left and a right click each
   open the menu, drawn by waybar and never a window of ours; Volume Up and Channel Up from it reach the TV;
   "Settings..." restores the window, Enter sends it back to the tray; Exit writes the settings file;
+- the same with the program on Xwayland (QT_QPA_PLATFORM=xcb);
 - dismissed notification: a dismissed notice ends the program's wait at once;
 - double click: waybar turns it into the menu opened and closed again; nothing of ours stays open;
 - no notification service (waybar only): a rejected step's warning is a message box;
@@ -21,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from wayland_desktop import BAR_HEIGHT, HEIGHT, WIDTH, Desktop, Failure, wait_for
+from wayland_desktop import BACKGROUND, BAR_HEIGHT, HEIGHT, WIDTH, Desktop, Failure, wait_for
 from e2e_tray import Tv, check
 
 NO_CURSOR_WARNING = "Setting cursor position is not possible"
@@ -42,15 +43,17 @@ def is_icon_red(rgb):
 
 
 def is_menu_light(rgb):
-    return min(rgb) >= 0xf0
+    return min(rgb) >= 0xe0
 
 
 def is_text(rgb):
     return max(rgb) < 0xc0
 
 
-# waybar opens menus at the pointer, under the icon at the bar's right end.
-MENU_AREA = (WIDTH - 500, 0, 500, HEIGHT)
+# mako shows its notifications in the bottom left corner, where the pointer is parked too.
+NOTIFICATION_WIDTH, NOTIFICATION_HEIGHT = 340, 200
+# waybar opens menus at the pointer, leftwards and down from the icon at the bar's right end.
+MENU_POINT = (WIDTH - 40, BAR_HEIGHT + 10)
 # The menu's lines of text, top to bottom (separators have none).
 MENU_LINES = ["Kelvarin", "1 - TV Off", "2 - Mute On/Off", "3 - Volume Up", "4 - Volume Down", "5 - Volume Zero",
               "Current Channel Mode: TV", "Change Channel Mode", "6 - Channel Up", "7 - Channel Down",
@@ -61,7 +64,7 @@ MENU_LINES = ["Kelvarin", "1 - TV Off", "2 - Mute On/Off", "3 - Volume Up", "4 -
 class Kelvarin:
     """The program with its settings in a folder of the desktop's user, started as from a launcher."""
 
-    def __init__(self, desktop, tv, kelvarin, configured=True):
+    def __init__(self, desktop, tv, kelvarin, configured=True, environment=None):
         self.desktop = desktop
         folder = desktop.path("program")
         os.mkdir(folder)
@@ -76,7 +79,7 @@ class Kelvarin:
                 out.write(self.expected_settings)
         desktop.give_to_user(folder)
         # What a sway session's launcher passes on: both displays, Wayland's and Xwayland's.
-        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway")
+        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway", **(environment or {}))
         self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
         self.pid = self.process.pid  # setpriv executes the program in its own process
 
@@ -126,11 +129,12 @@ class Tray:
         its width."""
         # Off the menu: the pointer would light an entry up, and it is drawn into the screenshot.
         self.desktop.move_pointer(10, HEIGHT - 10)
-        shot = self.desktop.screenshot(name)
-        light = shot.matching(MENU_AREA, is_menu_light, step=2)
-        if len(light) < 500:
+        shot = self.shot = self.desktop.screenshot(name)
+        # The menu's background, with the separators' lines, from a point that only the menu covers.
+        area = shot.region(MENU_POINT, is_menu_light)
+        if area is None or area[2] < 100 or area[3] < 100:
             return None
-        x, y, w, h = shot.bounds(light)
+        x, y, w, h = area
         lines, run, columns = [], [], []
         for row in range(y, y + h):
             text = shot.matching((x + 4, row, w - 8, 1), is_text)
@@ -150,13 +154,39 @@ class Tray:
         x, y = wait_for("the icon in the bar", self.icon)
         self.desktop.click(x, y, button, count)
 
-    def open_menu(self, button, name=None):
+    def open_menu(self, button, name=None, watch=0.0):
+        """Opens the menu with a click on the icon; for `watch` seconds more no window of ours may show."""
         self.click_icon(button)
-        self.shown = wait_for("waybar's menu after a %s click" % button, lambda: self.menu(name))
-        ours = self.kelvarin.windows()
-        check(not ours, "a window of ours came with the menu: %r" % described(ours))
-        check(len(self.shown[1]) == len(MENU_LINES), "the menu shows %d lines of text, not %d (%r)"
-              % (len(self.shown[1]), len(MENU_LINES), self.shown))
+
+        def complete():
+            self.shown = self.menu(name)
+            return self.shown and len(self.shown[1]) == len(MENU_LINES)
+        try:
+            wait_for("waybar's menu after a %s click" % button, complete, 5.0)
+        except Failure:
+            raise Failure("no menu of %d lines after a %s click; seen: %r" % (len(MENU_LINES), button, self.shown))
+        deadline = time.monotonic() + watch
+        while True:
+            ours = self.kelvarin.windows()
+            check(not ours, "a window of ours came with the menu: %r" % described(ours))
+            if time.monotonic() >= deadline:
+                break
+            time.sleep(0.1)
+        stray = self.drawn_elsewhere()
+        check(not stray, "drawn outside the menu, under the bar: %d points, e.g. at %r" % (len(stray), stray[:3]))
+
+    def drawn_elsewhere(self):
+        """Points under the bar, outside the open menu, that are not the desktop's background; the corner
+        with the pointer and the notifications left out."""
+        (x, y, w, h), _ = self.shown
+        margin = 16  # the menu's border and shadow
+
+        def stray(point):
+            inside = x - margin <= point[0] < x + w + margin and y - margin <= point[1] < y + h + margin
+            corner = point[0] < NOTIFICATION_WIDTH and point[1] >= HEIGHT - NOTIFICATION_HEIGHT
+            return not inside and not corner and self.shot.pixel(*point) != BACKGROUND
+        return [p for p in self.shot.matching((0, BAR_HEIGHT, WIDTH, HEIGHT - BAR_HEIGHT), lambda _: True, step=4)
+                if stray(p)]
 
     def choose(self, caption):
         """An entry of the open menu, clicked where its caption is."""
@@ -186,12 +216,12 @@ def notification(desktop, notice):
     return found[0] if found else None
 
 
-def in_the_tray(desktop, tv, program, notifications=True):
+def in_the_tray(desktop, tv, program, notifications=True, environment=None):
     """waybar's tray (and mako), and the program in it."""
     desktop.start_waybar()
     if notifications:
         desktop.start_mako()
-    kelvarin = Kelvarin(desktop, tv, program)
+    kelvarin = Kelvarin(desktop, tv, program, environment=environment)
     tray = Tray(desktop, kelvarin)
     wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
     return kelvarin, tray
@@ -211,15 +241,15 @@ def exit_from_menu(kelvarin, tray, status):
     check(NO_CURSOR_WARNING not in kelvarin.log(), "the program tried to move the pointer")
 
 
-def tray_menu(desktop, tv, program):
-    kelvarin, tray = in_the_tray(desktop, tv, program)
+def tray_menu(desktop, tv, program, environment=None):
+    kelvarin, tray = in_the_tray(desktop, tv, program, environment=environment)
     wait_for("the icon in the bar", tray.icon)
     desktop.screenshot("tray.png")
 
     # Both clicks open the menu that waybar draws; a choice runs the command, and no menu of ours opens.
-    tray.open_menu("button3", "menu-right-click.png")
+    tray.open_menu("button3", "menu-right-click.png", watch=1.0)
     tray.close_menu()
-    tray.open_menu("button1", "menu-left-click.png")
+    tray.open_menu("button1", "menu-left-click.png", watch=1.0)
     tray.choose("3 - Volume Up")
     tv.wait_commands(["VOLM????", "VOLM030 "])
     time.sleep(1.0)
@@ -252,6 +282,12 @@ def tray_menu(desktop, tv, program):
     wait_for("the item back in the tray", lambda: tray.item_owners() == [kelvarin.pid])
     wait_for("the settings window to go", lambda: not kelvarin.windows())
     exit_from_menu(kelvarin, tray, 0)
+
+
+def tray_menu_under_xwayland(desktop, tv, program):
+    """The same with the program on Xwayland, as QT_QPA_PLATFORM=xcb asks: an X window that sway does not
+    manage would not be in its tree, so open_menu also checks that nothing is drawn outside waybar's menu."""
+    tray_menu(desktop, tv, program, {"QT_QPA_PLATFORM": "xcb"})
 
 
 def dismissed_notification(desktop, tv, program):
@@ -323,7 +359,7 @@ def no_tray(desktop, tv, program):
     kelvarin.wait_window("Kelvarin Settings", 15)
     read_the_message(desktop, kelvarin, "no-tray.png")
 
-    # "Apply" tries the tray again: the window stays up, and the user is told why again, once.
+    # "Apply" tries the tray again: the window stays up, and one message box says why again.
     desktop.swaymsg("[pid=%d title=\"^Kelvarin Settings$\"]" % kelvarin.pid, "focus")
     desktop.keys("-k", "Return")
     read_the_message(desktop, kelvarin, "no-tray-after-apply.png")
@@ -350,6 +386,7 @@ def read_the_message(desktop, kelvarin, name):
 
 SESSIONS = [
     ("tray menu", tray_menu),
+    ("tray menu under Xwayland", tray_menu_under_xwayland),
     ("dismissed notification", dismissed_notification),
     ("double click", double_click),
     ("no notification service", no_notification_service),

@@ -84,6 +84,20 @@ class Screenshot:
         x0, y0, w, h = area
         return [(x, y) for y in range(y0, y0 + h, step) for x in range(x0, x0 + w, step) if test(self.pixel(x, y))]
 
+    def region(self, seed, test):
+        """The bounds (x, y, width, height) of the pixels for which test(rgb) holds that connect to seed."""
+        if not test(self.pixel(*seed)):
+            return None
+        seen, todo = {seed}, [seed]
+        while todo:
+            x, y = todo.pop()
+            for near in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if near not in seen and 0 <= near[0] < self.width and 0 <= near[1] < self.height \
+                        and test(self.pixel(*near)):
+                    seen.add(near)
+                    todo.append(near)
+        return self.bounds(seen)
+
     def bounds(self, points):
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
@@ -94,13 +108,15 @@ class Desktop:
         self.artefacts = artefacts
         self.processes = {}
         self.logs = []
-        self.folder = os.path.realpath(tempfile.mkdtemp(prefix="kelvarin-wayland-"))
         if os.geteuid() == 0:
+            # In /tmp, whatever TMPDIR says: every folder above it must be open to the desktop's user.
+            self.folder = tempfile.mkdtemp(prefix="kelvarin-wayland-", dir="/tmp")
             user = pwd.getpwnam("nobody")
             self.uid, self.gid = user.pw_uid, user.pw_gid
             self.as_user = ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--clear-groups",
                             "--pdeathsig=SIGKILL", "--"]
         else:
+            self.folder = os.path.realpath(tempfile.mkdtemp(prefix="kelvarin-wayland-"))
             self.uid, self.gid = os.getuid(), os.getgid()
             self.as_user = ["setpriv", "--pdeathsig=SIGKILL", "--"]
         self.runtime = self.path("runtime")

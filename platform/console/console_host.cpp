@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
@@ -13,8 +14,17 @@
 
 namespace kelvarin {
 
-ConsoleHost::ConsoleHost(std::vector<std::string> arguments, std::string programFolder)
-    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)) {}
+ConsoleHost::ConsoleHost(std::vector<std::string> arguments, std::string programFolder, ShowBox showBox)
+    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)), showBox_(std::move(showBox)) {}
+
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += argument;
+    }
+    return line;
+}
 
 std::string ConsoleReportLine(const std::string& text, const std::string& title) {
     std::string line = title + ": ";
@@ -30,7 +40,8 @@ std::string ConsoleReportLine(const std::string& text, const std::string& title)
     return line;
 }
 
-void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon /*icon*/) {
+void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
+    if (showBox_ && showBox_(text, title, icon)) return;
     std::fprintf(stderr, "%s\n", ConsoleReportLine(text, title).c_str());
     std::fflush(stderr);
 }
@@ -48,14 +59,7 @@ void ConsoleHost::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::
 
 bool ConsoleHost::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
-std::string ConsoleHost::CommandLine() {
-    std::string line;
-    for (const std::string& argument : arguments_) {
-        if (!line.empty()) line += ' ';
-        line += argument;
-    }
-    return line;
-}
+std::string ConsoleHost::CommandLine() { return JoinArguments(arguments_); }
 
 void ConsoleHost::EndProgram(int exitStatus) {
     std::fflush(stdout);
@@ -63,8 +67,8 @@ void ConsoleHost::EndProgram(int exitStatus) {
     std::exit(exitStatus);
 }
 
-int RunConsole(const std::vector<std::string>& arguments) {
-    ConsoleHost host(arguments, posix::SettingsFolder());
+int RunConsole(const std::vector<std::string>& arguments, ShowBox showBox) {
+    ConsoleHost host(arguments, posix::SettingsFolder(), std::move(showBox));
     if (!ParseCommandLine(host.CommandLine()).hasCommand) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;

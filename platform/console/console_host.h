@@ -1,6 +1,7 @@
 // The program without a display: one command from the command line, reports on stderr.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 
 namespace kelvarin {
 
+// Shows a message as a box where a desktop is there to show it; false when it cannot, and the message goes
+// to stderr instead.
+using ShowBox = std::function<bool(const std::string& text, const std::string& title, BoxIcon icon)>;
+
 class ConsoleHost final : public NoDesktopPlatform {
 public:
-    ConsoleHost(std::vector<std::string> arguments, std::string programFolder);
+    ConsoleHost(std::vector<std::string> arguments, std::string programFolder, ShowBox showBox = {});
 
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
     void WaitForEvents(double seconds) override;
@@ -24,7 +29,11 @@ public:
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
+    ShowBox showBox_;
 };
+
+// The arguments as one text, the way the core reads the command line.
+std::string JoinArguments(const std::vector<std::string>& arguments);
 
 // One line for stderr: "title: text", line breaks folded into spaces.
 std::string ConsoleReportLine(const std::string& text, const std::string& title);
@@ -35,7 +44,8 @@ inline constexpr const char* kNoDesktopMessage =
     "Kelvarin: the tray icon needs a desktop, and no display was found. To send one command to the TV, run: "
     "kelvarin /CMD=POWR0";
 
-// Runs the program without a display and returns its exit status.
-int RunConsole(const std::vector<std::string>& arguments);
+// Runs the program without the desktop host and returns its exit status; its messages go to `showBox`
+// first, when given.
+int RunConsole(const std::vector<std::string>& arguments, ShowBox showBox = {});
 
 }  // namespace kelvarin

@@ -23,6 +23,8 @@ import time
 from e2e_tray import SKIPPED, Desktop, Failure, Tv, check, session_arguments, wait_for
 
 SETTINGS = "[General]\r\nTVAddress=%s\r\nTVPort=%s\r\n\r\n[State]\r\nChannelMode=TV\r\n"
+# The C library's data that an executable holds (copy relocations) and every library binds to.
+LIBC_OBJECTS = {"stderr", "stdout", "stdin", "environ", "__environ"}
 UNSAVED = ("Kelvarin Error", "The settings could not be saved to Kelvarin.ini. The file was left as it was.")
 
 
@@ -63,17 +65,32 @@ class OneShot:
         shutil.copy(kelvarin, program)
         shutil.copy(os.path.join(os.path.dirname(kelvarin), "kelvarin-qt.so"), self.folder)
         self.loader_log = os.path.join(self.folder, "loaded")
-        env = dict(desktop.env, LD_DEBUG="files", LD_DEBUG_OUTPUT=self.loader_log)
+        self.program = program
+        env = dict(desktop.env, LD_DEBUG="files,bindings", LD_DEBUG_OUTPUT=self.loader_log)
         self.process = subprocess.Popen([program] + arguments, cwd="/", env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
-    def loaded(self):
-        """Every object the dynamic loader loaded into the program (LD_DEBUG_OUTPUT gets the pid appended)."""
-        names = set()
+    def loader_lines(self):
+        """The dynamic loader's report (LD_DEBUG_OUTPUT gets the pid appended)."""
+        lines = []
         for path in glob.glob(self.loader_log + ".*"):
             with open(path) as log:
-                names.update(re.findall(r"file=(\S+)", log.read()))
-        return names
+                lines += log.read().splitlines()
+        return lines
+
+    def loaded(self):
+        """Every object the dynamic loader loaded into the program."""
+        return {m.group(1) for m in map(re.compile(r".*\bfile=(\S+)").match, self.loader_lines()) if m}
+
+    def bound_to_program(self):
+        """The symbols that other objects (Qt, the module) took from the program itself."""
+        to_program = re.compile(r".*binding file \S+ \[\d+\] to %s \[\d+\]: normal symbol `([^']+)'"
+                                % re.escape(self.program))
+        return {m.group(1) for m in map(to_program.match, self.loader_lines()) if m}
+
+    def needs_shared_cxx_runtime(self):
+        needed = re.compile(r".*file=libstdc\+\+\.so\S* \[\d+\];\s+needed by %s " % re.escape(self.program))
+        return any(map(needed.match, self.loader_lines()))
 
     def box(self, title):
         ids = self.desktop.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)).split()
@@ -116,6 +133,11 @@ def run_case(desktop, tv, kelvarin, work, artefacts, case):
         qt = sorted(n for n in loaded if re.search(r"libQt6|kelvarin-qt\.so|libxcb", n))
         if boxes:
             check(any("kelvarin-qt.so" in n for n in loaded), "%s: the box came not from the module" % name)
+            # Where the program carries its own C++ runtime, nothing of it may be shared with the module and
+            # Qt: only the C library's own objects that the program holds for everyone.
+            if not shot.needs_shared_cxx_runtime():
+                shared = shot.bound_to_program() - LIBC_OBJECTS
+                check(not shared, "%s: the module or Qt took these from the program: %s" % (name, sorted(shared)))
         else:
             check(not qt, "%s: a command that went out loaded %s" % (name, qt))
             check(err == "", "%s: stderr %r" % (name, err))

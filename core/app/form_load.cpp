@@ -1,6 +1,4 @@
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
@@ -18,14 +16,6 @@ void SkipOnFailure(Step&& step) {
     }
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 }  // namespace
 
 frmMain::frmMain(Platform& host) : Api(host), host_(host) { picTrayNormal = host.ProgramIconHandle(); }
@@ -37,7 +27,7 @@ std::string frmMain::SettingsPath() const {
 }
 
 void frmMain::ReadSettingsFile() {
-    const std::optional<std::string> content = ReadWholeFile(SettingsPath());
+    const std::optional<std::string> content = ReadSettingsBytes(SettingsPath());
     std::optional<std::string> mode;
     if (content) {
         SettingsItemReader reader(*content);
@@ -92,8 +82,8 @@ void frmMain::ShowMessage(const std::string& text, const std::string& title, Box
 
 void frmMain::ExitProgram() {
     if (chkSave && !WriteSettingsFile()) {
-        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
-                    "Kelvarin Error", BoxIcon::Warning);
+        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.", "Kelvarin Error",
+                    BoxIcon::Warning);
     }
     UnloadAndEnd();
 }

@@ -1,10 +1,5 @@
 #include "core/app/settings_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 namespace kelvarin {
 
 std::optional<std::string> SettingsItemReader::Next() {
@@ -34,31 +29,8 @@ std::string FormatSettingsFile(const std::string& address, const std::string& po
            "[State]" + crlf + "ChannelMode=" + (channelModeDTV ? "DTV" : "TV") + crlf;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
-    namespace fs = std::filesystem;
-    // The temporary file sits beside the target, so that the rename stays on one file system.
-    const fs::path target(path);
-    const fs::path temporary = fs::path(path + ".new");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+std::string TemporaryFileName(const std::string& path, unsigned long processId, unsigned attempt) {
+    return path + "." + std::to_string(processId) + "-" + std::to_string(attempt) + ".tmp";
 }
 
 }  // namespace kelvarin

@@ -7,6 +7,11 @@
 
 namespace kelvarin {
 
+// The file holds six short lines; anything beyond this many bytes is never read.
+inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+// Names a save tries for its temporary file before it gives up.
+inline constexpr unsigned kTemporaryNameAttempts = 64;
+
 // Hands out the file's items one by one: an item ends at a line end or a comma.
 class SettingsItemReader {
 public:
@@ -25,7 +30,17 @@ std::optional<std::string> ItemValue(const std::string& item);
 // The file exactly as the exit writes it.
 std::string FormatSettingsFile(const std::string& address, const std::string& port, bool channelModeDTV);
 
-// Replaces the file whole, or leaves the old one untouched and returns false.
+// The temporary file's name for one try of one process, beside the file it will replace, so that
+// the rename stays on one file system.
+std::string TemporaryFileName(const std::string& path, unsigned long processId, unsigned attempt);
+
+// At most kSettingsReadLimit bytes of a regular file (a link to one counts); none for a missing
+// file, a folder, a FIFO, a device or a read error. Never blocks.
+std::optional<std::string> ReadSettingsBytes(const std::string& path);
+
+// Replaces the file whole through a temporary file of its own that is flushed to disk first, or
+// leaves the old one untouched and returns false. A read-only file is not replaced. The old file's
+// permission bits and, where the process may set them, its owner and group are kept.
 bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 
 }  // namespace kelvarin

@@ -16,9 +16,10 @@ inline constexpr int kReceiveBufferSize = 4096;
 int SocketStartup();
 void SocketCleanup();
 
-// The first IPv4 address of the host in dotted form, or empty text.
+// The first IPv4 address of the host in dotted form, or empty text. A host with a control character
+// is looked up nowhere and comes back as it is, for TcpConnect to refuse: a failed connection.
 std::string ResolveHostAddress(const std::string& host);
-// A connected, non-blocking socket, or -1.
+// A connected, non-blocking socket, or -1 (always for an address with a control character).
 SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
 // Closes a handle other than 0 and sets it to 0.
 void TcpClose(SocketHandle& socket);

@@ -41,6 +41,7 @@ int SocketStartup() { return 0; }
 void SocketCleanup() {}
 
 std::string ResolveHostAddress(const std::string& host) {
+    if (HasControlCharacter(host)) return host;
     if (IsReservedInvalidName(host)) return {};
     // A dotted address needs no resolver, and the resolver costs most of an exchange's CPU time.
     in_addr numeric{};
@@ -58,6 +59,7 @@ std::string ResolveHostAddress(const std::string& host) {
 }
 
 SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+    if (HasControlCharacter(dottedAddress)) return -1;
     const int fd = AwayFromZero(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd < 0) return -1;
     sockaddr_in addr{};

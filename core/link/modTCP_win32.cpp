@@ -33,6 +33,7 @@ void SocketCleanup() { WSACleanup(); }
 
 std::string ResolveHostAddress(const std::string& host) {
     // Windows answers an empty name with this computer's own address; the caller never passes one.
+    if (HasControlCharacter(host)) return host;
     if (IsReservedInvalidName(host)) return {};
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -48,6 +49,7 @@ std::string ResolveHostAddress(const std::string& host) {
 }
 
 SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+    if (HasControlCharacter(dottedAddress)) return -1;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == INVALID_SOCKET) return -1;
     sockaddr_in addr{};

@@ -14,4 +14,12 @@ bool IsReservedInvalidName(const std::string& host) {
            name[name.size() - kTld.size() - 1] == '.';
 }
 
+bool HasControlCharacter(const std::string& text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 }  // namespace kelvarin::modTCP

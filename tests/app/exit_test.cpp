@@ -32,7 +32,7 @@ TEST(ExitProgram, WritesTheSixLinesExactly) {
         s.form.ChanModeDTV = c.dtv;
         EXPECT_EQ(RunUntilEnd([&] { s.form.cmdExit_Click(); }), 0);
         EXPECT_EQ(s.ReadSettings(), c.expected);
-        EXPECT_FALSE(s.folder.Exists(std::string(kSettingsFileName) + ".new"));
+        EXPECT_EQ(s.folder.Entries(), std::vector<std::string>{kSettingsFileName}) << "no temporary file is left";
     }
 }
 
@@ -52,8 +52,8 @@ TEST(ExitProgram, KeepsTheOldFileAndSaysSoWhenItCannotWrite) {
     const std::string original = SettingsText("10.0.0.1", "10002", "TV");
     s.WriteSettings(original);
     s.Load();
-    // A folder where the temporary file must go makes the write fail, even for root.
-    std::filesystem::create_directories(s.folder.File(std::string(kSettingsFileName) + ".new") + "/blocker");
+    // A read-only file is not replaced, by root either.
+    std::filesystem::permissions(s.folder.File(kSettingsFileName), std::filesystem::perms::owner_read);
     s.form.txtTVAddr_Change("10.0.0.99");
     const int status = RunUntilEnd([&] { s.form.cmdExit_Click(); });
     EXPECT_EQ(s.ReadSettings(), original);
@@ -61,6 +61,7 @@ TEST(ExitProgram, KeepsTheOldFileAndSaysSoWhenItCannotWrite) {
     EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin Error");
     EXPECT_EQ(status, 1) << "the exit goes on, reporting the failure";
     EXPECT_EQ(s.host.log.back(), "end 1");
+    EXPECT_EQ(s.folder.Entries(), std::vector<std::string>{kSettingsFileName});
 }
 
 TEST(ExitProgram, UnloadRemovesTheIconAndEnds) {

@@ -1,5 +1,5 @@
 // Replacing the settings file when the write cannot finish: the disk fills up, the write fails part
-// way, the temporary file's place is a device that takes nothing, the folder is read-only. Each
+// way, the file or the folder is read-only. Each
 // time the old file stays whole and no temporary file is left behind. CI runs as root, which
 // ignores permissions, so the read-only case runs as an unprivileged user in a child process.
 #include <gtest/gtest.h>
@@ -61,9 +61,9 @@ const Interruption kInterruptions[] = {
          });
      },
      {kSettingsFileName}},
-    {"temporary file is a device that takes nothing",
+    {"the file is read-only",
      [](const TempFolder& f) {
-         fs::create_symlink("/dev/full", f.File(std::string(kSettingsFileName) + ".new"));
+         fs::permissions(f.File(kSettingsFileName), fs::perms::owner_read | fs::perms::group_read);
          return InChild([&] { return ReplaceFileAtomically(f.File(kSettingsFileName), kNew); });
      },
      {kSettingsFileName}},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kelvarin::testing {
 
@@ -17,6 +18,8 @@ public:
     void Write(const std::string& name, const std::string& content) const;
     [[nodiscard]] std::string Read(const std::string& name) const;
     [[nodiscard]] bool Exists(const std::string& name) const;
+    // The names of everything in the folder, sorted.
+    [[nodiscard]] std::vector<std::string> Entries() const;
 
 private:
     std::string path_;

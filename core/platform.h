@@ -1,11 +1,13 @@
 // The core's contract with its hosts: every service the core asks of a host (the window toolkit,
-// the shell's tray and the pointer). Hosts include it; the core includes no host's folder.
+// the shell's tray, the pointer and the TV's login). Hosts include it; the core includes no host's folder.
 // Sockets are not here; modTCP reaches them directly.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/link/login_store.h"
 
 namespace kelvarin {
 
@@ -33,6 +35,9 @@ struct PopupItem {
     bool enabled = true;
     bool isDefault = false;  // drawn in bold
 };
+
+// How the user left the login dialog.
+enum class LoginAnswer { Cancelled, Store, Forget };
 
 // Fields of the settings window whose content the core may change.
 enum class ControlId { txtTVAddr, txtTVPort, chkSave };
@@ -99,6 +104,13 @@ public:
     virtual bool SetCursorPos(int32_t x, int32_t y) = 0;
     virtual bool ScreenToClient(uint32_t window, Point& point) = 0;
     virtual bool ClientToScreen(uint32_t window, Point& point) = 0;
+
+    // --- the TV's login ---
+    virtual LoginStore& TvLoginStore() = 0;
+    // Modal. Asks for the TV's login name and password: the name field comes prefilled with
+    // login.name, the password is masked. Store: login holds what was entered; Forget: the user asked
+    // to remove the stored login; Cancelled: nothing changes.
+    virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
 };
 
 }  // namespace kelvarin

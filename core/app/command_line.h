@@ -7,7 +7,11 @@ namespace kelvarin {
 struct CommandLineRequest {
     bool hasCommand = false;
     std::string command;  // everything behind the first "/CMD=", upper case
-    bool tray = false;  // "/TRAY" anywhere: keep running after the command
+    bool tray = false;    // "/TRAY" anywhere: keep running after the command
+    // Before any "/CMD=", as words of their own: store the TV's login (asked for, never taken from
+    // the line) or remove it.
+    bool login = false;        // "/LOGIN"
+    bool forgetLogin = false;  // "/FORGETLOGIN"
 };
 
 // The switches are found in the upper-cased text, so they may be typed in any case.

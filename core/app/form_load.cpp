@@ -63,6 +63,7 @@ void frmMain::Form_Load() {
     socketsStarted_ = true;
     CommandLineRequest request;
     SkipOnFailure([&] { request = ParseCommandLine(host_.CommandLine()); });
+    if (request.login || request.forgetLogin) ApplyLoginSwitches(request);
     if (request.hasCommand) {
         SkipOnFailure([&] { SendTVCommand(request.command); });
         if (!request.tray) ExitProgram();

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/link/modTCP.h"
-#include "core/tray/modAPI.h"
 #include "core/platform.h"
+#include "core/tray/modAPI.h"
 
 namespace kelvarin {
+
+struct CommandLineRequest;
 
 inline constexpr const char* kSettingsFileName = "Kelvarin.ini";
 inline constexpr uint32_t kTrayIconId = 123;
@@ -25,6 +28,8 @@ inline constexpr uint32_t kNoticeTimeoutMs = 900000;
 // Some shells never report a balloon's end; no notice may hold its caller longer than this.
 inline constexpr double kNoticeWaitLimitSeconds = 30.0;
 inline constexpr double kReplyWindowSeconds = 0.2;
+// How long each step of the TV's login may take: its prompt, its password prompt, its acceptance.
+inline constexpr double kLoginStepSeconds = 1.0;
 
 class frmMain {
 public:
@@ -33,7 +38,7 @@ public:
     // --- events the host delivers ---
     void Form_Load();
     [[noreturn]] void Window_Close();  // the close button, or the system shutting down
-    void Shell_Restarted();  // the shell came back after a crash and knows no icons
+    void Shell_Restarted();            // the shell came back after a crash and knows no icons
     void cmdInit_Click() { MinimizeToTray(); }
     void cmdExit_Click() { ExitProgram(); }
     void lblInfo_Click() { ShowAbout(); }
@@ -71,6 +76,13 @@ public:
     void StepVolume(int16_t step);
     void EnterChannelNumber();
 
+    // --- the TV's login ---
+    void cmdLogin_Click() { EnterTvLogin(); }
+    // The login dialog, then the host's store; false when nothing changed or the store failed (said so).
+    bool EnterTvLogin();
+    // Removes the stored login; false when it could not be removed (said so).
+    bool ForgetTvLogin();
+
     // --- the controls' content ---
     std::string txtTVAddr;
     std::string txtTVPort;
@@ -96,6 +108,13 @@ public:
 private:
     void OpenTVConnection();
     void PauseForReply();
+    void ApplyLoginSwitches(const CommandLineRequest& request);
+    enum class LoginOutcome { NotAsked, LoggedIn, Rejected, LinkTaken };
+    enum class TextArrival { Seen, TimedOut, Closed, LinkTaken };
+    std::optional<TvLogin> LoadTvLogin();
+    LoginOutcome LogIn(const TvLogin& login, uint32_t opening);
+    TextArrival AwaitText(const char* text, uint32_t opening);
+    [[nodiscard]] bool LinkIsOurs(uint32_t opening) const { return TVSocket != 0 && linkOpenings_ == opening; }
     void Form_QueryUnload();
     void Form_Unload();
     [[noreturn]] void UnloadAndEnd();
@@ -111,6 +130,7 @@ private:
 
     Platform& host_;
     modTCP::SocketHandle TVSocket = 0;
+    uint32_t linkOpenings_ = 0;  // counts OpenTVConnection, so an exchange knows when another took its link
     std::string programFolder_;
     bool iconInTray_ = false;
     bool socketsStarted_ = false;

@@ -1,19 +1,43 @@
 #include "core/app/frmMain.h"
 #include "core/link/frame.h"
+#include "core/link/text_watch.h"
 
 namespace kelvarin {
 
 std::string frmMain::SendTVCommand(const std::string& command) {
+    std::optional<TvLogin> login = LoadTvLogin();
     OpenTVConnection();
+    const uint32_t opening = linkOpenings_;
+    if (login && TVSocket != 0) {
+        const LoginOutcome outcome = LogIn(*login, opening);
+        WipeSecret(login->password);
+        if (outcome == LoginOutcome::LinkTaken) return {};
+        if (outcome == LoginOutcome::Rejected) {
+            modTCP::TcpShutdown(TVSocket);
+            modTCP::TcpClose(TVSocket);
+            ShowNoticeAndWait("The TV did not accept the login name and password.", "Kelvarin :: Error");
+            return {};
+        }
+    }
     const std::string frame = BuildFrame(command);
     if (TVSocket != 0) modTCP::TcpSend(TVSocket, frame);
     std::string reply;
     PauseForReply();
+    // Without a login of ours, the TV took the command for a login name.
+    TextWatch loginPrompt("Login:");
     // A command run during the pause may have taken the link over; then nothing is ours to read.
-    while (TVSocket != 0 && modTCP::TcpPeek(TVSocket) == 1) reply = modTCP::TcpReceive(TVSocket);
+    while (TVSocket != 0 && modTCP::TcpPeek(TVSocket) == 1) {
+        reply = modTCP::TcpReceive(TVSocket);
+        if (!login) loginPrompt.Feed(reply);
+    }
     if (TVSocket != 0) {
         modTCP::TcpShutdown(TVSocket);
         modTCP::TcpClose(TVSocket);
+    }
+    if (loginPrompt.Seen()) {
+        ShowNoticeAndWait("Your TV asks for a login. Enter its login name and password in Kelvarin's settings.",
+                          "Kelvarin :: Error");
+        return {};
     }
     if (reply.compare(0, 3, "ERR") == 0) {
         ShowNoticeAndWait("This command seems to be unsupported by your TV.", "Kelvarin :: Warning");
@@ -24,6 +48,7 @@ std::string frmMain::SendTVCommand(const std::string& command) {
 
 void frmMain::OpenTVConnection() {
     if (TVSocket != 0) modTCP::TcpClose(TVSocket);
+    ++linkOpenings_;
     // An empty address would be looked up as this computer's own; it counts as a failed connection.
     const std::optional<uint16_t> port = ParsePort(txtTVPort);
     const std::string address = txtTVAddr.empty() ? std::string() : modTCP::ResolveHostAddress(txtTVAddr);

@@ -31,5 +31,10 @@ int32_t TcpSend(SocketHandle socket, const std::string& text);
 int32_t TcpPeek(SocketHandle socket);
 // One read of at most 4096 bytes; empty text when it returned fewer than 2.
 std::string TcpReceive(SocketHandle socket);
+// Waits up to timeoutMs for bytes to read or for the TV to hang up; true when a read will not block.
+bool TcpWaitReadable(SocketHandle socket, int timeoutMs);
+// One read of at most 4096 bytes, each byte kept, appended to `into`. Gives the count; 0 when the TV has
+// closed the connection or the read failed; -1 when nothing is waiting yet.
+int32_t TcpReceiveInto(SocketHandle socket, std::string& into);
 
 }  // namespace kelvarin::modTCP

@@ -100,4 +100,24 @@ std::string TcpReceive(SocketHandle socket) {
     return {buffer, static_cast<std::size_t>(n)};
 }
 
+bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
+    pollfd p{socket, POLLIN, 0};
+    int rc = 0;
+    do {
+        rc = poll(&p, 1, timeoutMs);
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0;
+}
+
+int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
+    char buffer[kReceiveBufferSize];
+    ssize_t n = 0;
+    do {
+        n = recv(socket, buffer, sizeof buffer, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : 0;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return static_cast<int32_t>(n);
+}
+
 }  // namespace kelvarin::modTCP

@@ -42,8 +42,8 @@ std::string ResolveHostAddress(const std::string& host) {
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
     const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     const auto* b = reinterpret_cast<const unsigned char*>(&in->sin_addr);
-    std::string text = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-                       std::to_string(b[3]);
+    std::string text =
+        std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
     freeaddrinfo(found);
     return text;
 }
@@ -88,6 +88,22 @@ std::string TcpReceive(SocketHandle socket) {
     const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
     if (n < 2) return {};
     return {buffer, static_cast<std::size_t>(n)};
+}
+
+bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(static_cast<SOCKET>(socket), &readable);
+    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    return select(0, &readable, nullptr, nullptr, &limit) > 0;
+}
+
+int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
+    char buffer[kReceiveBufferSize];
+    const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
+    if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? -1 : 0;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return n;
 }
 
 }  // namespace kelvarin::modTCP

@@ -10,6 +10,7 @@
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
+#include "platform/console/terminal_login.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin {
@@ -61,6 +62,8 @@ bool ConsoleHost::SetWorkingDirectory(const std::string& folder) { return chdir(
 
 std::string ConsoleHost::CommandLine() { return JoinArguments(arguments_); }
 
+LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) { return ReadLoginFromStdin(login); }
+
 void ConsoleHost::EndProgram(int exitStatus) {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -69,7 +72,8 @@ void ConsoleHost::EndProgram(int exitStatus) {
 
 int RunConsole(const std::vector<std::string>& arguments, ShowBox showBox) {
     ConsoleHost host(arguments, posix::SettingsFolder(), std::move(showBox));
-    if (!ParseCommandLine(host.CommandLine()).hasCommand) {
+    const CommandLineRequest request = ParseCommandLine(host.CommandLine());
+    if (!request.hasCommand && !request.login && !request.forgetLogin) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;
     }

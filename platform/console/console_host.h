@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console/no_desktop_platform.h"
+#include "platform/posix/login_file_store.h"
 
 namespace kelvarin {
 
@@ -25,11 +26,15 @@ public:
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override;
     [[noreturn]] void EndProgram(int exitStatus) override;
+    LoginStore& TvLoginStore() override { return loginStore_; }
+    // The login comes from stdin: see terminal_login.h.
+    LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
     ShowBox showBox_;
+    posix::LoginFileStore loginStore_{posix::LoginFilePath()};
 };
 
 // The arguments as one text, the way the core reads the command line.

@@ -36,6 +36,8 @@ public:
     bool SetCursorPos(int32_t /*x*/, int32_t /*y*/) override { return false; }
     bool ScreenToClient(uint32_t /*window*/, Point& /*point*/) override { return false; }
     bool ClientToScreen(uint32_t /*window*/, Point& /*point*/) override { return false; }
+    // Nobody is there to type a login.
+    LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
 
 private:
     WindowState state_ = WindowState::Normal;

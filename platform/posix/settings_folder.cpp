@@ -15,11 +15,15 @@ std::string ExecutableFolder() {
     return exe.parent_path().string();
 }
 
+std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
+    // The base directory must be absolute; a relative one is ignored.
+    if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/') return xdgConfigHome + "/kelvarin";
+    return home + "/.config/kelvarin";
+}
+
 std::string ChooseSettingsFolder(const FolderFacts& facts) {
     if (facts.executableFolderHasSettings || facts.executableFolderWritable) return facts.executableFolder;
-    // The base directory must be absolute; a relative one is ignored.
-    if (!facts.xdgConfigHome.empty() && facts.xdgConfigHome.front() == '/') return facts.xdgConfigHome + "/kelvarin";
-    return facts.home + "/.config/kelvarin";
+    return UserConfigFolder(facts.xdgConfigHome, facts.home);
 }
 
 std::string SettingsFolder() {

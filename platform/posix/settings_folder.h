@@ -16,6 +16,10 @@ struct FolderFacts {
     std::string home;
 };
 
+// The user's own configuration folder for Kelvarin: $XDG_CONFIG_HOME/kelvarin when that is absolute,
+// else ~/.config/kelvarin. It may not exist yet.
+std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home);
+
 // The folder chosen from the facts; it may not exist yet.
 std::string ChooseSettingsFolder(const FolderFacts& facts);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/link/unavailable_login_store.h"
 #include "core/platform.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
@@ -67,6 +68,8 @@ public:
     bool SetCursorPos(int32_t x, int32_t y) override;
     bool ScreenToClient(uint32_t window, Point& point) override;
     bool ClientToScreen(uint32_t window, Point& point) override;
+    LoginStore& TvLoginStore() override { return loginStore_; }
+    LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
 
 private:
     // Runs a handler of the form. No exception may unwind through Qt's event loop: one that escapes the
@@ -89,6 +92,7 @@ private:
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     bool ending_ = false;
+    UnavailableLoginStore loginStore_;
 };
 
 }  // namespace kelvarin::qt

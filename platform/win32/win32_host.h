@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/link/unavailable_login_store.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/settings_window.h"
 
@@ -46,6 +47,8 @@ public:
     bool SetCursorPos(int32_t x, int32_t y) override;
     bool ScreenToClient(uint32_t window, Point& point) override;
     bool ClientToScreen(uint32_t window, Point& point) override;
+    LoginStore& TvLoginStore() override { return loginStore_; }
+    LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
 
 private:
     HINSTANCE instance_;
@@ -53,6 +56,7 @@ private:
     SettingsWindow window_;
     MessagePump pump_;
     double ticksPerSecond_;
+    UnavailableLoginStore loginStore_;
 };
 
 }  // namespace kelvarin::win32

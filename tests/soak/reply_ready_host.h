@@ -10,6 +10,7 @@
 
 #include "core/app/frmMain.h"
 #include "platform/console/no_desktop_platform.h"
+#include "tests/support/memory_login_store.h"
 
 namespace kelvarin::testing {
 
@@ -40,6 +41,9 @@ public:
     bool SetWorkingDirectory(const std::string& /*folder*/) override { return true; }
     std::string CommandLine() override { return {}; }
     [[noreturn]] void EndProgram(int exitStatus) override { throw Ended{exitStatus}; }
+    LoginStore& TvLoginStore() override { return loginStore; }
+
+    MemoryLoginStore loginStore;
 
 private:
     double skippedSeconds_ = 0;

@@ -101,8 +101,19 @@ void ScriptedHost::MessageBox(const std::string& text, const std::string& title,
     log.push_back("message box " + title + ": " + text);
 }
 
-std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& title,
-                                   const std::string& defaultText, int32_t leftTwips, int32_t topTwips) {
+LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
+    loginDialogNames.push_back(login.name);
+    log.push_back("login dialog");
+    ProcessPendingEvents();  // modal, as the input box
+    if (loginAnswers.empty()) return LoginAnswer::Cancelled;
+    const LoginDialogAnswer answer = loginAnswers.front();
+    loginAnswers.pop_front();
+    if (answer.answer == LoginAnswer::Store) login = answer.entered;
+    return answer.answer;
+}
+
+std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                                   int32_t leftTwips, int32_t topTwips) {
     inputBoxes.push_back({prompt, title, defaultText, leftTwips, topTwips});
     log.push_back("input box " + title);
     ProcessPendingEvents();  // a modal box keeps dispatching events while it is open
@@ -151,8 +162,7 @@ void ScriptedHost::WaitForEvents(double seconds) {
 }
 
 double ScriptedHost::Clock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() +
-           virtualSeconds_;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() + virtualSeconds_;
 }
 
 void ScriptedHost::Sleep(uint32_t ms) {

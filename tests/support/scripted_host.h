@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/app/frmMain.h"
-#include "core/tray/tray_icon_data.h"
 #include "core/platform.h"
+#include "core/tray/tray_icon_data.h"
+#include "tests/support/memory_login_store.h"
 
 namespace kelvarin::testing {
 
@@ -77,6 +78,15 @@ public:
     std::deque<std::string> inputAnswers;  // answers to input boxes; none left: cancelled
     // Menu entry names to choose ("mnuVolUp"), one per opening; "" or none left: dismissed.
     std::deque<std::string> menuChoices;
+    MemoryLoginStore loginStore;
+    // What the login dialog answers, one per opening; none left: cancelled. The entered login
+    // replaces the dialog's fields when the answer is Store.
+    struct LoginDialogAnswer {
+        LoginAnswer answer;
+        TvLogin entered;
+    };
+    std::deque<LoginDialogAnswer> loginAnswers;
+    std::vector<std::string> loginDialogNames;  // the name each opening was prefilled with
     // Runs when a balloon is shown; by default the shell reports its timeout at the next dispatch.
     std::function<void(const NotifyIconData&)> onBalloon;
 
@@ -121,6 +131,8 @@ public:
     bool SetCursorPos(int32_t x, int32_t y) override;
     bool ScreenToClient(uint32_t window, Point& point) override;
     bool ClientToScreen(uint32_t window, Point& point) override;
+    LoginStore& TvLoginStore() override { return loginStore; }
+    LoginAnswer LoginDialog(TvLogin& login) override;
 
     // Screen position of the tray window's client area, for the handle conversions.
     Point clientOrigin{100, 50};

@@ -11,8 +11,14 @@
 
 namespace kelvarin::tvsim {
 
-Connection::Connection(UniqueFd fd, std::chrono::milliseconds idleTimeout, Clock::time_point now)
-    : fd_(std::move(fd)), idleTimeout_(idleTimeout), lastActivity_(now) {}
+Connection::Connection(UniqueFd fd, std::chrono::milliseconds idleTimeout, Clock::time_point now, std::size_t number,
+                       std::optional<LoginSetting> login)
+    : fd_(std::move(fd)), idleTimeout_(idleTimeout), lastActivity_(now), number_(number), login_(std::move(login)) {
+    if (!login_) return;
+    phase_ = Phase::kName;
+    Say("Login:", now);
+    if (login_->closeAfterPrompt) steps_.push_back({Step::Kind::kClose, {}, steps_.back().due});
+}
 
 short Connection::Events() const {
     if (blocked_) return POLLOUT;
@@ -27,14 +33,14 @@ std::optional<Clock::time_point> Connection::Deadline() const {
 }
 
 bool Connection::Service(short revents, Clock::time_point now, ServerState& state) {
-    if (Events() == POLLIN && (revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !Read(now)) return false;
+    if (Events() == POLLIN && (revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !Read(now, state)) return false;
     if (blocked_ && (revents & (POLLOUT | POLLHUP | POLLERR)) != 0) blocked_ = false;
     for (;;) {
         if (!RunDueSteps(now)) return false;
         if (!steps_.empty() || frames_.empty()) break;
         const std::string frame = std::move(frames_.front());
         frames_.pop_front();
-        Plan(state.Handle(frame), now);
+        Take(frame, now, state);
     }
     // Idle time counts from the end of the last exchange, or from the last progress of a reply that the
     // client does not read.
@@ -42,16 +48,54 @@ bool Connection::Service(short revents, Clock::time_point now, ServerState& stat
     return !(waitingForClient && idleTimeout_.count() > 0 && now - lastActivity_ >= idleTimeout_);
 }
 
-bool Connection::Read(Clock::time_point now) {
+bool Connection::Read(Clock::time_point now, ServerState& state) {
     std::array<char, 4096> buffer{};
     const ssize_t got = recv(fd_.Get(), buffer.data(), buffer.size(), 0);
     if (got < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
     if (got == 0) return false;  // the client has closed its side
-    for (std::string& frame : splitter_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+    const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+    state.RecordWire(number_, bytes);
+    for (std::string& frame : splitter_.Feed(bytes)) {
         frames_.push_back(std::move(frame));
     }
     lastActivity_ = now;
     return true;
+}
+
+void Connection::Take(const std::string& frame, Clock::time_point now, ServerState& state) {
+    if (phase_ == Phase::kCommands) {
+        Plan(state.Handle(frame), now);
+        return;
+    }
+    // The line without its CR, and without the LF of a client that ends its lines with CR LF.
+    std::string line = frame.substr(0, frame.size() - 1);
+    if (!line.empty() && line.front() == '\n') line.erase(0, 1);
+    if (phase_ == Phase::kName) {
+        givenName_ = std::move(line);
+        phase_ = Phase::kPassword;
+        Say("Password:", now);
+        return;
+    }
+    const bool accepted = givenName_ == login_->name && line == login_->password;
+    state.LoginAnswered(givenName_, accepted);
+    if (accepted) {
+        phase_ = Phase::kCommands;
+        Say("OK", now);
+        return;
+    }
+    Say("ERR", now);
+    steps_.push_back({Step::Kind::kClose, {}, steps_.back().due});
+}
+
+void Connection::Say(const std::string& text, Clock::time_point now) {
+    const std::string bytes = text + login_->lineEnd;
+    if (!login_->splitPrompts) {
+        steps_.push_back({Step::Kind::kSend, bytes, now});
+        return;
+    }
+    const std::size_t half = bytes.size() / 2;
+    steps_.push_back({Step::Kind::kSend, bytes.substr(0, half), now});
+    steps_.push_back({Step::Kind::kSend, bytes.substr(half), now + login_->splitGap});
 }
 
 void Connection::Plan(const ReplyPlan& plan, Clock::time_point now) {

@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 class Connection {
 public:
     // `fd`: a connected, non-blocking socket. An idle time of 0 or less never closes the connection.
-    Connection(UniqueFd fd, std::chrono::milliseconds idleTimeout, Clock::time_point now);
+    // `number`: the connection's, for the record of its bytes. With a login, the prompt goes out first.
+    Connection(UniqueFd fd, std::chrono::milliseconds idleTimeout, Clock::time_point now, std::size_t number,
+               std::optional<LoginSetting> login);
 
     int Fd() const { return fd_.Get(); }
     // What to poll for: input while no reply is under way, output while a reply waits for room.
@@ -36,7 +38,13 @@ private:
         Clock::time_point due;
     };
 
-    bool Read(Clock::time_point now);
+    enum class Phase { kName, kPassword, kCommands };
+
+    bool Read(Clock::time_point now, ServerState& state);
+    // A frame is a login line until the login is through, then a command.
+    void Take(const std::string& frame, Clock::time_point now, ServerState& state);
+    // A prompt or an answer of the login, split in two writes when asked.
+    void Say(const std::string& text, Clock::time_point now);
     void Plan(const ReplyPlan& plan, Clock::time_point now);
     // Carries out the steps that are due; false when the connection ended.
     bool RunDueSteps(Clock::time_point now);
@@ -48,6 +56,10 @@ private:
     std::deque<std::string> frames_;  // received, not yet answered
     std::deque<Step> steps_;          // of the reply under way
     bool blocked_ = false;            // a send is waiting for room in the socket
+    std::size_t number_;
+    std::optional<LoginSetting> login_;
+    Phase phase_ = Phase::kCommands;
+    std::string givenName_;
 };
 
 }  // namespace kelvarin::tvsim

@@ -1,13 +1,18 @@
 #include "tools/tvsim/server_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "tools/tvsim/tv_protocol.h"
 
 namespace kelvarin::tvsim {
 
-ServerState::ServerState(TvState initial, std::function<void(const Exchange&)> onExchange)
-    : state_(std::move(initial)), onExchange_(std::move(onExchange)) {}
+ServerState::ServerState(TvState initial, std::function<void(const Exchange&)> onExchange,
+                         std::optional<LoginSetting> login, std::function<void(const std::string&, bool)> onLogin)
+    : state_(std::move(initial)),
+      onExchange_(std::move(onExchange)),
+      login_(std::move(login)),
+      onLogin_(std::move(onLogin)) {}
 
 ReplyPlan ServerState::Handle(const std::string& frame) {
     ReplyPlan plan;
@@ -77,13 +82,46 @@ void ServerState::Misbehave(const std::function<void(Misbehaviour&)>& change) {
     change(misbehaviour_);
 }
 
-void ServerState::ConnectionOpened() {
+void ServerState::RequireLogin(std::optional<LoginSetting> login) {
+    std::lock_guard lock(mutex_);
+    login_ = std::move(login);
+}
+
+std::optional<LoginSetting> ServerState::Login() const {
+    std::lock_guard lock(mutex_);
+    return login_;
+}
+
+void ServerState::LoginAnswered(const std::string& name, bool accepted) {
+    if (onLogin_) onLogin_(name, accepted);
+}
+
+void ServerState::RecordWire(std::size_t connection, std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    if (connection < firstWire_ || connection >= firstWire_ + wires_.size()) return;
+    std::string& wire = wires_[connection - firstWire_];
+    wire.append(bytes.substr(0, SimulatedTv::kWireLimit - std::min(wire.size(), SimulatedTv::kWireLimit)));
+}
+
+std::vector<std::string> ServerState::Wire() const {
+    std::lock_guard lock(mutex_);
+    return {wires_.begin(), wires_.end()};
+}
+
+std::size_t ServerState::ConnectionOpened() {
+    std::size_t number = 0;
     {
         std::lock_guard lock(mutex_);
         ++openConnections_;
-        ++connectionsAccepted_;
+        number = static_cast<std::size_t>(connectionsAccepted_++);
+        wires_.emplace_back();
+        if (wires_.size() > SimulatedTv::kHistoryLimit) {
+            wires_.pop_front();
+            ++firstWire_;
+        }
     }
     changed_.notify_all();
+    return number;
 }
 
 void ServerState::ConnectionClosed() {

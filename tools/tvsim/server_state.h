@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/tvsim/simulated_tv.h"
@@ -39,7 +41,9 @@ struct Misbehaviour {
 
 class ServerState {
 public:
-    ServerState(TvState initial, std::function<void(const Exchange&)> onExchange);
+    ServerState(TvState initial, std::function<void(const Exchange&)> onExchange,
+                std::optional<LoginSetting> login = std::nullopt,
+                std::function<void(const std::string&, bool)> onLogin = nullptr);
 
     // Records the frame (CR included), answers it and says how the answer goes out. Called by the TV's thread.
     ReplyPlan Handle(const std::string& frame);
@@ -55,7 +59,16 @@ public:
     void ClearReplies();
     void Misbehave(const std::function<void(Misbehaviour&)>& change);
 
-    void ConnectionOpened();
+    void RequireLogin(std::optional<LoginSetting> login);
+    std::optional<LoginSetting> Login() const;
+    // Called on the TV's thread after a login was answered.
+    void LoginAnswered(const std::string& name, bool accepted);
+    // The bytes a connection received, by the number ConnectionOpened gave it.
+    void RecordWire(std::size_t connection, std::string_view bytes);
+    std::vector<std::string> Wire() const;
+
+    // The number of the new connection, counted from 0.
+    std::size_t ConnectionOpened();
     void ConnectionClosed();
     int OpenConnections() const;
     int ConnectionsAccepted() const;
@@ -72,6 +85,10 @@ private:
     int openConnections_ = 0;
     int connectionsAccepted_ = 0;
     std::function<void(const Exchange&)> onExchange_;  // called outside the lock
+    std::optional<LoginSetting> login_;
+    std::function<void(const std::string&, bool)> onLogin_;  // called outside the lock
+    std::deque<std::string> wires_;                          // of the latest connections
+    std::size_t firstWire_ = 0;                              // the number of wires_.front()
 };
 
 }  // namespace kelvarin::tvsim

@@ -47,7 +47,8 @@ public:
         : listener_(BindTcp(options.bindAddress, options.port)),
           port_(LocalPort(listener_.Get())),
           idleTimeout_(options.idleTimeoutMs),
-          state_(InitialState(options), std::move(options.onExchange)) {
+          state_(InitialState(options), std::move(options.onExchange), std::move(options.login),
+                 std::move(options.onLogin)) {
         if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
         // Accepted until none is left, without blocking the loop.
         fcntl(listener_.Get(), F_SETFL, fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
@@ -115,8 +116,8 @@ private:
             const int on = 1;
             setsockopt(client.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             setsockopt(client.Get(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
-            connections_.emplace_back(std::move(client), idleTimeout_, now);
-            state_.ConnectionOpened();
+            const std::size_t number = state_.ConnectionOpened();
+            connections_.emplace_back(std::move(client), idleTimeout_, now, number, state_.Login());
         }
     }
 
@@ -185,6 +186,9 @@ void SimulatedTv::ResetMidReply(bool on) {
 void SimulatedTv::NeverAnswer(bool on) {
     impl_->State().Misbehave([&](Misbehaviour& m) { m.neverAnswer = on; });
 }
+
+void SimulatedTv::RequireLogin(std::optional<LoginSetting> login) { impl_->State().RequireLogin(std::move(login)); }
+std::vector<std::string> SimulatedTv::Wire() const { return impl_->State().Wire(); }
 
 int SimulatedTv::OpenConnections() const { return impl_->State().OpenConnections(); }
 int SimulatedTv::ConnectionsAccepted() const { return impl_->State().ConnectionsAccepted(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ struct Exchange {
     TvState state;
 };
 
+// A TV with a login ID and password set. On connect it sends "Login:", takes a line (up to CR) as the
+// name, sends "Password:", takes a line as the password, and answers "OK" to the right pair, after which
+// it takes commands; a wrong pair gets "ERR" and the connection is closed. Each prompt and answer ends
+// with `lineEnd`.
+struct LoginSetting {
+    std::string name;
+    std::string password;
+    std::string lineEnd = "\r\n";
+    // Each prompt and answer in two TCP writes, the first half then the rest, `splitGap` apart.
+    bool splitPrompts = false;
+    std::chrono::milliseconds splitGap{30};
+    // The connection is closed right after the first prompt.
+    bool closeAfterPrompt = false;
+};
+
 struct Options {
     uint16_t port = 0;  // 0: an ephemeral port, see Port()
     std::string bindAddress = "127.0.0.1";
@@ -29,6 +45,10 @@ struct Options {
     int idleTimeoutMs = 180000;  // a connection idle this long is closed; 0 or less: never
     // Called on the TV's thread after each command.
     std::function<void(const Exchange&)> onExchange = nullptr;
+    // None: the TV takes commands at once.
+    std::optional<LoginSetting> login = std::nullopt;
+    // Called on the TV's thread after each login: the name given and whether the pair was right.
+    std::function<void(const std::string& name, bool accepted)> onLogin = nullptr;
 };
 
 class SimulatedTv {
@@ -75,12 +95,19 @@ public:
     void ResetMidReply(bool on);                    // the first half of the reply, then a reset (RST)
     void NeverAnswer(bool on);                      // read and record, never answer, keep the connection
 
+    // The login asked of the connections accepted from now on; none: no login.
+    void RequireLogin(std::optional<LoginSetting> login);
+    // Every byte that each connection received, login lines included, oldest connection first (the
+    // latest kHistoryLimit connections, each up to kWireLimit bytes).
+    std::vector<std::string> Wire() const;
+
     int OpenConnections() const;      // connections open on the TV's side now
     int ConnectionsAccepted() const;  // since the start
     // True once exactly `count` connections are open.
     bool WaitForOpenConnections(int count, std::chrono::milliseconds timeout) const;
 
     static constexpr std::size_t kHistoryLimit = 10000;
+    static constexpr std::size_t kWireLimit = 64 * 1024;
 
 private:
     class Impl;

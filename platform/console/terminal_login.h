@@ -1,0 +1,14 @@
+// The console's login dialog: the TV's login name and password read from stdin. On a terminal it
+// asks for each on stderr and reads the password without echo; from a pipe it reads two lines, so
+// that scripts can store a login without putting the password in an argument.
+#pragma once
+
+#include "core/platform.h"
+
+namespace kelvarin {
+
+// Store when both lines were read (a last line may lack its LF); Cancelled when stdin ended before the
+// name or a line was longer than any login.
+LoginAnswer ReadLoginFromStdin(TvLogin& login);
+
+}  // namespace kelvarin

@@ -1,7 +1,7 @@
 /* one-shot-in-c /CMD=COMMAND: the one-shot's job done in plain C, the yardstick for `kelvarin /CMD=...`.
  * Reads Kelvarin.ini beside the program, connects to the TV it names (a dotted address), sends the 9-byte
  * frame, waits the same 0.2 s reply window, reads what came, closes, and saves the settings the safe way:
- * a unique temporary file, fsync, rename over the old one, fsync of the folder.
+ * a unique temporary file with the old file's mode, fsync, rename over the old one, fsync of the folder.
  * Exit status: 0 sent, 1 a failure (reported on stderr). */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -84,7 +85,10 @@ static int SaveSettings(const char* folder, const char* path, const char* addres
     snprintf(temporary, sizeof temporary, "%s.XXXXXX", path);
     const int fd = mkostemp(temporary, O_CLOEXEC);
     if (fd < 0) return -1;
-    const int written = write(fd, content, (size_t)size) == size && fsync(fd) == 0;
+    /* The file keeps its mode. */
+    struct stat old;
+    const int kept = stat(path, &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+    const int written = kept && write(fd, content, (size_t)size) == size && fsync(fd) == 0;
     if (close(fd) != 0 || !written || rename(temporary, path) != 0) {
         unlink(temporary);
         return -1;

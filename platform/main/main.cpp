@@ -1,6 +1,6 @@
 // kelvarin: a command from the command line goes out through the console host, and a failure is shown
-// in a box on a desktop, loading the Qt module only then; the tray and the settings window start the Qt
-// host where a display answers; without one, the console host says that a desktop is needed.
+// in a box on a desktop, loading the Qt module only then; the tray, the settings window and the login
+// dialog start the Qt host where a display answers; without one, the console host serves what it can.
 #include <string>
 #include <vector>
 
@@ -11,11 +11,22 @@
 #include "platform/main/display_probe.h"
 #endif
 
+#ifdef KELVARIN_WITH_QT
+namespace {
+
+// A command, or the stored login removed, with no tray and no login dialog to follow: the run ends by
+// itself and shows nothing unless something fails.
+bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
+    return (request.hasCommand || request.forgetLogin) && !request.tray && !request.login;
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef KELVARIN_WITH_QT
-    const kelvarin::CommandLineRequest request = kelvarin::ParseCommandLine(kelvarin::JoinArguments(arguments));
-    if (request.hasCommand && !request.tray) {
+    if (EndsWithoutShowing(kelvarin::ParseCommandLine(kelvarin::JoinArguments(arguments)))) {
         const char* program = argv[0];
         return kelvarin::RunConsole(
             arguments, [program](const std::string& text, const std::string& title, kelvarin::BoxIcon icon) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""`kelvarin /CMD=...` on a real X desktop (Xvfb and icewm), against the simulated TV.
+"""`kelvarin /CMD=...` (and /FORGETLOGIN) on a real X desktop (Xvfb and icewm), against the simulated TV.
 
 A command that goes out loads nothing of Qt, nor the desktop module, nor libxcb (the dynamic loader's own
 list of what it loaded, LD_DEBUG=files), shows no window and ends with 0. A failure shows its message box as
@@ -43,6 +43,7 @@ CASES = [
     ("refused connection", ["/CMD=POWR0"], "127.0.0.1", "closed", False, [], ["Kelvarin :: Error"], 1),
     ("rejected by the TV", ["/CMD=VOLM099"], "127.0.0.1", "tv", False, ["VOLM099 "], ["Kelvarin :: Warning"], 1),
     ("unresolvable address", ["/CMD=POWR0"], "tv.invalid", "tv", False, [], ["Kelvarin :: Error"], 1),
+    ("the stored login removed, none there", ["/FORGETLOGIN"], "127.0.0.1", "tv", False, [], [], 0),
     ("no settings and none saved: two boxes", ["/CMD=POWR0"], "", "", True, [],
      ["Kelvarin :: Error", UNSAVED[0]], 1),
 ]

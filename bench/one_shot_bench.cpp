@@ -25,7 +25,7 @@ namespace kelvarin::bench {
 namespace {
 
 // Odd, so that the median is one of the runs.
-constexpr int kRounds = 21;
+constexpr int kRounds = 31;
 
 struct Measured {
     long long wallNs = 0;

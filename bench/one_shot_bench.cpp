@@ -85,10 +85,13 @@ struct Contender {
     std::string program;
     std::vector<Measured> runs;
 
-    Contender(const std::string& built, uint16_t port) : program(folder.File(std::filesystem::path(built).filename())) {
+    // `module`: the desktop module that travels with the program, if any.
+    Contender(const std::string& built, uint16_t port, const std::string& module = "")
+        : program(folder.File(std::filesystem::path(built).filename())) {
         std::filesystem::copy_file(built, program);
-        const std::filesystem::path module = std::filesystem::path(built).parent_path() / "kelvarin-qt.so";
-        if (std::filesystem::exists(module)) std::filesystem::copy_file(module, folder.File("kelvarin-qt.so"));
+        if (!module.empty() && std::filesystem::exists(module)) {
+            std::filesystem::copy_file(module, folder.File(std::filesystem::path(module).filename()));
+        }
         folder.Write(kSettingsFileName, testing::SettingsText("127.0.0.1", std::to_string(port), "TV"));
     }
 
@@ -117,7 +120,8 @@ double MedianOf(const std::vector<Measured>& runs, Field field) {
 
 void SideBySide(benchmark::State& state, const std::string& display) {
     tvsim::SimulatedTv tv;
-    Contender kelvarin(KELVARIN_PROGRAM, tv.Port());
+    Contender kelvarin(KELVARIN_PROGRAM, tv.Port(),
+                       (std::filesystem::path(KELVARIN_PROGRAM).parent_path() / "kelvarin-qt.so").string());
     Contender plain(KELVARIN_ONE_SHOT_IN_C, tv.Port());
     // What the measuring itself costs: the helper's own pages are the floor of every peak.
     Measured floor;

@@ -25,7 +25,8 @@ from e2e_tray import SKIPPED, Desktop, Failure, Tv, check, session_arguments, wa
 SETTINGS = "[General]\r\nTVAddress=%s\r\nTVPort=%s\r\n\r\n[State]\r\nChannelMode=TV\r\n"
 # The C library's data that an executable holds (copy relocations) and every library binds to.
 LIBC_OBJECTS = {"stderr", "stdout", "stdin", "environ", "__environ"}
-UNSAVED = ("Kelvarin Error", "The settings could not be saved to Kelvarin.ini. The file was left as it was.")
+# The title of the box that says the settings could not be saved.
+UNSAVED = "Kelvarin Error"
 
 
 def closed_port():
@@ -45,7 +46,7 @@ CASES = [
     ("unresolvable address", ["/CMD=POWR0"], "tv.invalid", "tv", False, [], ["Kelvarin :: Error"], 1),
     ("the stored login removed, none there", ["/FORGETLOGIN"], "127.0.0.1", "tv", False, [], [], 0),
     ("no settings and none saved: two boxes", ["/CMD=POWR0"], "", "", True, [],
-     ["Kelvarin :: Error", UNSAVED[0]], 1),
+     ["Kelvarin :: Error", UNSAVED], 1),
 ]
 
 

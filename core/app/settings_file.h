@@ -8,7 +8,7 @@
 namespace kelvarin {
 
 // The file holds six short lines; anything beyond this many bytes is never read.
-inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+inline constexpr std::size_t kSettingsReadLimit = std::size_t{64} * 1024;
 // Names a save tries for its temporary file before it gives up.
 inline constexpr unsigned kTemporaryNameAttempts = 64;
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,12 +31,20 @@ bool WriteAll(int fd, const std::string& content) {
 std::string FileToReplace(const std::string& path) {
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid != geteuid()) return path;
-    char resolved[PATH_MAX];
+    std::array<char, PATH_MAX> resolved{};
     struct stat target {};
-    if (realpath(path.c_str(), resolved) == nullptr || stat(resolved, &target) != 0 || !S_ISREG(target.st_mode)) {
+    if (realpath(path.c_str(), resolved.data()) == nullptr || stat(resolved.data(), &target) != 0 ||
+        !S_ISREG(target.st_mode)) {
         return path;
     }
-    return resolved;
+    return resolved.data();
+}
+
+// Only root may give the file to another owner; anyone else becomes its owner and keeps its group
+// when they belong to it. False when not even the group could be kept: the save goes on all the same.
+bool KeepOwner(int fd, const struct stat& old) {
+    if (old.st_uid == geteuid() && old.st_gid == getegid()) return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -101,8 +110,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content) 
 
     bool ok = WriteAll(fd, content);
     if (ok && keepAttributes) {
-        // Only root may give a file away; anyone else's copy then stays theirs (EPERM is expected).
-        if (old.st_uid != geteuid() || old.st_gid != getegid()) (void)fchown(fd, old.st_uid, old.st_gid);
+        KeepOwner(fd, old);
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
     ok = ok && fsync(fd) == 0;

@@ -1,5 +1,6 @@
 #include "core/link/reserved_names.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace kelvarin::modTCP {
@@ -15,11 +16,10 @@ bool IsReservedInvalidName(const std::string& host) {
 }
 
 bool HasControlCharacter(const std::string& text) {
-    for (const char c : text) {
+    return std::ranges::any_of(text, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
-    }
-    return false;
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 }  // namespace kelvarin::modTCP

@@ -3,6 +3,7 @@
 // read-only file, leaving nothing of its own behind.
 #include "core/app/settings_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +80,7 @@ TEST(SettingsRead, TakesOnlyARegularFileAndAtMostTheLimit) {
                                               if (got.has_value() != c.expected.has_value()) return 1;
                                               return got && *got != *c.expected ? 2 : 0;
                                           }),
-                                          {std::chrono::milliseconds(5000), 256 * 1024});
+                                          {std::chrono::milliseconds(5000), 256L * 1024});
         EXPECT_FALSE(ending.killed) << "the read blocked or grew to " << ending.peakResidentKiB << " KiB";
         EXPECT_EQ(ending.exitStatus, 0) << "1: presence differs, 2: content differs";
     }
@@ -151,6 +152,24 @@ TEST(SettingsSave, KeepsTheOwnerWhereTheProcessMaySetIt) {
         EXPECT_EQ(Lstat(f.file).st_uid, kNobody);
         EXPECT_EQ(ModeOf(f.file), 0644U);
         EXPECT_EQ(f.here.Entries(), std::vector<std::string>{kSettingsFileName});
+    }
+    {
+        SCOPED_TRACE("a user in the file's group keeps the group");
+        constexpr gid_t kShared = 100;
+        Folders f;
+        f.here.Write(kSettingsFileName, kOld);
+        ASSERT_EQ(chown(f.file.c_str(), 0, kShared), 0);
+        chmod(f.file.c_str(), 0664);
+        ASSERT_EQ(chown(f.here.Path().c_str(), kNobody, kNobody), 0);
+        const Ending ending = WaitWatched(StartFunction([&] {
+            if (setgroups(1, &kShared) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 2;
+            return ReplaceFileAtomically(f.file, kNew) ? 0 : 1;
+        }));
+        EXPECT_EQ(ending.exitStatus, 0);
+        EXPECT_EQ(f.here.Read(kSettingsFileName), kNew);
+        EXPECT_EQ(Lstat(f.file).st_uid, kNobody);
+        EXPECT_EQ(Lstat(f.file).st_gid, kShared);
+        EXPECT_EQ(ModeOf(f.file), 0664U);
     }
 }
 

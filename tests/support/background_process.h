@@ -19,8 +19,7 @@ public:
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
     void Open();
-    // In a child: waits until the gate is opened.
-    void Pass() const;
+    [[nodiscard]] int ReadEnd() const { return read_; }
 
 private:
     int read_ = -1;
@@ -41,12 +40,13 @@ pid_t StartFunction(const std::function<int()>& body);
 
 struct Limits {
     std::chrono::milliseconds time{10000};
-    long residentKiB = 512 * 1024;
+    long residentKiB = 512L * 1024;
 };
 
 struct Ending {
     int exitStatus = -1;  // -1: it died of a signal
     bool killed = false;  // it ran into a limit
+    // A program's peak as sampled while it ran; a forked function's counts this process's image.
     long peakResidentKiB = 0;
 };
 

@@ -84,6 +84,18 @@ def main():
     rows.append(("Volume Up: CPU time of the program's thread", f"{vol['cpu_ms']:.3f} ms",
                  "< 2 ms (2 x one exchange)", verdict(vol["cpu_ms"] < 2)))
 
+    none = counters(results, "login/none/scripted_host")
+    stored = counters(results, "login/stored/scripted_host")
+    added = stored["overhead_ms"] - none["overhead_ms"]
+    rows.append(("one exchange with the TV's login (scripted host): wall time the login adds",
+                 f"{added:.3f} ms (with {stored['overhead_ms']:.3f}, without {none['overhead_ms']:.3f} ms "
+                 "beyond 0.2 s)", "-", "-"))
+    rows.append(("one exchange with the TV's login: CPU time of the program's thread",
+                 f"{stored['cpu_ms']:.3f} ms (without: {none['cpu_ms']:.3f} ms)", "-", "-"))
+    load = counters(results, "login/file_store_load_none")
+    rows.append(("asking the login file before a command, none stored",
+                 f"{load['real_time']:.2f} {load['time_unit']}", "-", "-"))
+
     shots = [("one_shot/side_by_side/", "without a display"),
              ("one_shot/side_by_side_on_desktop/", "on a desktop (Xvfb + icewm)")]
     against_c = []

@@ -3,22 +3,31 @@
 #include "core/link/text_watch.h"
 
 namespace kelvarin {
+namespace {
+
+// The line end of the TV's "OK" to a login is not documented and may come late, in the reply window.
+// No reply begins with a line end, so the ones in front of the first read are the login's.
+std::string WithoutLeadingLineEnds(const std::string& read) {
+    const std::size_t start = read.find_first_not_of("\r\n");
+    return start == std::string::npos ? std::string() : read.substr(start);
+}
+
+}  // namespace
 
 std::string frmMain::SendTVCommand(const std::string& command) {
     std::optional<TvLogin> login = LoadTvLogin();
     OpenTVConnection();
     const uint32_t opening = linkOpenings_;
-    if (login && TVSocket != 0) {
-        const LoginOutcome outcome = LogIn(*login, opening);
-        WipeSecret(login->password);
-        if (outcome == LoginOutcome::LinkTaken) return {};
-        if (outcome == LoginOutcome::Rejected) {
-            modTCP::TcpShutdown(TVSocket);
-            modTCP::TcpClose(TVSocket);
-            ShowNoticeAndWait("The TV did not accept the login name and password.", "Kelvarin :: Error");
-            return {};
-        }
+    const LoginOutcome outcome = login && TVSocket != 0 ? LogIn(*login, opening) : LoginOutcome::NotAsked;
+    if (login) WipeSecret(login->password);
+    if (outcome == LoginOutcome::LinkTaken) return {};
+    if (outcome == LoginOutcome::Rejected) {
+        modTCP::TcpShutdown(TVSocket);
+        modTCP::TcpClose(TVSocket);
+        ShowNoticeAndWait("The TV did not accept the login name and password.", "Kelvarin :: Error");
+        return {};
     }
+    const bool loggedIn = outcome == LoginOutcome::LoggedIn;
     const std::string frame = BuildFrame(command);
     if (TVSocket != 0) modTCP::TcpSend(TVSocket, frame);
     std::string reply;
@@ -26,8 +35,9 @@ std::string frmMain::SendTVCommand(const std::string& command) {
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");
     // A command run during the pause may have taken the link over; then nothing is ours to read.
-    while (TVSocket != 0 && modTCP::TcpPeek(TVSocket) == 1) {
+    for (bool first = true; TVSocket != 0 && modTCP::TcpPeek(TVSocket) == 1; first = false) {
         reply = modTCP::TcpReceive(TVSocket);
+        if (loggedIn && first) reply = WithoutLeadingLineEnds(reply);
         if (!login) loginPrompt.Feed(reply);
     }
     if (TVSocket != 0) {

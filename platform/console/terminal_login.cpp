@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 
 namespace kelvarin {
 namespace {
@@ -15,6 +15,7 @@ constexpr std::size_t kMaxLineBytes = 1024;
 // Byte by byte, so that nothing past the line is taken from stdin and no buffer keeps a copy.
 bool ReadLine(std::string& line) {
     line.clear();
+    line.reserve(kMaxLineBytes);  // grown in place: no copy of a password is left in freed memory
     bool any = false;
     for (;;) {
         char c = 0;
@@ -33,6 +34,16 @@ bool ReadLine(std::string& line) {
     return true;
 }
 
+// The terminal's settings while echo is off, so that a Ctrl-C or a hang-up leaves it as it was.
+termios savedTerminal{};
+const int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+extern "C" void RestoreTerminalAndRaise(int signal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 void Ask(const char* prompt) {
     std::fputs(prompt, stderr);
     std::fflush(stderr);
@@ -45,16 +56,19 @@ LoginAnswer ReadLoginFromStdin(TvLogin& login) {
     if (terminal) Ask("TV login name: ");
     if (!ReadLine(login.name)) return LoginAnswer::Cancelled;
     if (terminal) Ask("TV password: ");
-    termios saved{};
-    const bool silenced = terminal && tcgetattr(STDIN_FILENO, &saved) == 0;
+    const bool silenced = terminal && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
     if (silenced) {
-        termios quiet = saved;
+        for (const int signal : kRestoringSignals) std::signal(signal, RestoreTerminalAndRaise);
+        termios quiet = savedTerminal;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     const bool gotPassword = ReadLine(login.password);
-    if (silenced) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (silenced) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+        for (const int signal : kRestoringSignals) std::signal(signal, SIG_DFL);
+    }
     return gotPassword ? LoginAnswer::Store : LoginAnswer::Cancelled;
 }
 

@@ -35,5 +35,33 @@ TEST(CommandLine, SwitchesAndCommandText) {
     }
 }
 
+TEST(CommandLine, LoginSwitchesStandBeforeTheCommandAsWordsOfTheirOwn) {
+    struct Case {
+        const char* line;
+        bool login;
+        bool forgetLogin;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"/LOGIN", true, false, ""},
+        {"/login", true, false, ""},
+        {"/FORGETLOGIN", false, true, ""},
+        {"/ForgetLogin /Login", true, true, ""},
+        {"/LOGIN /CMD=POWR0", true, false, "POWR0"},
+        {"/CMD=/LOGIN", false, false, "/LOGIN"},
+        {"/CMD=X /FORGETLOGIN", false, false, "X /FORGETLOGIN"},
+        {"/LOGINX", false, false, ""},
+        {"x/LOGIN", false, false, ""},
+        {"/TRAY /LOGIN", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CommandLineRequest r = ParseCommandLine(c.line);
+        EXPECT_EQ(r.login, c.login);
+        EXPECT_EQ(r.forgetLogin, c.forgetLogin);
+        EXPECT_EQ(r.command, c.command);
+    }
+}
+
 }  // namespace
 }  // namespace kelvarin

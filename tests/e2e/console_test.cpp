@@ -25,7 +25,12 @@ struct InstalledProgram {
         ChildOptions options;
         options.workingDirectory = "/";  // the program finds its folder itself
         options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
-        if (!display.empty()) options.setEnvironment = {{"DISPLAY", display}, {"WAYLAND_DISPLAY", "wayland-987"}};
+        // No login of the user's own may take part.
+        options.setEnvironment = {{"XDG_CONFIG_HOME", folder.File("config")}};
+        if (!display.empty()) {
+            options.setEnvironment.insert(options.setEnvironment.end(),
+                                          {{"DISPLAY", display}, {"WAYLAND_DISPLAY", "wayland-987"}});
+        }
         return RunChild(program, arguments, options);
     }
 };

@@ -27,9 +27,15 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
                      const ChildOptions& options) {
     int out[2];
     int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    int in[2] = {-1, -1};
+    if (pipe(out) != 0 || pipe(err) != 0 || (options.input && pipe(in) != 0)) return {};
     const pid_t pid = fork();
     if (pid == 0) {
+        if (options.input) {
+            dup2(in[0], 0);
+            close(in[0]);
+            close(in[1]);
+        }
         dup2(out[1], 1);
         dup2(err[1], 2);
         close(out[0]);
@@ -46,6 +52,13 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     }
     close(out[1]);
     close(err[1]);
+    if (options.input) {
+        close(in[0]);
+        // A few lines at most: they fit in the pipe, so the write cannot wait for the child.
+        const ssize_t written = write(in[1], options.input->data(), options.input->size());
+        (void)written;
+        close(in[1]);
+    }
     ChildResult result;
     bool outOpen = true;
     bool errOpen = true;

@@ -1,6 +1,7 @@
 // Runs a program as its own process and collects what it printed and how it ended.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ struct ChildOptions {
     std::vector<std::string> unsetEnvironment;  // names removed from the child's environment
     std::vector<std::pair<std::string, std::string>> setEnvironment;  // names and values given to it
     int timeoutSeconds = 60;  // the child is killed after this long
+    std::optional<std::string> input;  // the child's stdin, then its end; none: this process's stdin
 };
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,

@@ -112,8 +112,8 @@ LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
     return answer.answer;
 }
 
-std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                                   int32_t leftTwips, int32_t topTwips) {
+std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText, int32_t leftTwips, int32_t topTwips) {
     inputBoxes.push_back({prompt, title, defaultText, leftTwips, topTwips});
     log.push_back("input box " + title);
     ProcessPendingEvents();  // a modal box keeps dispatching events while it is open
@@ -162,7 +162,8 @@ void ScriptedHost::WaitForEvents(double seconds) {
 }
 
 double ScriptedHost::Clock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() + virtualSeconds_;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() +
+           virtualSeconds_;
 }
 
 void ScriptedHost::Sleep(uint32_t ms) {

@@ -152,6 +152,10 @@ TEST(TvProgramTest, RejectsBadArguments) {
         {"--port"},
         {"--colour", "red"},
         {"--bind", "not-an-address", "--port", "0"},
+        {"--login", "admin", "--port", "0"},
+        {"--split-prompts", "--port", "0"},
+        {"--login", "admin", "--password-file", "/nonexistent/kelvarin-password", "--port", "0"},
+        {"--login", "admin", "--password-file", "/dev/null", "--prompt-line-end", "tab", "--port", "0"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -161,6 +165,32 @@ TEST(TvProgramTest, RejectsBadArguments) {
         EXPECT_NE(status, -1);
         EXPECT_EQ(program.ReadLine(), "");
     }
+}
+
+TEST(TvProgramTest, AsksForTheLoginFromItsPasswordFileAndNeverPrintsThePassword) {
+    char path[] = "/tmp/kelvarin-tvsim-password-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string content = "pw-in-file-42\n";
+    ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    close(fd);
+    TvProgram program({"--port", "0", "--login", "admin", "--password-file", path, "--prompt-line-end", "cr"});
+    const uint16_t port = PortOf(program.ReadLine());
+    unlink(path);
+    ASSERT_NE(port, 0);
+    RawClient wrong(port);
+    wrong.Send("admin\rpw-wrong\r");
+    EXPECT_EQ(wrong.WaitForEnd(), testing::Ending::kClosed);
+    EXPECT_EQ(wrong.Received(), "Login:\rPassword:\rERR\r");
+    EXPECT_EQ(program.ReadLine(), R"(login "admin" refused: wrong name or password)");
+    RawClient right(port);
+    right.Send("admin\rpw-in-file-42\r");
+    EXPECT_EQ(right.ReadBytes(std::string("Login:\rPassword:\rOK\r").size()), "Login:\rPassword:\rOK\r");
+    EXPECT_EQ(right.Ask("MUTE1   "), "OK\r");
+    EXPECT_EQ(program.ReadLine(), R"(login "admin" accepted)");
+    EXPECT_TRUE(program.ReadLine().starts_with(R"("MUTE1   " -> "OK\r" | power on)"));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 0);
 }
 
 TEST(TvProgramTest, ListensOnTheGivenPort) {

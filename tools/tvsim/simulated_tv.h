@@ -27,8 +27,8 @@ struct Exchange {
 // it takes commands; a wrong pair gets "ERR" and the connection is closed. Each prompt and answer ends
 // with `lineEnd`.
 struct LoginSetting {
-    std::string name;
-    std::string password;
+    std::string name = {};
+    std::string password = {};
     std::string lineEnd = "\r\n";
     // Each prompt and answer in two TCP writes, the first half then the rest, `splitGap` apart.
     bool splitPrompts = false;

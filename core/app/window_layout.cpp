@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kLinkBlue = 0x008F0000;  // red 0, green 0, blue 143
 
 // clang-format off
-const std::array<ControlLayout, 13> kControls = {{
+const std::array<ControlLayout, 14> kControls = {{
     {.name = "lblWelcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
      .caption = "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in "
                 "your Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
@@ -40,6 +40,9 @@ const std::array<ControlLayout, 13> kControls = {{
     {.name = "cmdExit", .kind = ControlKind::Button, .x = 224, .y = 192, .width = 89, .height = 25,
      .caption = "&Exit", .tooltip = "This quits Kelvarin.", .container = "", .tabIndex = 4, .maxLength = 0,
      .cancelButton = true},
+    {.name = "cmdLogin", .kind = ControlKind::Button, .x = 224, .y = 252, .width = 89, .height = 25,
+     .caption = "TV &login...", .tooltip = "Enter the login name and password your TV asks for.",
+     .container = "", .tabIndex = 6, .maxLength = 0},
     {.name = "lblCopy", .kind = ControlKind::Label, .x = 16, .y = 228, .width = 184, .height = 15,
      .caption = "(C) 2026 Kelvarin developers", .tooltip = "", .container = "", .tabIndex = -1,
      .maxLength = 0, .bold = true, .transparent = true},
@@ -56,7 +59,7 @@ const std::array<ControlLayout, 13> kControls = {{
 const WindowLayout kWindow{
     .title = "Kelvarin Settings",
     .clientWidth = 326,
-    .clientHeight = 259,
+    .clientHeight = 285,
     .fontName = "MS Sans Serif",
     .fontPoints = 8.25,
     .controls = kControls,

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console/no_desktop_platform.h"
-#include "platform/posix/login_file_store.h"
+#include "platform/secret_service/linux_login_store.h"
 
 namespace kelvarin {
 
@@ -26,7 +27,7 @@ public:
     bool SetWorkingDirectory(const std::string& folder) override;
     std::string CommandLine() override;
     [[noreturn]] void EndProgram(int exitStatus) override;
-    LoginStore& TvLoginStore() override { return loginStore_; }
+    LoginStore& TvLoginStore() override { return *loginStore_; }
     // The login comes from stdin: see terminal_login.h.
     LoginAnswer LoginDialog(TvLogin& login) override;
 
@@ -34,7 +35,8 @@ private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
     ShowBox showBox_;
-    posix::LoginFileStore loginStore_{posix::LoginFilePath()};
+    // No display: a keyring that cannot store without an unlock prompt gives way to the file.
+    std::unique_ptr<LoginStore> loginStore_ = secret_service::MakeLinuxLoginStore(false);
 };
 
 // The arguments as one text, the way the core reads the command line.

@@ -17,6 +17,7 @@
 #include "core/app/window_layout.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/event_wait.h"
+#include "platform/qt/login_dialog.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/program_icon.h"
 #include "platform/qt/tray_record.h"
@@ -29,8 +30,11 @@ constexpr double kLayoutDpi = 96.0;
 
 }  // namespace
 
-QtHost::QtHost(std::vector<std::string> arguments, std::string programFolder)
-    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)), icon_(ProgramIcon()) {
+QtHost::QtHost(std::vector<std::string> arguments, std::string programFolder, std::unique_ptr<LoginStore> loginStore)
+    : arguments_(std::move(arguments)),
+      programFolder_(std::move(programFolder)),
+      icon_(ProgramIcon()),
+      loginStore_(std::move(loginStore)) {
     QObject::connect(&popupTimer_, &QTimer::timeout, [this] { Deliver([](frmMain& f) { f.tmrPopup_Timer(); }); });
 }
 
@@ -44,6 +48,7 @@ void QtHost::Attach(frmMain& form) {
     events.saveClicked = [this](bool ticked) { Deliver([ticked](frmMain& f) { f.chkSave_Click(ticked); }); };
     events.applyClicked = [this] { Deliver([](frmMain& f) { f.cmdInit_Click(); }); };
     events.exitClicked = [this] { Deliver([](frmMain& f) { f.cmdExit_Click(); }); };
+    events.loginClicked = [this] { Deliver([](frmMain& f) { f.cmdLogin_Click(); }); };
     events.aboutClicked = [this] { Deliver([](frmMain& f) { f.lblInfo_Click(); }); };
     events.closeRequested = [this] { Post([](frmMain& f) { f.Window_Close(); }); };
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LogicalDpi() / kLayoutDpi, std::move(events));
@@ -127,6 +132,8 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
                          static_cast<int>(std::lround(static_cast<double>(topTwips) / TwipsPerPixelY())));
     return RunInputBox(prompt, title, defaultText, topLeft);
 }
+
+LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
 
 // The core's pixels are Qt's logical pixels; at 96 logical dots per inch that is 15 twips each.
 int32_t QtHost::TwipsPerPixelX() { return static_cast<int32_t>(std::lround(kTwipsPerInch / LogicalDpi())); }

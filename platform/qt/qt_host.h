@@ -28,7 +28,9 @@ inline constexpr uint32_t kTrayWindowHandle = 2;  // picTray's, where the tray c
 class QtHost final : public Platform {
 public:
     // `arguments`: the program's, without its name, as given (before Qt took its own options).
-    QtHost(std::vector<std::string> arguments, std::string programFolder);
+    // `loginStore`: where the TV's login is kept; by default nowhere.
+    QtHost(std::vector<std::string> arguments, std::string programFolder,
+           std::unique_ptr<LoginStore> loginStore = std::make_unique<UnavailableLoginStore>());
     ~QtHost() override;
 
     // The form whose handlers get the events; builds the settings window from its layout.
@@ -68,8 +70,8 @@ public:
     bool SetCursorPos(int32_t x, int32_t y) override;
     bool ScreenToClient(uint32_t window, Point& point) override;
     bool ClientToScreen(uint32_t window, Point& point) override;
-    LoginStore& TvLoginStore() override { return loginStore_; }
-    LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
+    LoginStore& TvLoginStore() override { return *loginStore_; }
+    LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     // Runs a handler of the form. No exception may unwind through Qt's event loop: one that escapes the
@@ -92,7 +94,7 @@ private:
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     bool ending_ = false;
-    UnavailableLoginStore loginStore_;
+    std::unique_ptr<LoginStore> loginStore_;
 };
 
 }  // namespace kelvarin::qt

@@ -8,6 +8,7 @@
 #include "core/app/frmMain.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt/qt_host.h"
+#include "platform/secret_service/linux_login_store.h"
 
 namespace kelvarin::qt {
 
@@ -26,7 +27,7 @@ int RunQt(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     QApplication app(argc, argv);
     PrepareApplication();
-    QtHost host(arguments, posix::SettingsFolder());
+    QtHost host(arguments, posix::SettingsFolder(), secret_service::MakeLinuxLoginStore(true));
     frmMain form(host);
     host.Attach(form);
     host.Load();

@@ -114,9 +114,7 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
         case ControlKind::Button: {
             auto* button = new QPushButton(caption, parent);
             button->setDefault(control.defaultButton);
-            const bool isApply = Named(control, "cmdInit");
-            connect(button, &QPushButton::clicked, this,
-                    [this, isApply] { (isApply ? events_.applyClicked : events_.exitClicked)(); });
+            connect(button, &QPushButton::clicked, this, [this, &control] { ButtonEvent(control)(); });
             widget = button;
             break;
         }
@@ -137,6 +135,14 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
     if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
     widget->setFocusPolicy(control.tabIndex >= 0 ? Qt::StrongFocus : Qt::NoFocus);
     return widget;
+}
+
+const std::function<void()>& SettingsWindow::ButtonEvent(const ControlLayout& control) const {
+    if (Named(control, "cmdInit")) return events_.applyClicked;
+    if (Named(control, "cmdExit")) return events_.exitClicked;
+    if (Named(control, "cmdLogin")) return events_.loginClicked;
+    static const std::function<void()> none = [] {};
+    return none;
 }
 
 void SettingsWindow::SetTabOrder() {

@@ -21,6 +21,7 @@ struct SettingsWindowEvents {
     std::function<void(bool)> saveClicked;
     std::function<void()> applyClicked;
     std::function<void()> exitClicked;
+    std::function<void()> loginClicked;
     std::function<void()> aboutClicked;
     std::function<void()> closeRequested;  // the title bar's close button
 };
@@ -43,6 +44,7 @@ private:
     QWidget* MakeControl(const ControlLayout& control, QWidget* parent);
     void SetTabOrder();
     void ClickButton(bool (*role)(const ControlLayout&));
+    [[nodiscard]] const std::function<void()>& ButtonEvent(const ControlLayout& control) const;
 
     const WindowLayout& layout_;
     double scale_;

@@ -142,6 +142,7 @@ void SettingsWindow::OnCommand(int id, int code) {
             if (code != BN_CLICKED) return;
             if (name == "cmdInit") form_->cmdInit_Click();
             if (name == "cmdExit") form_->cmdExit_Click();
+            if (name == "cmdLogin") form_->cmdLogin_Click();
             return;
         case ControlKind::Link:
             if (code == STN_CLICKED && name == "lblInfo") form_->lblInfo_Click();

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_host.h"
 
 #include "platform/win32/input_box.h"
+#include "platform/win32/login_dialog.h"
 #include "platform/win32/notify_icon_native.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/process_info.h"
@@ -50,6 +51,8 @@ std::string Win32Host::InputBox(const std::string& prompt, const std::string& ti
     InputBoxRequest request{prompt, title, defaultText, {leftTwips / TwipsPerPixelX(), topTwips / TwipsPerPixelY()}};
     return RunInputBox(instance_, window_.Window(), request);
 }
+
+LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
 
 int32_t Win32Host::TwipsPerPixelX() { return TwipsPerPixel(window_.Dpi()); }
 int32_t Win32Host::TwipsPerPixelY() { return TwipsPerPixel(window_.Dpi()); }

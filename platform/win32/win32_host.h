@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/unavailable_login_store.h"
+#include "platform/win32/credential_store.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/settings_window.h"
 
@@ -48,7 +48,7 @@ public:
     bool ScreenToClient(uint32_t window, Point& point) override;
     bool ClientToScreen(uint32_t window, Point& point) override;
     LoginStore& TvLoginStore() override { return loginStore_; }
-    LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
+    LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     HINSTANCE instance_;
@@ -56,7 +56,7 @@ private:
     SettingsWindow window_;
     MessagePump pump_;
     double ticksPerSecond_;
-    UnavailableLoginStore loginStore_;
+    CredentialStore loginStore_;
 };
 
 }  // namespace kelvarin::win32

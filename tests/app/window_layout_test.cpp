@@ -13,7 +13,7 @@ TEST(WindowLayout, WindowFrame) {
     const WindowLayout& w = SettingsWindowLayout();
     EXPECT_STREQ(w.title, "Kelvarin Settings");
     EXPECT_EQ(w.clientWidth, 326);
-    EXPECT_EQ(w.clientHeight, 259);
+    EXPECT_EQ(w.clientHeight, 285);
     EXPECT_STREQ(w.fontName, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(w.fontPoints, 8.25);
 }
@@ -36,6 +36,7 @@ TEST(WindowLayout, EveryControlInPlace) {
         {"cmdInit", 56, 192, 161, 25, "&Apply and minimize to tray",
          "Applies the current IP settings and minimizes the program to the system tray."},
         {"cmdExit", 224, 192, 89, 25, "&Exit", "This quits Kelvarin."},
+        {"cmdLogin", 224, 252, 89, 25, "TV &login...", "Enter the login name and password your TV asks for."},
         {"lblInfo", 214, 228, 98, 17, "About Kelvarin...", ""},
         {"picTray", 136, 165, 49, 25, "", ""},
         {"picTrayNormal", 64, 173, 25, 9, "", ""},
@@ -76,7 +77,7 @@ TEST(WindowLayout, RolesFontsAndFocusOrder) {
     std::sort(order.begin(), order.end());
     std::vector<std::string> names;
     for (const auto& [index, name] : order) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"txtTVAddr", "txtTVPort", "chkSave", "cmdInit", "cmdExit"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"txtTVAddr", "txtTVPort", "chkSave", "cmdInit", "cmdExit", "cmdLogin"}));
 }
 
 }  // namespace

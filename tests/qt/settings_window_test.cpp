@@ -34,7 +34,7 @@ struct WindowFixture : HostFixture, ::testing::Test {
 
 TEST_F(WindowFixture, TitleSizeIconAndButtonsOfTheFrame) {
     EXPECT_EQ(window.windowTitle(), "Kelvarin Settings");
-    EXPECT_EQ(window.size(), QSize(326, 259));
+    EXPECT_EQ(window.size(), QSize(326, 285));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -80,6 +80,11 @@ TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {
          "&Apply and minimize to tray",
          "Applies the current IP settings and minimizes the program to the system tray."},
         {"cmdExit", "QPushButton", {224, 192, 89, 25}, "&Exit", "This quits Kelvarin."},
+        {"cmdLogin",
+         "QPushButton",
+         {224, 252, 89, 25},
+         "TV &login...",
+         "Enter the login name and password your TV asks for."},
         {"lblCopy", "QLabel", {16, 228, 184, 15}, "(C) 2026 Kelvarin developers", ""},
         {"lblInfo", "QLabel", {214, 228, 98, 17}, "About Kelvarin...", ""},
     };
@@ -122,7 +127,7 @@ TEST_F(WindowFixture, FontsOfTheLabelsAndTheLookOfTheLink) {
 TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("txtTVAddr"));
-    const std::vector<const char*> order = {"txtTVPort", "chkSave", "cmdInit", "cmdExit", "txtTVAddr"};
+    const std::vector<const char*> order = {"txtTVPort", "chkSave", "cmdInit", "cmdExit", "cmdLogin", "txtTVAddr"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -103,6 +103,7 @@ void ScriptedHost::MessageBox(const std::string& text, const std::string& title,
 
 LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
     loginDialogNames.push_back(login.name);
+    loginDialogPasswords.push_back(login.password);
     log.push_back("login dialog");
     ProcessPendingEvents();  // modal, as the input box
     if (loginAnswers.empty()) return LoginAnswer::Cancelled;

@@ -87,6 +87,7 @@ public:
     };
     std::deque<LoginDialogAnswer> loginAnswers;
     std::vector<std::string> loginDialogNames;  // the name each opening was prefilled with
+    std::vector<std::string> loginDialogPasswords;  // the password each opening was given: always empty
     // Runs when a balloon is shown; by default the shell reports its timeout at the next dispatch.
     std::function<void(const NotifyIconData&)> onBalloon;
 

@@ -1,0 +1,26 @@
+// The settings window's login button: the dialog gets the stored name, and never the stored password.
+// What the store does with the answer is in tv_login_test.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/session.h"
+
+namespace kelvarin::testing {
+namespace {
+
+TEST(LoginButton, DialogGetsTheStoredNameButNeverThePassword) {
+    Session s;
+    s.Load();
+    s.host.loginStore.stored = TvLogin{"admin", "s3cret"};
+    s.form.cmdLogin_Click();
+    s.host.loginStore.stored.reset();
+    s.form.cmdLogin_Click();
+    EXPECT_EQ(s.host.loginDialogNames, (std::vector<std::string>{"admin", ""}));
+    EXPECT_EQ(s.host.loginDialogPasswords, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(s.host.loginStore.saves + s.host.loginStore.forgets, 0) << "cancelled: nothing changes";
+    EXPECT_TRUE(s.host.messageBoxes.empty());
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -20,14 +20,23 @@ std::string ExecutableFolder() {
     return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat facts {};
+    return stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+}  // namespace
+
 bool CreateFolders(const std::string& folder) {
+    if (IsFolder(folder)) return true;
     // Each folder on the way in turn; one that is already there is passed.
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
         mkdir(folder.substr(0, slash).c_str(), 0777);
     }
     mkdir(folder.c_str(), 0777);
-    struct stat made {};
-    return stat(folder.c_str(), &made) == 0 && S_ISDIR(made.st_mode);
+    return IsFolder(folder);
 }
 
 std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the benchmark's JSON output and the idle line into the one table of bench/RESULTS.md.
 
-usage: format_results.py RESULTS.json "IDLE LINE"
+usage: format_results.py RESULTS.json "IDLE LINE" ["LOAD AVERAGE BEFORE"]
 """
 import json
 import os
@@ -10,6 +10,9 @@ import sys
 # Per-exchange cost at 10,000 exchanges may exceed the cost at 100 by this much and still be flat: the
 # margin for a shared machine's noise. Growth from a leak or a scan over past exchanges would be far more.
 FLAT_TOLERANCE = 1.5
+# The one-shot against the same job in plain C: time beyond the reply window, and peak memory.
+ONE_SHOT_TIME_RATIO = 1.3
+ONE_SHOT_MEMORY_RATIO = 2
 
 
 def outcome(results, name):
@@ -48,6 +51,13 @@ def verdict(ok):
     return "yes" if ok else "**no**"
 
 
+def print_table(header, rows):
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
 def parse_idle(line):
     if "skipped" in line:
         return None, line.split(" ", 1)[1]
@@ -60,6 +70,7 @@ def main():
         results = json.load(f)
     idle, idle_skipped = parse_idle(sys.argv[2])
     rows = []
+    rounds = 0
 
     one = counters(results, "exchange/console_host")
     rows.append(("one exchange (console host): wall time beyond the 0.2 s window",
@@ -85,20 +96,31 @@ def main():
     rows.append(("asking the login file before a command, none stored",
                  f"{load['real_time']:.2f} {load['time_unit']}", "-", "-"))
 
-    shots = [("one_shot/process/", "without a display"),
-             ("one_shot/process_on_desktop/", "on a desktop (Qt host, Xvfb)")]
+    shots = [("one_shot/side_by_side/", "without a display"),
+             ("one_shot/side_by_side_on_desktop/", "on a desktop (Xvfb + icewm)")]
+    against_c = []
     for name, how in shots:
         shot = outcome(results, name)
         title = f"`kelvarin /CMD=POWR0` as a process, {how}"
         if isinstance(shot, str):
             rows.append((title, f"skipped: {shot}", "< 15 ms, < 8 MiB", "-"))
+            against_c.append((how, f"skipped: {shot}", "-", "-", "-", "-"))
             continue
-        rows.append((f"{title}: wall time beyond 0.2 s", f"{shot['overhead_ms']:.2f} ms", "< 15 ms",
-                     verdict(shot["overhead_ms"] < 15)))
-        rows.append((f"{title}: peak RSS",
-                     f"{shot['peak_rss_mib']:.2f} MiB (floor of the measuring: {shot['floor_rss_mib']:.2f} MiB)",
-                     "< 8 MiB", verdict(shot["peak_rss_mib"] < 8)))
-        rows.append((f"{title}: CPU time (user + system)", f"{shot['cpu_ms']:.2f} ms", "-", "-"))
+        rounds = int(shot["rounds"])
+        rows.append((f"{title}: wall time beyond 0.2 s (median of {rounds})", f"{shot['kelvarin_wall_ms']:.2f} ms",
+                     "< 15 ms", verdict(shot["kelvarin_wall_ms"] < 15)))
+        rows.append((f"{title}: peak RSS (median; largest)",
+                     f"{shot['kelvarin_peak_rss_mib']:.2f}; {shot['kelvarin_max_peak_rss_mib']:.2f} MiB "
+                     f"(floor of the measuring: {shot['floor_rss_mib']:.2f} MiB)",
+                     "< 8 MiB", verdict(shot["kelvarin_max_peak_rss_mib"] < 8)))
+        rows.append((f"{title}: CPU time (user + system, median)", f"{shot['kelvarin_cpu_ms']:.2f} ms", "-", "-"))
+        for key, what, unit, limit in (("wall_ms", "wall time beyond 0.2 s", "ms", ONE_SHOT_TIME_RATIO),
+                                       ("cpu_ms", "CPU time (user + system)", "ms", ONE_SHOT_TIME_RATIO),
+                                       ("peak_rss_mib", "peak RSS", "MiB", ONE_SHOT_MEMORY_RATIO)):
+            ours, theirs = shot["kelvarin_" + key], shot["c_" + key]
+            ratio = ours / theirs
+            against_c.append((f"{how}: {what}", f"{ours:.2f} {unit}", f"{theirs:.2f} {unit}", f"{ratio:.2f}x",
+                              f"<= {limit}x", verdict(ratio <= limit)))
 
     if idle is None:
         rows.append(("idle in the tray under Xvfb (Qt host)", idle_skipped, "0 CPU, 0 wake-ups", "-"))
@@ -132,14 +154,17 @@ def main():
 
     context = results.get("context", {})
     load = " / ".join(f"{x:.1f}" for x in os.getloadavg())
+    before = " / ".join(sys.argv[3].split()[:3]) if len(sys.argv) > 3 else "?"
     print(f"Machine: nproc {len(os.sched_getaffinity(0))} ({os.cpu_count()} cores), "
-          f"{context.get('mhz_per_cpu', '?')} MHz; run {context.get('date', '?')}; load average afterwards {load}")
+          f"{context.get('mhz_per_cpu', '?')} MHz; run {context.get('date', '?')}; load average before {before}, "
+          f"afterwards {load}")
     print()
-    print("| figure | measured | goal | met |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
-
+    print_table(("figure", "measured", "goal", "met"), rows)
+    print()
+    print(f"`kelvarin /CMD=POWR0` against the same job in plain C (`one-shot-in-c`), side by side, interleaved "
+          f"(medians of {rounds} rounds each):")
+    print()
+    print_table(("figure", "kelvarin", "plain C", "ratio", "goal", "met"), against_c)
 
 if __name__ == "__main__":
     main()

@@ -1,15 +1,17 @@
-// The one-shot `kelvarin /CMD=POWR0` as a whole process, copied into a folder of its own with its
-// settings pointing at the simulated TV: wall time beyond the 0.2 s reply window, CPU time and peak
-// resident memory of that process. Two ways: the program as built without a display (the console
-// host; the Qt host is a module that is not loaded then), and the same program on a desktop (the Qt
-// host; needs KELVARIN_BENCH_DISPLAY, which bench/run sets to an Xvfb of its own).
+// The one-shot `kelvarin /CMD=POWR0` as a whole process, side by side with the same job done in plain C
+// (one-shot-in-c): each copied into a folder of its own with settings pointing at the simulated TV, run in
+// interleaved rounds, the order swapped every round. Medians of wall time beyond the 0.2 s reply window,
+// CPU time and peak resident memory, as wait4 gives them. Two ways: without a display, and on a desktop
+// (KELVARIN_BENCH_DISPLAY, which bench/run sets to an Xvfb with icewm of its own).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "core/app/frmMain.h"
@@ -21,6 +23,9 @@ extern char** environ;
 
 namespace kelvarin::bench {
 namespace {
+
+// Odd, so that the median is one of the runs.
+constexpr int kRounds = 31;
 
 struct Measured {
     long long wallNs = 0;
@@ -74,46 +79,95 @@ bool MeasureRun(std::vector<std::string> command, const std::string& display, Me
     return static_cast<bool>(in >> measured.wallNs >> measured.cpuNs >> measured.peakKiB >> measured.status);
 }
 
-void OneShot(benchmark::State& state, const std::string& built, const std::string& display) {
-    tvsim::SimulatedTv tv;
+// One program in a folder of its own (portable use), with the files that travel with it and its settings.
+struct Contender {
     testing::TempFolder folder;
-    const std::string program = folder.File("kelvarin");
-    std::filesystem::copy_file(built, program);
-    // The desktop part travels with the program where it was built.
-    const std::filesystem::path module = std::filesystem::path(built).parent_path() / "kelvarin-qt.so";
-    if (std::filesystem::exists(module)) std::filesystem::copy_file(module, folder.File("kelvarin-qt.so"));
-    folder.Write(kSettingsFileName, testing::SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
+    std::string program;
+    std::vector<Measured> runs;
+
+    // `module`: the desktop module that travels with the program, if any.
+    Contender(const std::string& built, uint16_t port, const std::string& module = "")
+        : program(folder.File(std::filesystem::path(built).filename())) {
+        std::filesystem::copy_file(built, program);
+        if (!module.empty() && std::filesystem::exists(module)) {
+            std::filesystem::copy_file(module, folder.File(std::filesystem::path(module).filename()));
+        }
+        folder.Write(kSettingsFileName, testing::SettingsText("127.0.0.1", std::to_string(port), "TV"));
+    }
+
+    bool Run(const std::string& display, std::string& failure) {
+        Measured run;
+        if (!MeasureRun({KELVARIN_SPAWN_MEASURE, program, "/CMD=POWR0"}, display, run) || run.status != 0) {
+            failure = program + " /CMD=POWR0 ended with " + std::to_string(run.status);
+            return false;
+        }
+        runs.push_back(run);
+        return true;
+    }
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename Field>
+double MedianOf(const std::vector<Measured>& runs, Field field) {
+    std::vector<double> values;
+    for (const Measured& run : runs) values.push_back(field(run));
+    return Median(values);
+}
+
+void SideBySide(benchmark::State& state, const std::string& display) {
+    tvsim::SimulatedTv tv;
+    Contender kelvarin(KELVARIN_PROGRAM, tv.Port(),
+                       (std::filesystem::path(KELVARIN_PROGRAM).parent_path() / "kelvarin-qt.so").string());
+    Contender plain(KELVARIN_ONE_SHOT_IN_C, tv.Port());
     // What the measuring itself costs: the helper's own pages are the floor of every peak.
     Measured floor;
     if (!MeasureRun({KELVARIN_SPAWN_MEASURE, "/bin/true"}, "", floor)) {
         state.SkipWithError("the measuring helper did not run");
         return;
     }
-    double overheadMs = 0;
-    double cpuMs = 0;
-    long peakKiB = 0;
+    std::string failure;
     for (auto _ : state) {
-        Measured run;
-        if (!MeasureRun({KELVARIN_SPAWN_MEASURE, program, "/CMD=POWR0"}, display, run) || run.status != 0) {
-            state.SkipWithError(("kelvarin /CMD=POWR0 ended with " + std::to_string(run.status)).c_str());
-            return;
+        // One run each first, not counted: the programs' pages come into the page cache.
+        if (!kelvarin.Run(display, failure) || !plain.Run(display, failure)) break;
+        kelvarin.runs.clear();
+        plain.runs.clear();
+        for (int round = 0; round < kRounds && failure.empty(); ++round) {
+            Contender& first = round % 2 == 0 ? kelvarin : plain;
+            Contender& second = round % 2 == 0 ? plain : kelvarin;
+            if (first.Run(display, failure)) second.Run(display, failure);
         }
-        overheadMs += static_cast<double>(run.wallNs) / 1e6 - kReplyWindowSeconds * 1e3;
-        cpuMs += static_cast<double>(run.cpuNs) / 1e6;
-        peakKiB = std::max(peakKiB, run.peakKiB);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["overhead_ms"] = overheadMs / n;
-    state.counters["cpu_ms"] = cpuMs / n;
-    state.counters["peak_rss_mib"] = static_cast<double>(peakKiB) / 1024;
-    state.counters["floor_rss_mib"] = static_cast<double>(floor.peakKiB) / 1024;
-    if (!tv.WaitForCommands(static_cast<std::size_t>(state.iterations()), std::chrono::milliseconds(2000))) {
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    const auto beyondWindowMs = [](const Measured& m) {
+        return static_cast<double>(m.wallNs) / 1e6 - kReplyWindowSeconds * 1e3;
+    };
+    const auto cpuMs = [](const Measured& m) { return static_cast<double>(m.cpuNs) / 1e6; };
+    const auto peakMiB = [](const Measured& m) { return static_cast<double>(m.peakKiB) / 1024; };
+    const std::pair<const char*, Contender*> sides[] = {{"kelvarin_", &kelvarin}, {"c_", &plain}};
+    for (const auto& [prefix, side] : sides) {
+        state.counters[std::string(prefix) + "wall_ms"] = MedianOf(side->runs, beyondWindowMs);
+        state.counters[std::string(prefix) + "cpu_ms"] = MedianOf(side->runs, cpuMs);
+        state.counters[std::string(prefix) + "peak_rss_mib"] = MedianOf(side->runs, peakMiB);
+        state.counters[std::string(prefix) + "max_peak_rss_mib"] =
+            peakMiB(*std::max_element(side->runs.begin(), side->runs.end(),
+                                      [](const Measured& a, const Measured& b) { return a.peakKiB < b.peakKiB; }));
+    }
+    state.counters["rounds"] = kRounds;
+    state.counters["floor_rss_mib"] = peakMiB(floor);
+    if (!tv.WaitForCommands(static_cast<std::size_t>(2 * kRounds + 2), std::chrono::milliseconds(2000))) {
         state.SkipWithError("the TV did not get every command");
     }
 }
 
-void WithoutDisplay(benchmark::State& state) { OneShot(state, KELVARIN_PROGRAM, ""); }
-BENCHMARK(WithoutDisplay)->Name("one_shot/process")->Iterations(15)->Unit(benchmark::kMillisecond);
+void WithoutDisplay(benchmark::State& state) { SideBySide(state, ""); }
+BENCHMARK(WithoutDisplay)->Name("one_shot/side_by_side")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void OnDesktop(benchmark::State& state) {
     const char* display = std::getenv("KELVARIN_BENCH_DISPLAY");
@@ -121,9 +175,9 @@ void OnDesktop(benchmark::State& state) {
         state.SkipWithError("no display: KELVARIN_BENCH_DISPLAY is not set");
         return;
     }
-    OneShot(state, KELVARIN_PROGRAM, display);
+    SideBySide(state, display);
 }
-BENCHMARK(OnDesktop)->Name("one_shot/process_on_desktop")->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(OnDesktop)->Name("one_shot/side_by_side_on_desktop")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvarin::bench

@@ -89,8 +89,8 @@ void frmMain::ShowMessage(const std::string& text, const std::string& title, Box
 
 void frmMain::ExitProgram() {
     if (chkSave && !WriteSettingsFile()) {
-        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.", "Kelvarin Error",
-                    BoxIcon::Warning);
+        ShowMessage("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
+                    "Kelvarin Error", BoxIcon::Warning);
     }
     UnloadAndEnd();
 }

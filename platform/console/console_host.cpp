@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
@@ -15,8 +16,17 @@
 
 namespace kelvarin {
 
-ConsoleHost::ConsoleHost(std::vector<std::string> arguments, std::string programFolder)
-    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)) {}
+ConsoleHost::ConsoleHost(std::vector<std::string> arguments, std::string programFolder, ShowBox showBox)
+    : arguments_(std::move(arguments)), programFolder_(std::move(programFolder)), showBox_(std::move(showBox)) {}
+
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += argument;
+    }
+    return line;
+}
 
 std::string ConsoleReportLine(const std::string& text, const std::string& title) {
     std::string line = title + ": ";
@@ -32,7 +42,8 @@ std::string ConsoleReportLine(const std::string& text, const std::string& title)
     return line;
 }
 
-void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon /*icon*/) {
+void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
+    if (showBox_ && showBox_(text, title, icon)) return;
     std::fprintf(stderr, "%s\n", ConsoleReportLine(text, title).c_str());
     std::fflush(stderr);
 }
@@ -54,14 +65,7 @@ bool ConsoleHost::SetAutostart(bool on) { return posix::SetAutostart(on); }
 
 bool ConsoleHost::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
-std::string ConsoleHost::CommandLine() {
-    std::string line;
-    for (const std::string& argument : arguments_) {
-        if (!line.empty()) line += ' ';
-        line += argument;
-    }
-    return line;
-}
+std::string ConsoleHost::CommandLine() { return JoinArguments(arguments_); }
 
 LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) { return ReadLoginFromStdin(login); }
 
@@ -78,8 +82,8 @@ bool ConsoleHost::ShellNotifyIcon(uint32_t message, const NotifyIconData& /*reco
     EndProgram(kExitNoDesktop);
 }
 
-int RunConsole(const std::vector<std::string>& arguments) {
-    ConsoleHost host(arguments, posix::SettingsFolder());
+int RunConsole(const std::vector<std::string>& arguments, ShowBox showBox) {
+    ConsoleHost host(arguments, posix::SettingsFolder(), std::move(showBox));
     const CommandLineRequest request = ParseCommandLine(host.CommandLine());
     if (!request.hasCommand && request.autostart == AutostartSwitch::None && !request.login && !request.forgetLogin) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);

@@ -1,6 +1,7 @@
 // The program without a display: one command from the command line, reports on stderr.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 
 namespace kelvarin {
 
+// Shows a message as a box where a desktop is there to show it; false when it cannot, and the message goes
+// to stderr instead.
+using ShowBox = std::function<bool(const std::string& text, const std::string& title, BoxIcon icon)>;
+
 class ConsoleHost final : public NoDesktopPlatform {
 public:
-    ConsoleHost(std::vector<std::string> arguments, std::string programFolder);
+    ConsoleHost(std::vector<std::string> arguments, std::string programFolder, ShowBox showBox = {});
 
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
     void WaitForEvents(double seconds) override;
@@ -33,9 +38,13 @@ public:
 private:
     std::vector<std::string> arguments_;
     std::string programFolder_;
+    ShowBox showBox_;
     // No display: a keyring that cannot store without an unlock prompt gives way to the file.
     std::unique_ptr<LoginStore> loginStore_ = secret_service::MakeLinuxLoginStore(false);
 };
+
+// The arguments as one text, the way the core reads the command line.
+std::string JoinArguments(const std::vector<std::string>& arguments);
 
 // One line for stderr: "title: text", line breaks folded into spaces.
 std::string ConsoleReportLine(const std::string& text, const std::string& title);
@@ -46,7 +55,8 @@ inline constexpr const char* kNoDesktopMessage =
     "Kelvarin: the tray icon needs a desktop, and no display was found. To send one command to the TV, run: "
     "kelvarin /CMD=POWR0";
 
-// Runs the program without a display and returns its exit status.
-int RunConsole(const std::vector<std::string>& arguments);
+// Runs the program without the desktop host and returns its exit status; its messages go to `showBox`
+// first, when given.
+int RunConsole(const std::vector<std::string>& arguments, ShowBox showBox = {});
 
 }  // namespace kelvarin

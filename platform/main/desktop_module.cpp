@@ -7,24 +7,45 @@
 #include <vector>
 
 #include "platform/console/console_host.h"
+#include "platform/main/display_probe.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt/desktop_entry.h"
+#include "platform/qt/message_box_entry.h"
 
 namespace kelvarin {
+namespace {
+
+// The module's entry `name`, the module loaded on the first call; null (and said so once) when it is
+// not there.
+void* DesktopEntryPoint(const char* name) {
+    static void* const module = [] {
+        // Beside the program (the build folder, a portable copy), else where the install rules put it.
+        const std::string folder = posix::ExecutableFolder();
+        const std::vector<std::string> places = {folder + "/" + kDesktopModuleFile,
+                                                 folder + "/" KELVARIN_MODULE_DIR_FROM_BIN "/" + kDesktopModuleFile};
+        for (const std::string& place : places) {
+            if (void* loaded = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) return loaded;
+        }
+        std::fprintf(stderr, "Kelvarin: %s, the desktop part of the program, was not found beside it.\n",
+                     kDesktopModuleFile);
+        return static_cast<void*>(nullptr);
+    }();
+    return module != nullptr ? dlsym(module, name) : nullptr;
+}
+
+}  // namespace
 
 int RunDesktopOrConsole(int argc, char** argv) {
-    // Beside the program (the build folder, a portable copy), else where the install rules put it.
-    const std::string folder = posix::ExecutableFolder();
-    const std::vector<std::string> places = {folder + "/" + kDesktopModuleFile,
-                                             folder + "/" KELVARIN_MODULE_DIR_FROM_BIN "/" + kDesktopModuleFile};
-    for (const std::string& place : places) {
-        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) continue;
-        if (auto entry = reinterpret_cast<DesktopEntry>(dlsym(module, kDesktopEntryName))) return entry(argc, argv);
-    }
-    std::fprintf(stderr, "Kelvarin: %s, the desktop part of the program, was not found beside it.\n",
-                 kDesktopModuleFile);
+    if (auto entry = reinterpret_cast<DesktopEntry>(DesktopEntryPoint(kDesktopEntryName))) return entry(argc, argv);
     return RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+bool ShowBoxOnDesktop(const char* program, const std::string& text, const std::string& title, BoxIcon icon) {
+    // Asked only once a box is due: a command that goes out never waits for the display.
+    static const bool reachable = DisplayReachable();
+    if (!reachable) return false;
+    auto entry = reinterpret_cast<MessageBoxEntry>(DesktopEntryPoint(kMessageBoxEntryName));
+    return entry != nullptr && entry(program, text.c_str(), title.c_str(), icon == BoxIcon::Warning ? 1 : 0) == 0;
 }
 
 }  // namespace kelvarin

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <string>
+
+#include "core/platform.h"
+
 namespace kelvarin {
 
 // Loads the Qt host (kelvarin-qt.so) and runs it; where it cannot be found, says so and goes on with the
 // console host, so that commands from the command line still work.
 int RunDesktopOrConsole(int argc, char** argv);
+
+// Shows one message box through the module, when a display answers and the module is there; false
+// otherwise. `program` is the program's argv[0].
+bool ShowBoxOnDesktop(const char* program, const std::string& text, const std::string& title, BoxIcon icon);
 
 }  // namespace kelvarin

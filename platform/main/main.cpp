@@ -1,30 +1,39 @@
-// kelvarin: the Qt host on a desktop; without a display, or with one that does not answer, the console
-// host (one "/CMD=" command, or the message that a desktop is needed).
-#include <cstdlib>
+// kelvarin: a command from the command line goes out through the console host, and a failure is shown
+// in a box on a desktop, loading the Qt module only then; the tray, the settings window and the login
+// dialog start the Qt host where a display answers; without one, the console host serves what it can.
 #include <string>
 #include <vector>
 
 #include "platform/console/console_host.h"
 #ifdef KELVARIN_WITH_QT
+#include "core/app/command_line.h"
 #include "platform/main/desktop_module.h"
 #include "platform/main/display_probe.h"
 #endif
 
+#ifdef KELVARIN_WITH_QT
 namespace {
 
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
+// A command, or the stored login removed, with no tray and no login dialog to follow: the run ends by
+// itself and shows nothing unless something fails.
+bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
+    return (request.hasCommand || request.forgetLogin) && !request.tray && !request.login;
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
-    const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
 #ifdef KELVARIN_WITH_QT
-    if (display && kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv);
-#else
-    (void)display;  // built without a desktop host: the console serves every case
+    if (EndsWithoutShowing(kelvarin::ParseCommandLine(kelvarin::JoinArguments(arguments)))) {
+        const char* program = argv[0];
+        return kelvarin::RunConsole(
+            arguments, [program](const std::string& text, const std::string& title, kelvarin::BoxIcon icon) {
+                return kelvarin::ShowBoxOnDesktop(program, text, title, icon);
+            });
+    }
+    if (kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv);
 #endif
-    return kelvarin::RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+    return kelvarin::RunConsole(arguments);
 }

@@ -1,18 +1,42 @@
 #include "platform/posix/settings_folder.h"
 
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace kelvarin::posix {
 
 std::string ExecutableFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::filesystem::current_path(error).string();
-    return exe.parent_path().string();
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) {
+        return getcwd(path, sizeof path) != nullptr ? path : "";
+    }
+    const std::string exe(path, static_cast<std::size_t>(length));
+    const std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat facts {};
+    return stat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+}  // namespace
+
+bool CreateFolders(const std::string& folder) {
+    if (IsFolder(folder)) return true;
+    // Each folder on the way in turn; one that is already there is passed.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        mkdir(folder.substr(0, slash).c_str(), 0777);
+    }
+    mkdir(folder.c_str(), 0777);
+    return IsFolder(folder);
 }
 
 std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
@@ -30,13 +54,12 @@ std::string SettingsFolder() {
     FolderFacts facts;
     facts.executableFolder = ExecutableFolder();
     facts.executableFolderWritable = access(facts.executableFolder.c_str(), W_OK) == 0;
-    std::error_code error;
-    facts.executableFolderHasSettings =
-        std::filesystem::exists(std::filesystem::path(facts.executableFolder) / "Kelvarin.ini", error);
+    struct stat settings {};
+    facts.executableFolderHasSettings = stat((facts.executableFolder + "/Kelvarin.ini").c_str(), &settings) == 0;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.xdgConfigHome = xdg;
     if (const char* home = std::getenv("HOME")) facts.home = home;
     const std::string folder = ChooseSettingsFolder(facts);
-    std::filesystem::create_directories(folder, error);
+    CreateFolders(folder);  // a folder that cannot be made is for the save to report
     return folder;
 }
 

@@ -23,6 +23,9 @@ std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string
 // The folder chosen from the facts; it may not exist yet.
 std::string ChooseSettingsFolder(const FolderFacts& facts);
 
+// The folder and every missing one on the way to it (as mkdir -p); true when it is there afterwards.
+bool CreateFolders(const std::string& folder);
+
 // The facts of this machine, the choice, and the folder created where it is missing.
 std::string SettingsFolder();
 

@@ -12,10 +12,7 @@
 
 namespace kelvarin::qt {
 
-int RunQt(int argc, char** argv) {
-    // The core reads the command line as given; Qt removes the options it knows from argv.
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    QApplication app(argc, argv);
+void PrepareApplication() {
     // Only the core ends the program: closing an About box while the window is in the tray must not.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvarin"));
@@ -23,6 +20,13 @@ int RunQt(int argc, char** argv) {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
                                 QStringLiteral("Arimo"), QStringLiteral("Arial")});
+}
+
+int RunQt(int argc, char** argv) {
+    // The core reads the command line as given; Qt removes the options it knows from argv.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    QApplication app(argc, argv);
+    PrepareApplication();
     QtHost host(arguments, posix::SettingsFolder(), secret_service::MakeLinuxLoginStore(true));
     frmMain form(host);
     host.Attach(form);

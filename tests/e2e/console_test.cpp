@@ -53,7 +53,7 @@ TEST(ConsoleProgram, Cases) {
         const char* name;
         std::vector<std::string> arguments;
         std::string address;  // "tv": the simulated TV's
-        std::string port;  // "tv", "closed" or a text
+        std::string port;     // "tv", "closed" or a text
         std::vector<std::string> received;
         std::string err;
         int status;
@@ -63,21 +63,49 @@ TEST(ConsoleProgram, Cases) {
     const std::string unsupported = "Kelvarin :: Warning: This command seems to be unsupported by your TV.\n";
     const Case cases[] = {
         {"lower-case switch and command", {"/cmd=mute0"}, "tv", "tv", {"MUTE0   "}, "", 0, nullptr},
-        {"words joined into one command, which this TV rejects", {"/CMD=VOLM", "010"}, "tv", "tv", {"VOLM 010"},
-         unsupported, 1, nullptr},
-        {"refused connection", {"/CMD=POWR0"}, "tv", "closed", {}, "Kelvarin :: Error: Error connecting to TV.\n",
-         1, nullptr},
-        {"no port in the file: rewritten as loaded", {"/CMD=POWR0"}, "tv", "", {},
-         "Kelvarin :: Error: Error connecting to TV.\n", 1,
+        {"words joined into one command, which this TV rejects",
+         {"/CMD=VOLM", "010"},
+         "tv",
+         "tv",
+         {"VOLM 010"},
+         unsupported,
+         1,
+         nullptr},
+        {"refused connection",
+         {"/CMD=POWR0"},
+         "tv",
+         "closed",
+         {},
+         "Kelvarin :: Error: Error connecting to TV.\n",
+         1,
+         nullptr},
+        {"no port in the file: rewritten as loaded",
+         {"/CMD=POWR0"},
+         "tv",
+         "",
+         {},
+         "Kelvarin :: Error: Error connecting to TV.\n",
+         1,
          "[General]\r\nTVAddress=127.0.0.1\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=TV\r\n"},
-        {"unresolvable address ends without saving", {"/CMD=POWR0"}, "tv.invalid", "tv", {},
+        {"unresolvable address ends without saving",
+         {"/CMD=POWR0"},
+         "tv.invalid",
+         "tv",
+         {},
          "Kelvarin :: Error: Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct "
          "and the TV is powered on.\n",
-         1, nullptr},
+         1,
+         nullptr},
         {"no command and no desktop", {}, "tv", "tv", {}, noDesktop, 2, nullptr},
         {"tray alone and no desktop", {"/TRAY"}, "tv", "tv", {}, noDesktop, 2, nullptr},
-        {"tray behind the command becomes part of it", {"/CMD=POWR0", "/TRAY"}, "tv", "tv", {"POWR0 /T"},
-         unsupported + noDesktop, 2, nullptr},
+        {"tray behind the command becomes part of it",
+         {"/CMD=POWR0", "/TRAY"},
+         "tv",
+         "tv",
+         {"POWR0 /T"},
+         unsupported + noDesktop,
+         2,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +137,11 @@ TEST(ConsoleProgram, ADisplayThatDoesNotAnswerCountsAsNone) {
     ASSERT_TRUE(tv.WaitForCommands(1, milliseconds(2000)));
     EXPECT_EQ(tv.Received(), std::vector<std::string>{"MUTE0   "});
     EXPECT_EQ(p.Run({}, ":987").err, std::string(kNoDesktopMessage) + "\n");
+    // No box can be shown there: the failure is reported on stderr.
+    p.folder.Write("Kelvarin.ini", SettingsText("127.0.0.1", std::to_string(tvsim::ClosedPort()), "TV"));
+    const ChildResult failed = p.Run({"/CMD=POWR0"}, ":987");
+    EXPECT_EQ(failed.exitStatus, 1);
+    EXPECT_EQ(failed.err, "Kelvarin :: Error: Error connecting to TV.\n");
 }
 
 TEST(ConsoleProgram, ErrReplyIsReportedAndFails) {

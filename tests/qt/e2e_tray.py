@@ -263,7 +263,8 @@ def scenario(s, tv):
     wait_for("the icon to leave the tray at the end", lambda: not s.find_icon(), 5.0)
 
 
-def main():
+def session_arguments():
+    """--kelvarin, --tvsim and --artefacts (made); None when there is no TV to drive and the run is skipped."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--kelvarin", required=True)
     parser.add_argument("--tvsim", default="")
@@ -271,8 +272,15 @@ def main():
     args = parser.parse_args()
     if not args.tvsim or not os.path.exists(args.tvsim):
         print("SKIPPED: kelvarin-tvsim is not built, so there is no TV to drive")
-        return SKIPPED
+        return None
     os.makedirs(args.artefacts, exist_ok=True)
+    return args
+
+
+def main():
+    args = session_arguments()
+    if args is None:
+        return SKIPPED
     work = tempfile.mkdtemp(prefix="kelvarin-e2e-")
     desktop = tv = session = None
     try:

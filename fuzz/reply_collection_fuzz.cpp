@@ -1,7 +1,8 @@
 // Any bytes as the TV's reply, through the whole exchange: a loopback peer in this process takes the
 // connection, reads the frame, answers with the input and ends the way the input's first byte says
 // (stays open, closes, resets). The reply window is cut short by ReplyReadyHost. The reply is empty or
-// a piece of what was sent, the warning comes exactly with "ERR", and no socket is left behind.
+// a piece of what was sent, the warning comes exactly with "ERR", a login prompt gives the login notice and
+// an empty reply, and no socket is left behind.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -25,6 +26,8 @@ enum class Ending : uint8_t { kStayOpen, kClose, kReset };
 
 const std::string kCommand = "VOLM????";
 const std::string kUnsupported = "Kelvarin :: Warning: This command seems to be unsupported by your TV.";
+const std::string kLoginAsked =
+    "Kelvarin :: Error: Your TV asks for a login. Enter its login name and password in Kelvarin's settings.";
 
 struct Listener {
     int fd = -1;
@@ -93,8 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(form.TVSocketHandle() == 0, "no link is held after the exchange");
     Check(got.empty() || (got.size() >= 2 && got.size() <= 4096), "a reply is empty or one read of 2 to 4096 bytes");
     Check(got.empty() || sent.find(got) != std::string::npos, "the reply is a piece of what the TV sent");
-    const bool warned = !host.messages.empty();
-    Check(warned == (got.compare(0, 3, "ERR") == 0), "the warning comes exactly with ERR");
+    // No login is stored here, so a prompt among the reads is the TV asking for one.
+    const bool prompted = !host.messages.empty() && host.messages[0] == kLoginAsked;
+    Check(!prompted || sent.find("Login:") != std::string::npos, "the login notice only for a prompt the TV sent");
+    Check(!prompted || (got.empty() && host.messages.size() == 1), "after the login notice, nothing more");
+    // One write that fits one read arrives whole unless the connection was reset.
+    const bool readWhole = ending != Ending::kReset && sent.size() <= static_cast<std::size_t>(kelvarin::modTCP::kReceiveBufferSize);
+    Check(prompted || !readWhole || sent.find("Login:") == std::string::npos, "a prompt the TV sent is noticed");
+    const bool warned = !prompted && !host.messages.empty();
+    Check(warned == (!prompted && got.compare(0, 3, "ERR") == 0), "the warning comes exactly with ERR");
     Check(!warned || (host.messages.size() == 1 && host.messages[0] == kUnsupported), "only that warning");
     Check(kelvarin::testing::OpenDescriptorCount() == descriptors, "no socket is left open");
     return 0;

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!prompted || sent.find("Login:") != std::string::npos, "the login notice only for a prompt the TV sent");
     Check(!prompted || (got.empty() && host.messages.size() == 1), "after the login notice, nothing more");
     // One write that fits one read arrives whole unless the connection was reset.
-    const bool readWhole = ending != Ending::kReset && sent.size() <= static_cast<std::size_t>(kelvarin::modTCP::kReceiveBufferSize);
+    const bool readWhole =
+        ending != Ending::kReset && sent.size() <= static_cast<std::size_t>(kelvarin::modTCP::kReceiveBufferSize);
     Check(prompted || !readWhole || sent.find("Login:") == std::string::npos, "a prompt the TV sent is noticed");
     const bool warned = !prompted && !host.messages.empty();
     Check(warned == (!prompted && got.compare(0, 3, "ERR") == 0), "the warning comes exactly with ERR");

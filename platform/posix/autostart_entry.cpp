@@ -1,11 +1,13 @@
 #include "platform/posix/autostart_entry.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "core/app/settings_file.h"
+#include "platform/posix/settings_folder.h"
 
 namespace kelvarin::posix {
 
@@ -55,38 +57,31 @@ std::optional<std::string> AutostartEntryText(const std::string& program) {
 }
 
 bool AutostartEntryPresent(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line == "Hidden=true") return false;
-    }
-    return true;
+    // The settings file's bounded read of regular files serves here too.
+    const std::optional<std::string> text = ReadSettingsBytes(path);
+    if (!text) return false;
+    const std::string lines = "\n" + *text + "\n";
+    return lines.find("\nHidden=true\n") == std::string::npos && lines.find("\nHidden=true\r\n") == std::string::npos;
 }
 
 bool WriteAutostartEntry(const std::string& path, const std::string& program) {
     const std::optional<std::string> text = AutostartEntryText(program);
     if (!text) return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error) return false;
+    if (!CreateFolders(path.substr(0, path.rfind('/')))) return false;
     return ReplaceFileAtomically(path, *text);
 }
 
-bool RemoveAutostartEntry(const std::string& path) {
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    return !error;
-}
+bool RemoveAutostartEntry(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 bool AutostartEnabled() { return AutostartEntryPresent(AutostartEntryPath()); }
 
 bool SetAutostart(bool on) {
     if (!on) return RemoveAutostartEntry(AutostartEntryPath());
     // The installed program or the portable copy, wherever this one runs from.
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return !error && WriteAutostartEntry(AutostartEntryPath(), program.string());
+    std::array<char, 4096> program{};
+    const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= program.size()) return false;
+    return WriteAutostartEntry(AutostartEntryPath(), std::string(program.data(), static_cast<std::size_t>(length)));
 }
 
 }  // namespace kelvarin::posix

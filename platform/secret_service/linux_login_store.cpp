@@ -1,6 +1,5 @@
 #include "platform/secret_service/linux_login_store.h"
 
-#include <filesystem>
 #include <string>
 
 #include "platform/posix/login_file_store.h"
@@ -10,7 +9,7 @@ namespace kelvarin::secret_service {
 
 std::unique_ptr<LoginStore> MakeLinuxLoginStore(bool desktop) {
     const std::string file = posix::LoginFilePath();
-    const std::string marker = (std::filesystem::path(file).parent_path() / kMarkerFileName).string();
+    const std::string marker = file.substr(0, file.rfind('/') + 1) + kMarkerFileName;
     return std::make_unique<SecretServiceOrFileStore>(std::make_unique<SecretServiceLoginStore>(marker),
                                                       std::make_unique<posix::LoginFileStore>(file), desktop);
 }

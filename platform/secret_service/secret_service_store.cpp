@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "platform/posix/settings_folder.h"
 #include "platform/secret_service/libsecret_library.h"
 
 namespace kelvarin::secret_service {
@@ -101,8 +101,7 @@ bool MarkerExists(const std::string& path) {
 
 // The marker says where the login is and holds nothing of it. Written whole, or not at all.
 bool WriteMarker(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    posix::CreateFolders(path.substr(0, path.rfind('/')));
     const std::string temporary = path + ".new";
     const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (file < 0) return false;

@@ -9,21 +9,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/app/file_writes_posix.h"
 #include "core/app/settings_file.h"
 
 namespace kelvarin {
 namespace {
-
-bool WriteAll(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // A link that the user made to a regular file of their own is kept: the save replaces the file it
 // points at. Any other link (someone else's, dangling, or to a special file) is itself replaced, so
@@ -47,22 +37,32 @@ bool KeepOwner(int fd, const struct stat& old) {
     return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
 }
 
+}  // namespace
+
+bool WriteAll(int fd, const std::string& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The rename is on disk only once its folder is. A file system that cannot flush a folder has
-// nothing more to do; the file is already in place either way.
+// A file system that cannot flush a folder has nothing more to do; the file is already in place either way.
 void SyncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
-
-}  // namespace
 
 std::optional<std::string> ReadSettingsBytes(const std::string& path) {
     // Looked at before it is opened, so that no device is ever opened; looked at again once open,

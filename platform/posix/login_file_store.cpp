@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/app/file_writes_posix.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin::posix {
@@ -29,11 +30,6 @@ std::string Octal(mode_t mode) {
     return text;
 }
 
-std::string Folder(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // Every missing folder on the way, made private to the user as the XDG rules ask.
 bool MakeFolders(const std::string& folder) {
     for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
@@ -41,25 +37,6 @@ bool MakeFolders(const std::string& folder) {
         if (mkdir(part.c_str(), S_IRWXU) != 0 && errno != EEXIST) return false;
         if (at == std::string::npos) return true;
     }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The folder's entry of the new file reaches the disk, too.
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 }  // namespace
@@ -119,7 +96,7 @@ bool LoginFileStore::Save(const TvLogin& login) {
         problem_ = "The login name and password may not hold a line break.";
         return false;
     }
-    const std::string folder = Folder(path_);
+    const std::string folder = FolderOf(path_);
     const std::string temporary = path_ + ".new";
     const std::string failed = "It could not be written to " + path_ + ": ";
     if (!MakeFolders(folder)) {

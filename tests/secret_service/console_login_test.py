@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_session import files_holding  # noqa: E402
+
 NAME = "tv-admin"
 PASSWORD = "S3cret-pass-7 x"
 SETTINGS = "[General]\r\nTVAddress=127.0.0.1\r\nTVPort={port}\r\n\r\n[State]\r\nChannelMode=TV\r\n"
@@ -54,18 +57,6 @@ def without_trace(err):
 
 def libsecret_loaded(trace):
     return re.search(r"calling init: \S*libsecret-1\.so", trace) is not None
-
-
-def files_holding(folder, secret):
-    found = []
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            if os.path.isfile(path) and not os.path.islink(path):
-                with open(path, "rb") as f:
-                    if secret in f.read():
-                        found.append(path)
-    return found
 
 
 def start_tv(tvsim, folder):

@@ -19,20 +19,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_session import session_bus_config  # noqa: E402
+
 KEYRING_PASSWORD = b"test-keyring-password"  # the test keyring's own, never a TV's
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 
 def fail(message):
@@ -61,7 +51,7 @@ def start_bus(root, env):
     sockets = os.path.join(root, "bus")
     os.makedirs(sockets, mode=0o700)
     with open(config, "w") as f:
-        f.write(BUS_CONFIG.format(folder=sockets))
+        f.write(session_bus_config(f"unix:dir={sockets}"))
     bus = subprocess.Popen(["dbus-daemon", "--nofork", "--nopidfile", f"--config-file={config}", "--print-address=1"],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     address = bus.stdout.readline().decode().strip()

@@ -16,9 +16,11 @@ import sys
 import tempfile
 import time
 
-# The X session's helpers: failures, waiting, the simulated TV.
+# The X session's helpers (failures, waiting, the simulated TV) and the private session bus.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from e2e_tray import Failure, wait_for  # noqa: E402
+from private_session import session_bus_config  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 BAR_HEIGHT = 30
@@ -32,22 +34,6 @@ focus_follows_mouse no
 exec env > {folder}/sway.env
 """
 
-# A session bus that starts no services by itself: what is on it, the test started (Debian's mako would
-# otherwise be started for the first notification).
-BUS_CONFIG = """\
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>{address}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 WAYBAR_CONFIG = {
     "layer": "top",
@@ -144,7 +130,7 @@ class Desktop:
 
     def start_parts(self):
         self.start_sway()
-        self.write(self.path("bus.conf"), BUS_CONFIG.format(address=self.env["DBUS_SESSION_BUS_ADDRESS"]))
+        self.write(self.path("bus.conf"), session_bus_config(self.env["DBUS_SESSION_BUS_ADDRESS"]))
         self.bus = self.start("dbus", ["dbus-daemon", "--config-file=" + self.path("bus.conf"), "--nofork",
                                        "--nopidfile"])
         wait_for("the session bus", lambda: os.path.exists(self.path("runtime", "bus")))

@@ -9,11 +9,15 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 import wine_session
 from desktop import Desktop, Failure, check, run_scenario, settings_file
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_session import files_holding  # noqa: E402
 
 EVENT_DOUBLE_CLICK = 515
 NAME = "tv-admin"
@@ -51,18 +55,6 @@ def credential(wine, driver):
                        stderr=subprocess.STDOUT, timeout=60)
         out.seek(0)
         return out.read().strip().splitlines()[-1]
-
-
-def files_holding(folder, secret):
-    found = []
-    for root, _, names in os.walk(folder):
-        for name in names:
-            path = os.path.join(root, name)
-            if os.path.isfile(path) and not os.path.islink(path):
-                with open(path, "rb") as f:
-                    if secret in f.read():
-                        found.append(path)
-    return found
 
 
 def cmdline_of(pid):

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kelvarin {
 
@@ -21,7 +22,10 @@ struct CommandLineRequest {
 
 // The switches are found in the upper-cased text, so they may be typed in any case.
 CommandLineRequest ParseCommandLine(const std::string& arguments);
+// The arguments as one text, as Windows hands a program its command line.
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
+std::string JoinArguments(const std::vector<std::string>& arguments);
 std::string ToUpperAscii(std::string text);
 
 }  // namespace kelvarin

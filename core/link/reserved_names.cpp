@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace kelvarin::modTCP {
+namespace kelvarin::tcp {
 
 bool IsReservedInvalidName(const std::string& host) {
     std::string name = host;
@@ -22,4 +22,4 @@ bool HasControlCharacter(const std::string& text) {
     });
 }
 
-}  // namespace kelvarin::modTCP
+}  // namespace kelvarin::tcp

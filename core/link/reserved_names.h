@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace kelvarin::modTCP {
+namespace kelvarin::tcp {
 
 // Names under the reserved top-level domain "invalid" never resolve, so they are refused
 // without asking a name server.
@@ -12,4 +12,4 @@ bool IsReservedInvalidName(const std::string& host);
 // text cut at a NUL or a line end and look up another name, so such a text goes to no resolver.
 bool HasControlCharacter(const std::string& text);
 
-}  // namespace kelvarin::modTCP
+}  // namespace kelvarin::tcp

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/link/modTCP.h"
+#include "core/link/tcp.h"
 #include "core/link/reserved_names.h"
 
-namespace kelvarin::modTCP {
+namespace kelvarin::tcp {
 namespace {
 
 // Handle 0 means "no link", so a socket must never sit on descriptor 0 (a closed stdin frees it).
@@ -37,8 +37,8 @@ bool WaitConnected(int fd, int timeoutMs) {
 
 }  // namespace
 
-int SocketStartup() { return 0; }
-void SocketCleanup() {}
+int Startup() { return 0; }
+void Cleanup() {}
 
 std::string ResolveHostAddress(const std::string& host) {
     if (HasControlCharacter(host)) return host;
@@ -58,7 +58,7 @@ std::string ResolveHostAddress(const std::string& host) {
     return text;
 }
 
-SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
     if (HasControlCharacter(dottedAddress)) return -1;
     const int fd = AwayFromZero(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd < 0) return -1;
@@ -76,31 +76,31 @@ SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int tim
     return fd;
 }
 
-void TcpClose(SocketHandle& socket) {
+void Close(SocketHandle& socket) {
     if (socket != 0) close(socket);
     socket = 0;
 }
 
-void TcpShutdown(SocketHandle socket) { shutdown(socket, SHUT_RDWR); }
+void Shutdown(SocketHandle socket) { shutdown(socket, SHUT_RDWR); }
 
-int32_t TcpSend(SocketHandle socket, const std::string& text) {
+int32_t Send(SocketHandle socket, const std::string& text) {
     // A TV that has hung up must not end the program with SIGPIPE.
     return static_cast<int32_t>(send(socket, text.data(), text.size(), MSG_NOSIGNAL));
 }
 
-int32_t TcpPeek(SocketHandle socket) {
+int32_t Peek(SocketHandle socket) {
     char byte = 0;
     return recv(socket, &byte, 1, MSG_PEEK) == 1 ? 1 : 0;
 }
 
-std::string TcpReceive(SocketHandle socket) {
+std::string Receive(SocketHandle socket) {
     char buffer[kReceiveBufferSize];
     const ssize_t n = recv(socket, buffer, sizeof buffer, 0);
     if (n < 2) return {};
     return {buffer, static_cast<std::size_t>(n)};
 }
 
-bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
+bool WaitReadable(SocketHandle socket, int timeoutMs) {
     pollfd p{socket, POLLIN, 0};
     int rc = 0;
     do {
@@ -109,7 +109,7 @@ bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
     return rc > 0;
 }
 
-int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
+int32_t ReceiveInto(SocketHandle socket, std::string& into) {
     char buffer[kReceiveBufferSize];
     ssize_t n = 0;
     do {
@@ -120,4 +120,4 @@ int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
     return static_cast<int32_t>(n);
 }
 
-}  // namespace kelvarin::modTCP
+}  // namespace kelvarin::tcp

@@ -1,10 +1,10 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "core/link/modTCP.h"
+#include "core/link/tcp.h"
 #include "core/link/reserved_names.h"
 
-namespace kelvarin::modTCP {
+namespace kelvarin::tcp {
 namespace {
 
 bool WaitConnected(SOCKET s, int timeoutMs) {
@@ -24,12 +24,12 @@ bool WaitConnected(SOCKET s, int timeoutMs) {
 
 }  // namespace
 
-int SocketStartup() {
+int Startup() {
     WSADATA data{};
     return WSAStartup(0x0202, &data);
 }
 
-void SocketCleanup() { WSACleanup(); }
+void Cleanup() { WSACleanup(); }
 
 std::string ResolveHostAddress(const std::string& host) {
     // Windows answers an empty name with this computer's own address; the caller never passes one.
@@ -48,7 +48,7 @@ std::string ResolveHostAddress(const std::string& host) {
     return text;
 }
 
-SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
     if (HasControlCharacter(dottedAddress)) return -1;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == INVALID_SOCKET) return -1;
@@ -67,30 +67,30 @@ SocketHandle TcpConnect(const std::string& dottedAddress, uint16_t port, int tim
     return static_cast<SocketHandle>(s);
 }
 
-void TcpClose(SocketHandle& socket) {
+void Close(SocketHandle& socket) {
     if (socket != 0) closesocket(static_cast<SOCKET>(socket));
     socket = 0;
 }
 
-void TcpShutdown(SocketHandle socket) { shutdown(static_cast<SOCKET>(socket), SD_BOTH); }
+void Shutdown(SocketHandle socket) { shutdown(static_cast<SOCKET>(socket), SD_BOTH); }
 
-int32_t TcpSend(SocketHandle socket, const std::string& text) {
+int32_t Send(SocketHandle socket, const std::string& text) {
     return send(static_cast<SOCKET>(socket), text.data(), static_cast<int>(text.size()), 0);
 }
 
-int32_t TcpPeek(SocketHandle socket) {
+int32_t Peek(SocketHandle socket) {
     char byte = 0;
     return recv(static_cast<SOCKET>(socket), &byte, 1, MSG_PEEK) == 1 ? 1 : 0;
 }
 
-std::string TcpReceive(SocketHandle socket) {
+std::string Receive(SocketHandle socket) {
     char buffer[kReceiveBufferSize];
     const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
     if (n < 2) return {};
     return {buffer, static_cast<std::size_t>(n)};
 }
 
-bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
+bool WaitReadable(SocketHandle socket, int timeoutMs) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(static_cast<SOCKET>(socket), &readable);
@@ -98,7 +98,7 @@ bool TcpWaitReadable(SocketHandle socket, int timeoutMs) {
     return select(0, &readable, nullptr, nullptr, &limit) > 0;
 }
 
-int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
+int32_t ReceiveInto(SocketHandle socket, std::string& into) {
     char buffer[kReceiveBufferSize];
     const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
     if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? -1 : 0;
@@ -106,4 +106,4 @@ int32_t TcpReceiveInto(SocketHandle socket, std::string& into) {
     return n;
 }
 
-}  // namespace kelvarin::modTCP
+}  // namespace kelvarin::tcp

@@ -1,0 +1,92 @@
+#include "platform/posix/event_loop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+
+#include "core/app/app.h"
+
+namespace kelvarin::posix {
+namespace {
+
+std::size_t Index(TimerId id) { return static_cast<std::size_t>(id); }
+
+}  // namespace
+
+EventLoop::EventLoop() = default;
+
+double EventLoop::RealNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double EventLoop::Now() const { return RealNow() + skipped_; }
+
+void EventLoop::StartTimer(TimerId id, uint32_t ms) {
+    Timer& timer = timers_.at(Index(id));
+    timer.running = true;
+    timer.due = Now() + ms / 1000.0;
+}
+
+void EventLoop::StopTimer(TimerId id) { timers_.at(Index(id)).running = false; }
+
+void EventLoop::SetInstant(TimerId id, bool instant) { timers_.at(Index(id)).instant = instant; }
+
+void EventLoop::Watch(tcp::SocketHandle socket) {
+    if (std::find(watched_.begin(), watched_.end(), socket) == watched_.end()) watched_.push_back(socket);
+}
+
+void EventLoop::Unwatch(tcp::SocketHandle socket) { std::erase(watched_, socket); }
+
+bool EventLoop::HasWork() const {
+    return !watched_.empty() || std::any_of(timers_.begin(), timers_.end(), [](const Timer& t) { return t.running; });
+}
+
+std::optional<TimerId> EventLoop::NextTimer() const {
+    std::optional<TimerId> next;
+    for (std::size_t i = 0; i < kTimerCount; ++i) {
+        if (!timers_[i].running) continue;
+        if (!next || timers_[i].due < timers_[Index(*next)].due) next = static_cast<TimerId>(i);
+    }
+    return next;
+}
+
+bool EventLoop::RunOnce(App& app, std::optional<double> limitSeconds) {
+    if (!HasWork()) return false;
+    const std::optional<TimerId> next = NextTimer();
+    // A timer that comes due at once, with no socket to hear first: its time passes on the virtual clock.
+    if (next && timers_[Index(*next)].instant && watched_.empty()) {
+        Timer& timer = timers_[Index(*next)];
+        skipped_ += std::max(0.0, timer.due - Now());
+        timer.running = false;
+        app.TimerFired(*next);
+        return true;
+    }
+    double wait = next ? std::max(0.0, timers_[Index(*next)].due - Now()) : -1.0;
+    if (limitSeconds && (wait < 0 || wait > *limitSeconds)) wait = *limitSeconds;
+    std::vector<pollfd> fds;
+    fds.reserve(watched_.size());
+    for (const tcp::SocketHandle socket : watched_) fds.push_back({socket, POLLIN, 0});
+    const int timeoutMs = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000.0));
+    int ready = 0;
+    do {
+        ready = poll(fds.data(), fds.size(), timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0) {
+        for (const pollfd& p : fds) {
+            // A handler may have stopped watching this socket (or closed it) meanwhile.
+            if (p.revents == 0 || std::find(watched_.begin(), watched_.end(), p.fd) == watched_.end()) continue;
+            app.SocketReady(p.fd);
+        }
+        return true;
+    }
+    if (next && timers_[Index(*next)].running && timers_[Index(*next)].due <= Now()) {
+        timers_[Index(*next)].running = false;
+        app.TimerFired(*next);
+    }
+    return true;
+}
+
+}  // namespace kelvarin::posix

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/link/tcp.h"
 #include "core/link/reserved_names.h"
+#include "core/link/tcp.h"
 
 namespace kelvarin::tcp {
 namespace {

@@ -1,8 +1,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "core/link/tcp.h"
 #include "core/link/reserved_names.h"
+#include "core/link/tcp.h"
 
 namespace kelvarin::tcp {
 namespace {
@@ -42,8 +42,8 @@ std::string ResolveHostAddress(const std::string& host) {
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
     const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     const auto* b = reinterpret_cast<const unsigned char*>(&in->sin_addr);
-    std::string text = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-                       std::to_string(b[3]);
+    std::string text =
+        std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]);
     freeaddrinfo(found);
     return text;
 }

@@ -3,6 +3,7 @@
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
 #include "core/app/settings_file.h"
+#include "core/app/settings_path.h"
 
 namespace kelvarin {
 namespace {
@@ -20,11 +21,7 @@ void SkipOnFailure(Step&& step) {
 
 frmMain::frmMain(Platform& host) : Api(host), host_(host) { picTrayNormal = host.ProgramIconHandle(); }
 
-std::string frmMain::SettingsPath() const {
-    if (programFolder_.empty()) return kSettingsFileName;
-    const char last = programFolder_.back();
-    return programFolder_ + (last == '/' || last == '\\' ? "" : "/") + kSettingsFileName;
-}
+std::string frmMain::SettingsPath() const { return PathInFolder(programFolder_, kSettingsFileName); }
 
 void frmMain::ReadSettingsFile() {
     const std::optional<std::string> content = ReadSettingsBytes(SettingsPath());

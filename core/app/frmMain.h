@@ -117,7 +117,7 @@ private:
     void OpenTVConnection();
     void PauseForReply();
     void ApplyLoginSwitches(const CommandLineRequest& request);
-    enum class LoginOutcome { NotAsked, LoggedIn, Rejected, LinkTaken };
+    enum class LoginOutcome { NotAsked, LoggedIn, Rejected, Unsendable, LinkTaken };
     enum class TextArrival { Seen, TimedOut, Closed, LinkTaken };
     std::optional<TvLogin> LoadTvLogin();
     LoginOutcome LogIn(const TvLogin& login, uint32_t opening);

@@ -2,12 +2,10 @@
 // "/LOGIN" and "/FORGETLOGIN" switches. The host keeps it; nothing of it goes to Kelvarin.ini.
 #include "core/app/command_line.h"
 #include "core/app/frmMain.h"
+#include "core/link/login_text.h"
 
 namespace kelvarin {
 namespace {
-
-// The TV reads each of the two as one line.
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 std::string WithReason(std::string text, const std::string& reason) {
     if (!reason.empty()) text += " " + reason;
@@ -32,7 +30,7 @@ bool frmMain::EnterTvLogin() {
         WipeSecret(login.password);
         return ForgetTvLogin();
     }
-    if (HasLineBreak(login.name) || HasLineBreak(login.password)) {
+    if (FaultOf(login) != LoginTextFault::None) {
         WipeSecret(login.password);
         ShowMessage("The login name and password may not hold a line break. Nothing was stored.", "Kelvarin Error",
                     BoxIcon::Warning);

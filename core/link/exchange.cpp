@@ -1,5 +1,6 @@
 #include "core/app/frmMain.h"
 #include "core/link/frame.h"
+#include "core/link/login_text.h"
 #include "core/link/text_watch.h"
 
 namespace kelvarin {
@@ -21,10 +22,12 @@ std::string frmMain::SendTVCommand(const std::string& command) {
     const LoginOutcome outcome = login && TVSocket != 0 ? LogIn(*login, opening) : LoginOutcome::NotAsked;
     if (login) WipeSecret(login->password);
     if (outcome == LoginOutcome::LinkTaken) return {};
-    if (outcome == LoginOutcome::Rejected) {
+    if (outcome == LoginOutcome::Rejected || outcome == LoginOutcome::Unsendable) {
         modTCP::TcpShutdown(TVSocket);
         modTCP::TcpClose(TVSocket);
-        ShowNoticeAndWait("The TV did not accept the login name and password.", "Kelvarin :: Error");
+        ShowNoticeAndWait(outcome == LoginOutcome::Unsendable ? kUnsendableLogin
+                                                              : "The TV did not accept the login name and password.",
+                          "Kelvarin :: Error");
         return {};
     }
     const bool loggedIn = outcome == LoginOutcome::LoggedIn;

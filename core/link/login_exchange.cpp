@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/app/frmMain.h"
+#include "core/link/login_text.h"
 #include "core/link/text_watch.h"
 
 namespace kelvarin {
@@ -14,15 +15,6 @@ constexpr double kEventSliceSeconds = 0.01;
 
 int SliceMs(double secondsLeft) {
     return static_cast<int>(std::ceil(std::min(secondsLeft, kEventSliceSeconds) * 1000.0));
-}
-
-// The line the TV reads, built in place so that no second copy of a password is left behind.
-std::string Line(const std::string& text) {
-    std::string line;
-    line.reserve(text.size() + 1);
-    line += text;
-    line += '\r';
-    return line;
 }
 
 }  // namespace
@@ -54,17 +46,17 @@ frmMain::TextArrival frmMain::AwaitText(const char* text, uint32_t opening) {
 }
 
 frmMain::LoginOutcome frmMain::LogIn(const TvLogin& login, uint32_t opening) {
+    const LoginLines lines(login);
+    if (!lines.Sendable()) return LoginOutcome::Unsendable;
     const TextArrival prompt = AwaitText("Login:", opening);
     if (prompt == TextArrival::LinkTaken) return LoginOutcome::LinkTaken;
     // A TV without a login set takes the command at once.
     if (prompt != TextArrival::Seen) return LoginOutcome::NotAsked;
-    modTCP::TcpSend(TVSocket, Line(login.name));
+    modTCP::TcpSend(TVSocket, lines.Name());
     const TextArrival passwordPrompt = AwaitText("Password:", opening);
     if (passwordPrompt == TextArrival::LinkTaken) return LoginOutcome::LinkTaken;
     if (passwordPrompt != TextArrival::Seen) return LoginOutcome::Rejected;
-    std::string line = Line(login.password);
-    modTCP::TcpSend(TVSocket, line);
-    WipeSecret(line);
+    modTCP::TcpSend(TVSocket, lines.Password());
     const TextArrival accepted = AwaitText("OK", opening);
     if (accepted == TextArrival::LinkTaken) return LoginOutcome::LinkTaken;
     return accepted == TextArrival::Seen ? LoginOutcome::LoggedIn : LoginOutcome::Rejected;

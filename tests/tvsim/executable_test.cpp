@@ -120,13 +120,15 @@ TEST(TvProgramTest, PrintsItsPortThenEachCommandAndStopsOnSignals) {
         EXPECT_EQ(client.Ask("VOLM????"), "25\r");
         EXPECT_EQ(client.Ask("VOLM100 "), "OK\r");
         EXPECT_EQ(client.Ask("POWR0   "), "OK\r");
-        EXPECT_EQ(program.ReadLine(),
-                  R"("VOLM????" -> "25\r" | power on, volume 25/100, mute off, input TV, channel TV 1, teletext off)");
-        EXPECT_EQ(program.ReadLine(),
-                  R"("VOLM100 " -> "OK\r" | power on, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
         EXPECT_EQ(
             program.ReadLine(),
-            R"("POWR0   " -> "OK\r" | power off, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
+            R"("VOLM????" -> "25\r" | power on, RSPW 2, volume 25/100, mute off, input TV, channel TV 1, teletext off)");
+        EXPECT_EQ(
+            program.ReadLine(),
+            R"("VOLM100 " -> "OK\r" | power on, RSPW 2, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
+        EXPECT_EQ(
+            program.ReadLine(),
+            R"("POWR0   " -> "OK\r" | power off, RSPW 2, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
 
         // A client still connected does not hold the stop.
         program.Signal(signal);

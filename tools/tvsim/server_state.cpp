@@ -150,6 +150,11 @@ int ServerState::MagicPacketsReceived() const {
     return magicPackets_;
 }
 
+bool ServerState::WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return magicPackets_ >= count; });
+}
+
 void ServerState::Report(const std::string& event) {
     if (onEvent_) onEvent_(event, State());
 }

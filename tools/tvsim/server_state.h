@@ -65,6 +65,7 @@ public:
     // A magic packet for this TV came: it starts when in standby. Called by the TV's thread.
     void MagicPacket();
     int MagicPacketsReceived() const;
+    bool WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const;
     // Tells onEvent what happened, with the state now.
     void Report(const std::string& event);
 

@@ -244,6 +244,9 @@ bool SimulatedTv::WaitForPower(bool on, std::chrono::milliseconds timeout) const
 
 uint16_t SimulatedTv::WakeOnLanPort() const { return impl_->WakeOnLanPort(); }
 int SimulatedTv::MagicPacketsReceived() const { return impl_->State().MagicPacketsReceived(); }
+bool SimulatedTv::WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const {
+    return impl_->State().WaitForMagicPackets(count, timeout);
+}
 
 void SimulatedTv::SetReply(const std::string& command8, const std::string& reply) {
     impl_->State().SetReply(command8, reply);

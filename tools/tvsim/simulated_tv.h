@@ -100,6 +100,8 @@ public:
     uint16_t WakeOnLanPort() const;
     // Magic packets for this TV's address received since the start, whatever the TV's state.
     int MagicPacketsReceived() const;
+    // True once at least `count` of them came.
+    bool WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const;
 
     // A canned reply for one command (e.g. "VOLM????" -> "101\r"), sent instead of the state's answer; the
     // state does not change. An empty reply means the TV stays silent on that command.

@@ -61,11 +61,13 @@ sockaddr_in Address(const std::string& address, uint16_t port) {
     return addr;
 }
 
-UniqueFd Bound(int type, const sockaddr_in& addr) {
+// `reuseAddress` for TCP, so that a port whose connections are still closing can be listened on again;
+// never for UDP, where it would let two sockets share the port.
+UniqueFd Bound(int type, const sockaddr_in& addr, bool reuseAddress) {
     UniqueFd fd(socket(AF_INET, type | SOCK_CLOEXEC, 0));
     if (fd.Get() < 0) ThrowErrno("socket");
     const int on = 1;
-    setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (reuseAddress) setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) ThrowErrno("bind");
     return fd;
 }
@@ -74,16 +76,16 @@ UniqueFd Bound(int type, const sockaddr_in& addr) {
 
 UniqueFd BindTcp(const std::string& address, uint16_t port) {
     sockaddr_in addr = Address(address, port);
-    UniqueFd fd = Bound(SOCK_STREAM, addr);
+    UniqueFd fd = Bound(SOCK_STREAM, addr, true);
     if (port != 0) return fd;
     // A port bound as "any" is given up when the socket stops listening. The first socket holds it until a
     // second one has it by number (neither listens yet, so both may bind it).
     addr.sin_port = htons(LocalPort(fd.Get()));
-    return Bound(SOCK_STREAM, addr);
+    return Bound(SOCK_STREAM, addr, true);
 }
 
 UniqueFd BindUdp(const std::string& address, uint16_t port) {
-    return Bound(SOCK_DGRAM | SOCK_NONBLOCK, Address(address, port));
+    return Bound(SOCK_DGRAM | SOCK_NONBLOCK, Address(address, port), false);
 }
 
 uint16_t LocalPort(int fd) {

@@ -67,6 +67,8 @@ struct Options {
     std::function<void(const std::string& event, const TvState& state)> onEvent = nullptr;
 };
 
+// In standby without RSPW2, and while it starts, the port refuses connections; the connections already taken
+// stay and get the standby's answers, and those not yet taken are reset.
 class SimulatedTv {
 public:
     // Listening when the constructor returns (unless it starts in a standby that takes no connections, when

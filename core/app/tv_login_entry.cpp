@@ -1,7 +1,4 @@
-// Where the user stores and removes the TV's login: the settings window's login dialog and the
-// "/LOGIN" and "/FORGETLOGIN" switches. The host keeps it; nothing of it goes to Kelvarin.ini.
-#include "core/app/command_line.h"
-#include "core/app/frmMain.h"
+#include "core/app/tv_login_entry.h"
 
 namespace kelvarin {
 namespace {
@@ -16,7 +13,7 @@ std::string WithReason(std::string text, const std::string& reason) {
 
 }  // namespace
 
-bool frmMain::EnterTvLogin() {
+bool TvLoginEntry::Enter() {
     LoginStore& store = host_.TvLoginStore();
     TvLogin login;
     if (std::optional<TvLogin> stored = store.Load()) {
@@ -30,41 +27,41 @@ bool frmMain::EnterTvLogin() {
     }
     if (answer == LoginAnswer::Forget) {
         WipeSecret(login.password);
-        return ForgetTvLogin();
+        return Forget();
     }
     if (HasLineBreak(login.name) || HasLineBreak(login.password)) {
         WipeSecret(login.password);
-        ShowMessage("The login name and password may not hold a line break. Nothing was stored.", "Kelvarin Error",
-                    BoxIcon::Warning);
+        messages_.ShowFailure("The login name and password may not hold a line break. Nothing was stored.",
+                              "Kelvarin Error", BoxIcon::Warning);
         return false;
     }
     const bool stored = store.Save(login);
     WipeSecret(login.password);
     if (!stored) {
-        ShowMessage(WithReason("The TV's login could not be stored.", store.Problem()), "Kelvarin Error",
-                    BoxIcon::Warning);
+        messages_.ShowFailure(WithReason("The TV's login could not be stored.", store.Problem()), "Kelvarin Error",
+                              BoxIcon::Warning);
     }
     return stored;
 }
 
-bool frmMain::ForgetTvLogin() {
+bool TvLoginEntry::Forget() {
     LoginStore& store = host_.TvLoginStore();
     if (store.Forget()) return true;
-    ShowMessage(WithReason("The TV's login could not be removed.", store.Problem()), "Kelvarin Error",
-                BoxIcon::Warning);
+    messages_.ShowFailure(WithReason("The TV's login could not be removed.", store.Problem()), "Kelvarin Error",
+                          BoxIcon::Warning);
     return false;
 }
 
-void frmMain::ApplyLoginSwitches(const CommandLineRequest& request) {
-    if (request.forgetLogin && !ForgetTvLogin()) UnloadAndEnd();
-    if (request.login && !EnterTvLogin()) {
-        if (!failureReported_) {
-            ShowMessage("No login was entered, so none was stored.", "Kelvarin Error", BoxIcon::Warning);
+bool TvLoginEntry::ApplySwitches(const CommandLineRequest& request) {
+    if (request.forgetLogin && !Forget()) return false;
+    if (request.login && !Enter()) {
+        if (!messages_.FailureReported()) {
+            messages_.ShowFailure("No login was entered, so none was stored.", "Kelvarin Error", BoxIcon::Warning);
         }
-        UnloadAndEnd();
+        return false;
     }
     // Without a command there is nothing more to do; the settings file stays as it was.
-    if (!request.hasCommand) UnloadAndEnd();
+    return request.hasCommand;
 }
 
 }  // namespace kelvarin

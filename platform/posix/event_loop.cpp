@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <limits>
 
 #include "core/app/app.h"
 #include "platform/posix/steady_seconds.h"
@@ -75,7 +75,15 @@ bool EventLoop::RunOnce(Receiver& receiver, std::optional<double> limitSeconds) 
     std::vector<pollfd> fds;
     fds.reserve(watched_.size());
     for (const tcp::SocketHandle socket : watched_) fds.push_back({socket, POLLIN, 0});
-    const int timeoutMs = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000.0));
+    // Rounded up, so that the timer is due when poll returns; no libm call (a command from the command line
+    // maps no library it can do without).
+    int timeoutMs = -1;
+    if (wait >= 0) {
+        // A wait beyond poll's range returns early and is waited again.
+        const double ms = std::min(wait * 1000.0, static_cast<double>(std::numeric_limits<int>::max()));
+        timeoutMs = static_cast<int>(ms);
+        if (timeoutMs < ms) ++timeoutMs;
+    }
     int ready = 0;
     do {
         ready = poll(fds.data(), fds.size(), timeoutMs);

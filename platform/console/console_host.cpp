@@ -37,7 +37,15 @@ void ConsoleHost::MessageBox(const std::string& text, const std::string& title, 
     std::fflush(stderr);
 }
 
-LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) { return ReadLoginFromStdin(login); }
+LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) {
+    const StdinLogin read = ReadLoginFromStdin(login);
+    // Said here, where the reason is known; the core would only know that nothing was entered.
+    if (!read.problem.empty()) {
+        MessageBox(read.problem, "Kelvarin Error", BoxIcon::Warning);
+        EndProgram(1);
+    }
+    return read.answer;
+}
 
 void ConsoleHost::EndProgram(int exitStatus) {
     std::fflush(stdout);

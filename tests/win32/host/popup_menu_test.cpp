@@ -12,8 +12,8 @@ namespace {
 
 struct MenuSeen {
     bool opened = false;
-    std::vector<UINT> ids;  // 0 for a separator
-    std::vector<bool> greyed;
+    std::vector<UINT> ids;     // 0 for a separator
+    std::vector<bool> greyed;  // of the entries other than separators
     UINT defaultId = 0;
 };
 
@@ -29,8 +29,9 @@ void CALLBACK ReadAndAnswer(HWND /*window*/, UINT /*message*/, UINT_PTR timer, D
     seen.opened = true;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        seen.ids.push_back((state & MF_SEPARATOR) != 0 ? 0 : GetMenuItemID(menu, i));
-        seen.greyed.push_back((state & MF_GRAYED) != 0);
+        const bool separator = (state & MF_SEPARATOR) != 0;
+        seen.ids.push_back(separator ? 0 : GetMenuItemID(menu, i));
+        if (!separator) seen.greyed.push_back((state & MF_GRAYED) != 0);
     }
     seen.defaultId = GetMenuDefaultItem(menu, FALSE, GMDI_USEDISABLED);
     if (keyToPress == 0) {
@@ -72,7 +73,7 @@ TEST(TrackTrayMenu, EntriesByTheirIdsTheTitleAsDefaultAndTheChoice) {
         EXPECT_EQ(PopUpAndAnswer(owner, lines, c.key), c.expected);
         ASSERT_TRUE(seen.opened);
         EXPECT_EQ(seen.ids, (std::vector<UINT>{1, 0, 2, 13, 17}));
-        EXPECT_EQ(seen.greyed, (std::vector<bool>{true, false, false, true, false}));
+        EXPECT_EQ(seen.greyed, (std::vector<bool>{true, false, true, false}));
         EXPECT_EQ(seen.defaultId, 1U) << "the title is drawn in bold";
     }
     DestroyWindow(owner);

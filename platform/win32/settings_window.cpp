@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/win32/close_request.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/window_classes.h"
@@ -46,6 +47,7 @@ int ShowCommandFor(WindowState state) {
 SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon, AppEvents& events) : events_(events) {
     RegisterWindowClasses(instance, programIcon, Procedure);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    exitRequest_ = ExitRequestMessage();
     const WindowLayout& layout = SettingsWindowLayout();
     window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
@@ -76,6 +78,11 @@ LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wPa
 LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
         events_.ToApp([](App& app) { app.TrayEventArrived(ShellRestarted{}); });
+        return 0;
+    }
+    if (message == exitRequest_) {
+        // The installer is about to remove or replace the program's file.
+        events_.ToApp([](App& app) { app.ExitClicked(); });
         return 0;
     }
     switch (message) {

@@ -59,6 +59,9 @@ protected:
     }
     void TearDown() override { DeleteFileA(settingsPath.c_str()); }
 
+    // The host's hidden window, where the shell's callbacks arrive.
+    static HWND EventWindowOf(HWND settings) { return FindWindowExA(settings, nullptr, kEventWindowClass, nullptr); }
+
     [[nodiscard]] std::vector<DWORD> Messages(std::size_t from = 0) const { return MessagesOf(calls, from); }
 
     const std::string settingsPath = ProgramFolder() + "\\Kelvarin.ini";
@@ -76,7 +79,7 @@ TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
     app.Start();
     HWND settings = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
     ASSERT_NE(settings, nullptr);
-    HWND events = FindWindowExA(settings, nullptr, kEventWindowClass, nullptr);
+    HWND events = EventWindowOf(settings);
     ASSERT_NE(events, nullptr);
 
     // With an address and a port in Kelvarin.ini the program starts in the tray.
@@ -129,6 +132,26 @@ TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
     EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_DELETE}));
     EXPECT_TRUE(IsWindowVisible(settings));
     EXPECT_FALSE(app.TrayIconShown());
+}
+
+TEST_F(HostWithTheCore, AShellThatRestartsDuringABalloonGetsTheIconAndEndsTheWait) {
+    Win32Host host(GetModuleHandleA(nullptr), recorder);
+    App app(host, ParseCommandLine(std::string()));
+    host.Attach(app);
+    app.Start();
+    HWND settings = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
+    ASSERT_NE(settings, nullptr);
+    const std::string added = Describe(calls.at(0).record);
+    PostMessageA(EventWindowOf(settings), kMenuChoiceMessage, static_cast<WPARAM>(MenuEntryId::TvOff), 0);
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }));
+    ASSERT_EQ(Messages(2), (std::vector<DWORD>{NIM_MODIFY, NIM_MODIFY}));
+
+    calls.clear();
+    PostMessageA(settings, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    // The wait ends at its next pass, without a call of its own: the new shell shows no balloon.
+    ASSERT_TRUE(PumpUntil([&] { return !app.Busy(); }));
+    EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
+    EXPECT_EQ(Describe(calls.at(0).record), added) << "the icon as first added, the balloon's texts gone";
 }
 
 }  // namespace

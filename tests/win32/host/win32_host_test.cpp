@@ -59,30 +59,32 @@ protected:
     }
     void TearDown() override { DeleteFileA(settingsPath.c_str()); }
 
-    // The host's hidden window, where the shell's callbacks arrive.
-    static HWND EventWindowOf(HWND settings) { return FindWindowExA(settings, nullptr, kEventWindowClass, nullptr); }
+    // The program as kelvarin.exe starts it, its shell calls recorded; with an address and a port in
+    // Kelvarin.ini it goes to the tray.
+    void Start() {
+        host.Attach(app);
+        app.Start();
+        settings = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
+        events = FindWindowExA(settings, nullptr, kEventWindowClass, nullptr);
+        ASSERT_NE(settings, nullptr);
+        ASSERT_NE(events, nullptr);
+    }
 
     [[nodiscard]] std::vector<DWORD> Messages(std::size_t from = 0) const { return MessagesOf(calls, from); }
 
     const std::string settingsPath = ProgramFolder() + "\\Kelvarin.ini";
     std::vector<ShellCall> calls;
-    TrayIcon::Shell recorder = [this](DWORD message, NOTIFYICONDATAA& record) {
-        calls.push_back({message, record});
-        return true;
-    };
+    Win32Host host{GetModuleHandleA(nullptr), [this](DWORD message, NOTIFYICONDATAA& record) {
+                       calls.push_back({message, record});
+                       return true;
+                   }};
+    App app{host, ParseCommandLine(std::string())};
+    HWND settings = nullptr;
+    HWND events = nullptr;  // the host's hidden window, where the shell's callbacks arrive
 };
 
 TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
-    Win32Host host(GetModuleHandleA(nullptr), recorder);
-    App app(host, ParseCommandLine(std::string()));
-    host.Attach(app);
-    app.Start();
-    HWND settings = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
-    ASSERT_NE(settings, nullptr);
-    HWND events = EventWindowOf(settings);
-    ASSERT_NE(events, nullptr);
-
-    // With an address and a port in Kelvarin.ini the program starts in the tray.
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
     const NOTIFYICONDATAA added = calls[0].record;
     EXPECT_EQ(added.cbSize, NOTIFYICONDATAA_V3_SIZE);
@@ -135,14 +137,9 @@ TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
 }
 
 TEST_F(HostWithTheCore, AShellThatRestartsDuringABalloonGetsTheIconAndEndsTheWait) {
-    Win32Host host(GetModuleHandleA(nullptr), recorder);
-    App app(host, ParseCommandLine(std::string()));
-    host.Attach(app);
-    app.Start();
-    HWND settings = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
-    ASSERT_NE(settings, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Start());
     const std::string added = Describe(calls.at(0).record);
-    PostMessageA(EventWindowOf(settings), kMenuChoiceMessage, static_cast<WPARAM>(MenuEntryId::TvOff), 0);
+    PostMessageA(events, kMenuChoiceMessage, static_cast<WPARAM>(MenuEntryId::TvOff), 0);
     ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }));
     ASSERT_EQ(Messages(2), (std::vector<DWORD>{NIM_MODIFY, NIM_MODIFY}));
 

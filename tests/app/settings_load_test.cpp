@@ -49,13 +49,6 @@ const LoadCase kLoadCases[] = {
     {"empty file", "", "", "10002", true, false},
 };
 
-std::string ChannelModeLine(const App& app) {
-    for (const MenuLine& line : app.TrayMenu()) {
-        if (line.id == MenuEntryId::ChannelModeStatus) return line.caption;
-    }
-    return "none";
-}
-
 TEST(SettingsLoad, FieldsModeAndStartPlaceFollowTheFile) {
     for (const LoadCase& c : kLoadCases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +57,7 @@ TEST(SettingsLoad, FieldsModeAndStartPlaceFollowTheFile) {
         ASSERT_EQ(s.Start(), -1) << "the start must not end the program";
         EXPECT_EQ(s.app->Address(), c.address);
         EXPECT_EQ(s.app->Port(), c.port);
-        EXPECT_EQ(ChannelModeLine(*s.app), c.dtv ? "Current Channel Mode: DTV" : "Current Channel Mode: TV");
+        EXPECT_EQ(ChannelModeLine(s.app->TrayMenu()), c.dtv ? "Current Channel Mode: DTV" : "Current Channel Mode: TV");
         EXPECT_EQ(s.app->TrayIconShown(), c.inTray);
         EXPECT_EQ(s.host.windowVisible, !c.inTray);
         EXPECT_TRUE(s.host.messageBoxes.empty());

@@ -109,6 +109,13 @@ std::string EntryName(MenuEntryId id) {
     return entry != nullptr ? entry->caption : "#" + std::to_string(static_cast<unsigned>(id));
 }
 
+std::string ChannelModeLine(const std::vector<MenuLine>& lines) {
+    for (const MenuLine& line : lines) {
+        if (line.id == MenuEntryId::ChannelModeStatus) return line.caption;
+    }
+    return "none";
+}
+
 ScriptedHost::ScriptedHost() {
     onNotice = [this](const Notice& /*notice*/) { Post(NoticeEnded{NoticeEndReason::TimedOut}); };
     // Notices and the re-opening cost tests no time: their intervals pass on the virtual clock.

@@ -60,7 +60,7 @@ public:
         uint16_t tvPort = 0;
         double longestWaitSeconds = 0.2;
         // Runs as each reply window begins, before the wait (the TV's side answering, in a fuzzer).
-        std::function<void()> beforeWait;
+        std::function<void()> beforeWait = {};
     };
 
     // --- what the core asked for ---
@@ -185,5 +185,7 @@ private:
 
 // The caption of a menu entry, for logs and traces; "#<id>" for an id the menu does not hold.
 std::string EntryName(MenuEntryId id);
+// The caption of the menu's channel mode line ("Current Channel Mode: TV"); "none" without one.
+std::string ChannelModeLine(const std::vector<MenuLine>& lines);
 
 }  // namespace kelvarin::testing

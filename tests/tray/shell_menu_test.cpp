@@ -22,13 +22,6 @@ void ExpectSameLines(const std::vector<MenuLine>& got, const std::vector<MenuLin
     }
 }
 
-std::string ChannelModeLine(const std::vector<MenuLine>& lines) {
-    for (const MenuLine& line : lines) {
-        if (line.id == MenuEntryId::ChannelModeStatus) return line.caption;
-    }
-    return "none";
-}
-
 TEST(ShellMenu, ItsLinesAreThePopupsAndFollowTheChannelMode) {
     TvSession s{"TV"};
     s.Run(MenuRequested{MouseButton::Right, {800, 1000}});

@@ -40,7 +40,6 @@ TEST(TvLoginEntry, TheDialogsAnswerReachesTheStore) {
         {"a zero byte in the name",
          {LoginAnswer::Store, {std::string("ad\0min", 6), "s3cret"}},
          false,
-         false,
          before,
          {"Kelvarin Error: The login name and password may not hold a line break. Nothing was stored."}},
         {"the store fails",

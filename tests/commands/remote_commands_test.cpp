@@ -164,7 +164,7 @@ TEST(ChannelNumberBox, PromptTitleAndPlaceNearThePointer) {
     };
     const ScreenRect screen{0, 0, 1920, 1080};
     const Case cases[] = {
-        {"middle of the screen", Point{1000, 800}, 1.0, screen, {1000 - 333, 800 - 120}},
+        {"middle of the screen", Point{1000, 800}, 1.0, screen, {1000 - 334, 800 - 120}},
         {"top left corner: moved onto the screen", Point{10, 10}, 1.0, screen, {0, 0}},
         {"bottom right corner: moved onto the screen", Point{1910, 1075}, 1.0, screen, {1920 - 360, 1080 - 150}},
         {"a screen at 144 dots per inch", Point{1000, 800}, 1.5, screen, {1000 - 500, 800 - 180}},

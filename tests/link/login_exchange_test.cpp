@@ -68,14 +68,13 @@ TEST(LoginExchange, WireBytesForEachCase) {
          {""},
          {kAsksForLogin}},
         // A store that lets such a login through: neither it nor the command goes out.
-        {"a CR and a command in the password", crlf, TvLogin{"admin", "s3cret\rPOWR1   "}, {}, "", {kUnsendable}},
-        {"an LF and a command in the name", crlf, TvLogin{"admin\nPOWR1   ", "s3cret"}, {}, "", {kUnsendable}},
-        {"a zero byte in the password", crlf, TvLogin{"admin", std::string("s3\0cret", 7)}, {}, "", {kUnsendable}},
+        {"a CR and a command in the password", crlf, TvLogin{"admin", "s3cret\rPOWR1   "}, {}, {kUnsendable}},
+        {"an LF and a command in the name", crlf, TvLogin{"admin\nPOWR1   ", "s3cret"}, {}, {kUnsendable}},
+        {"a zero byte in the password", crlf, TvLogin{"admin", std::string("s3\0cret", 7)}, {}, {kUnsendable}},
         {"a CR in the login, the TV asks for none",
          std::nullopt,
          TvLogin{"admin", "x\rPOWR1   "},
          {},
-         "",
          {kUnsendable}},
     };
     for (const Case& c : cases) {

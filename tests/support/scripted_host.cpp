@@ -178,11 +178,12 @@ bool ScriptedHost::RunOnce(double limitSeconds) {
 bool ScriptedHost::RunUntilIdle(double limitSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (!exitStatus && !Idle()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
             ADD_FAILURE() << "the program was still busy after " << limitSeconds << " s";
             return false;
         }
-        RunOnce(0.05);
+        RunOnce(left);
     }
     return true;
 }

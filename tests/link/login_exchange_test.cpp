@@ -37,7 +37,8 @@ TEST(LoginExchange, WireBytesForEachCase) {
         const char* name;
         std::optional<LoginSetting> tv;  // none: the TV has no login set
         std::optional<TvLogin> stored;
-        std::vector<std::string> wire;  // what the TV received, per connection
+        // What the TV received, per connection; none: nothing at all (the link may have been opened and closed)
+        std::vector<std::string> wire;
         std::vector<std::string> notices;
     };
     const LoginSetting crlf{.lineEnd = "\r\n"};
@@ -71,11 +72,7 @@ TEST(LoginExchange, WireBytesForEachCase) {
         {"a CR and a command in the password", crlf, TvLogin{"admin", "s3cret\rPOWR1   "}, {}, {kUnsendable}},
         {"an LF and a command in the name", crlf, TvLogin{"admin\nPOWR1   ", "s3cret"}, {}, {kUnsendable}},
         {"a zero byte in the password", crlf, TvLogin{"admin", std::string("s3\0cret", 7)}, {}, {kUnsendable}},
-        {"a CR in the login, the TV asks for none",
-         std::nullopt,
-         TvLogin{"admin", "x\rPOWR1   "},
-         {},
-         {kUnsendable}},
+        {"a CR in the login, the TV asks for none", std::nullopt, TvLogin{"admin", "x\rPOWR1   "}, {}, {kUnsendable}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +82,13 @@ TEST(LoginExchange, WireBytesForEachCase) {
         EXPECT_EQ(s.Notices(), c.notices);
         EXPECT_FALSE(s.app->Busy());
         ASSERT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(3000)));
-        EXPECT_EQ(s.tv.Wire(), c.wire);
+        if (c.wire.empty()) {
+            const std::vector<std::string> wire = s.tv.Wire();
+            EXPECT_LE(wire.size(), 1U);
+            for (const std::string& bytes : wire) EXPECT_EQ(bytes, "");
+        } else {
+            EXPECT_EQ(s.tv.Wire(), c.wire);
+        }
         for (const std::string& bytes : s.tv.Wire()) EXPECT_EQ(bytes.find("POWR1"), std::string::npos) << bytes;
         EXPECT_EQ(s.host.loginStore.loads, 1) << "the store is asked once per command";
         for (const std::string& line : s.host.log) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;

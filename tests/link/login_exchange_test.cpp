@@ -37,8 +37,7 @@ TEST(LoginExchange, WireBytesForEachCase) {
         const char* name;
         std::optional<LoginSetting> tv;  // none: the TV has no login set
         std::optional<TvLogin> stored;
-        // What the TV received, per connection; none: nothing at all (the link may have been opened and closed)
-        std::vector<std::string> wire;
+        std::vector<std::string> wire;  // what the TV received, per connection
         std::vector<std::string> notices;
     };
     const LoginSetting crlf{.lineEnd = "\r\n"};
@@ -82,12 +81,9 @@ TEST(LoginExchange, WireBytesForEachCase) {
         EXPECT_EQ(s.Notices(), c.notices);
         EXPECT_FALSE(s.app->Busy());
         ASSERT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(3000)));
+        EXPECT_EQ(s.tv.Wire(), c.wire);
         if (c.wire.empty()) {
-            const std::vector<std::string> wire = s.tv.Wire();
-            EXPECT_LE(wire.size(), 1U);
-            for (const std::string& bytes : wire) EXPECT_EQ(bytes, "");
-        } else {
-            EXPECT_EQ(s.tv.Wire(), c.wire);
+            EXPECT_EQ(s.tv.ConnectionsAccepted(), 0) << "no link was opened";
         }
         for (const std::string& bytes : s.tv.Wire()) EXPECT_EQ(bytes.find("POWR1"), std::string::npos) << bytes;
         EXPECT_EQ(s.host.loginStore.loads, 1) << "the store is asked once per command";

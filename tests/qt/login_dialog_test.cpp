@@ -50,8 +50,8 @@ QWidget* OpenLoginDialog() {
 // Answers the next login dialog: types into the fields (a null text leaves the field alone), then presses.
 void AnswerLoginDialog(DialogSeen& seen, const char* name, const char* password, Press press) {
     WhenOpened(OpenLoginDialog, [&seen, name, password, press](QWidget* w) {
-        auto* nameField = w->findChild<QLineEdit*>("txtLoginName");
-        auto* passwordField = w->findChild<QLineEdit*>("txtLoginPassword");
+        auto* nameField = w->findChild<QLineEdit*>("loginName");
+        auto* passwordField = w->findChild<QLineEdit*>("loginPassword");
         auto* form = w->findChild<QFormLayout*>();
         seen.title = w->windowTitle();
         seen.nameLabel = qobject_cast<QLabel*>(form->labelForField(nameField))->text();
@@ -74,7 +74,7 @@ void AnswerLoginDialog(DialogSeen& seen, const char* name, const char* password,
                 buttons->button(QDialogButtonBox::Cancel)->click();
                 break;
             case Press::Forget:
-                w->findChild<QPushButton*>("cmdForgetLogin")->click();
+                w->findChild<QPushButton*>("forgetLogin")->click();
                 break;
         }
     });

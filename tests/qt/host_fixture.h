@@ -1,24 +1,36 @@
-// The Qt host and the form it serves, in a settings folder of their own, as the program puts them together.
+// The Qt host and the App it serves, in a settings folder of their own, as the program puts them together.
 #pragma once
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 
-#include "core/app/frmMain.h"
+#include "core/app/app.h"
 #include "platform/qt/qt_host.h"
 #include "tests/support/temp_folder.h"
+#include "tools/tvsim/simulated_tv.h"
 
 namespace kelvarin::qt::testing {
 
 struct HostFixture {
     kelvarin::testing::TempFolder folder;
-    QtHost host{{}, folder.Path()};
-    frmMain form{host};
+    QtHost host{folder.Path()};
+    App app{host, CommandLineRequest{}};
 
-    HostFixture() { host.Attach(form); }
+    HostFixture() { host.Attach(app); }
+
+    // Starts with settings for a TV on loopback in the analogue mode: the program goes to the tray, when the
+    // desktop has one.
+    void StartInTray(uint16_t port) {
+        folder.Write("Kelvarin.ini", "[General]\r\nTVAddress=127.0.0.1\r\nTVPort=" + std::to_string(port) +
+                                         "\r\n\r\n[State]\r\nChannelMode=TV\r\n");
+        host.Start();
+    }
 };
 
 // Runs the event loop until `done` holds or the seconds are up; whether it held.
@@ -30,6 +42,12 @@ inline bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Runs the event loop until the TV has received `count` commands in all; whether it did within the seconds.
+// The program's exchanges with the TV go on in the event loop, so a test must not block it while it waits.
+inline bool TvReceives(const tvsim::SimulatedTv& tv, std::size_t count, double seconds = 5.0) {
+    return RunUntil([&tv, count] { return tv.Received().size() >= count; }, seconds);
 }
 
 // Types text key by key, as a keyboard would; unlike QTest::keyClicks, beyond ASCII too.

@@ -11,7 +11,7 @@ enum class AutostartSwitch { None, On, Off, Invalid };
 struct CommandLineRequest {
     bool hasCommand = false;
     std::string command;  // everything behind the first "/CMD=", upper case
-    bool tray = false;  // "/TRAY" anywhere: keep running after the command
+    bool tray = false;    // "/TRAY" anywhere: keep running after the command
     // "/AUTOSTART=ON" or "=OFF", found anywhere, like "/TRAY"
     AutostartSwitch autostart = AutostartSwitch::None;
     // Before any "/CMD=", as words of their own: store the TV's login (asked for, never taken from

@@ -3,7 +3,6 @@
 #include <array>
 #include <exception>
 
-
 namespace kelvarin {
 namespace {
 

@@ -34,18 +34,18 @@ struct ControlLayout {
     int y;
     int width;
     int height;
-    const char* caption;  // "&" marks the access key
-    const char* tooltip;  // empty: none
+    const char* caption;    // "&" marks the access key
+    const char* tooltip;    // empty: none
     const char* container;  // the name of the frame that holds it; empty: the window
-    int tabIndex;  // position in the focus order; -1: not in it
-    int maxLength;  // characters that can be typed; 0: no limit
+    int tabIndex;           // position in the focus order; -1: not in it
+    int maxLength;          // characters that can be typed; 0: no limit
     bool bold = false;
     bool underlined = false;
     bool transparent = false;
     bool rightAligned = false;
     bool visible = true;
     bool defaultButton = false;  // Enter
-    bool cancelButton = false;  // Escape
+    bool cancelButton = false;   // Escape
     bool handCursor = false;
     uint32_t textColor = 0;  // 0x00BBGGRR
 };

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/link/host_names.h"
 #include "core/link/tcp.h"
-#include "core/link/reserved_names.h"
 
 namespace kelvarin::tcp {
 namespace {
@@ -23,13 +23,18 @@ int AwayFromZero(int fd) {
     return moved;
 }
 
-bool WaitConnected(int fd, int timeoutMs) {
-    pollfd p{fd, POLLOUT, 0};
+// Polls one descriptor, taking a signal's interruption for nothing; true when it is ready.
+bool PollOne(int fd, short events, int timeoutMs) {
+    pollfd p{fd, events, 0};
     int rc = 0;
     do {
         rc = poll(&p, 1, timeoutMs);
     } while (rc < 0 && errno == EINTR);
-    if (rc <= 0) return false;
+    return rc > 0;
+}
+
+bool WaitConnected(int fd, int timeoutMs) {
+    if (!PollOne(fd, POLLOUT, timeoutMs)) return false;
     int error = 0;
     socklen_t len = sizeof error;
     return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
@@ -41,8 +46,7 @@ int Startup() { return 0; }
 void Cleanup() {}
 
 std::string ResolveHostAddress(const std::string& host) {
-    if (HasControlCharacter(host)) return host;
-    if (IsReservedInvalidName(host)) return {};
+    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return *answer;
     // A dotted address needs no resolver, and the resolver costs most of an exchange's CPU time.
     in_addr numeric{};
     char text[INET_ADDRSTRLEN] = {};
@@ -53,9 +57,9 @@ std::string ResolveHostAddress(const std::string& host) {
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
     const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+    std::string dotted = DottedQuad(reinterpret_cast<const unsigned char*>(&in->sin_addr));
     freeaddrinfo(found);
-    return text;
+    return dotted;
 }
 
 SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
@@ -100,14 +104,7 @@ std::string Receive(SocketHandle socket) {
     return {buffer, static_cast<std::size_t>(n)};
 }
 
-bool WaitReadable(SocketHandle socket, int timeoutMs) {
-    pollfd p{socket, POLLIN, 0};
-    int rc = 0;
-    do {
-        rc = poll(&p, 1, timeoutMs);
-    } while (rc < 0 && errno == EINTR);
-    return rc > 0;
-}
+bool WaitReadable(SocketHandle socket, int timeoutMs) { return PollOne(socket, POLLIN, timeoutMs); }
 
 int32_t ReceiveInto(SocketHandle socket, std::string& into) {
     char buffer[kReceiveBufferSize];

@@ -1,8 +1,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include "core/link/host_names.h"
 #include "core/link/tcp.h"
-#include "core/link/reserved_names.h"
 
 namespace kelvarin::tcp {
 namespace {
@@ -33,19 +33,16 @@ void Cleanup() { WSACleanup(); }
 
 std::string ResolveHostAddress(const std::string& host) {
     // Windows answers an empty name with this computer's own address; the caller never passes one.
-    if (HasControlCharacter(host)) return host;
-    if (IsReservedInvalidName(host)) return {};
+    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return *answer;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
     const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    const auto* b = reinterpret_cast<const unsigned char*>(&in->sin_addr);
-    std::string text = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-                       std::to_string(b[3]);
+    std::string dotted = DottedQuad(reinterpret_cast<const unsigned char*>(&in->sin_addr));
     freeaddrinfo(found);
-    return text;
+    return dotted;
 }
 
 SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {

@@ -1,7 +1,13 @@
 // kelvarin.exe: the core on the Win32 API.
+#include "platform/win32/close_request.h"
+#include "platform/win32/process_info.h"
 #include "platform/win32/win32_host.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
+    // The installer's request: nothing of this copy starts, no window, no settings read.
+    if (kelvarin::win32::IsExitRequest(kelvarin::win32::ArgumentsAfterProgramName(GetCommandLineA()))) {
+        return kelvarin::win32::RequestExitOfRunningCopies();
+    }
     kelvarin::win32::Win32Host host(instance);
     kelvarin::frmMain form(host);
     host.Attach(form);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/win32/close_request.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/tray_window.h"
@@ -50,6 +51,7 @@ int ShowCommandFor(WindowState state) {
 SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon) {
     RegisterWindowClasses(instance, programIcon, Procedure);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    exitRequest_ = ExitRequestMessage();
     const WindowLayout& layout = SettingsWindowLayout();
     window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
@@ -83,6 +85,11 @@ LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wPa
 LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
         if (form_ != nullptr) form_->Shell_Restarted();
+        return 0;
+    }
+    if (message == exitRequest_) {
+        // The installer is about to remove or replace the program's file.
+        if (form_ != nullptr) form_->cmdExit_Click();
         return 0;
     }
     switch (message) {

@@ -43,6 +43,7 @@ private:
     frmMain* form_ = nullptr;
     uint32_t dpi_ = 96;
     UINT taskbarCreated_ = 0;
+    UINT exitRequest_ = 0;
     // The state to show the window in while it is hidden: a window cannot be minimised unseen.
     WindowState hiddenState_ = WindowState::Normal;
     bool refreshing_ = false;  // the core itself is changing a field's text

@@ -1,4 +1,4 @@
-#include "core/link/reserved_names.h"
+#include "core/link/host_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +20,17 @@ bool HasControlCharacter(const std::string& text) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
     });
+}
+
+std::optional<std::string> ResolvedWithoutLookup(const std::string& host) {
+    if (HasControlCharacter(host)) return host;
+    if (IsReservedInvalidName(host)) return std::string();
+    return std::nullopt;
+}
+
+std::string DottedQuad(const unsigned char* bytes) {
+    return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "." +
+           std::to_string(bytes[3]);
 }
 
 }  // namespace kelvarin::tcp

@@ -1,19 +1,15 @@
 #include "platform/qt/qt_host.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "core/app/app.h"
 #include "core/app/window_layout.h"
-#include "platform/posix/autostart_entry.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
@@ -37,14 +33,13 @@ QPoint ToQPoint(Point p) { return {p.x, p.y}; }
 }  // namespace
 
 QtHost::QtHost(std::string programFolder, std::unique_ptr<LoginStore> loginStore)
-    : programFolder_(std::move(programFolder)),
+    : process_(std::move(programFolder), std::move(loginStore)),
       icon_(ProgramIcon()),
       popup_([this](MenuEntryId id) {
           Deliver([id](App& app) { app.TrayEventArrived(MenuEntryChosen{id, MenuSource::ProgramPopup}); });
       }),
       sources_([this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
-               [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }),
-      loginStore_(std::move(loginStore)) {}
+               [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }) {}
 
 QtHost::~QtHost() = default;
 
@@ -183,19 +178,9 @@ void QtHost::StartTimer(TimerId id, uint32_t ms) { sources_.StartTimer(id, ms); 
 
 void QtHost::StopTimer(TimerId id) { sources_.StopTimer(id); }
 
-double QtHost::Clock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void QtHost::WatchSocket(tcp::SocketHandle socket) { sources_.Watch(socket); }
 
 void QtHost::UnwatchSocket(tcp::SocketHandle socket) { sources_.Unwatch(socket); }
-
-bool QtHost::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
-
-bool QtHost::AutostartEnabled() { return posix::AutostartEnabled(); }
-
-bool QtHost::SetAutostart(bool on) { return posix::SetAutostart(on); }
 
 void QtHost::EndProgram(int exitStatus) {
     ending_ = true;

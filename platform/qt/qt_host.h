@@ -14,6 +14,7 @@
 #include "core/link/unavailable_login_store.h"
 #include "core/platform.h"
 #include "core/tray/tray_events.h"
+#include "platform/posix/posix_process.h"
 #include "platform/qt/event_sources.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/settings_window.h"
@@ -68,15 +69,15 @@ public:
     void EndNotice() override {}
     void StartTimer(TimerId id, uint32_t ms) override;
     void StopTimer(TimerId id) override;
-    double Clock() override;
+    double Clock() override { return process_.Clock(); }
     void WatchSocket(tcp::SocketHandle socket) override;
     void UnwatchSocket(tcp::SocketHandle socket) override;
-    std::string ProgramFolder() override { return programFolder_; }
-    bool SetWorkingDirectory(const std::string& folder) override;
+    std::string ProgramFolder() override { return process_.ProgramFolder(); }
+    bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
-    bool AutostartEnabled() override;
-    bool SetAutostart(bool on) override;
-    LoginStore& TvLoginStore() override { return *loginStore_; }
+    bool AutostartEnabled() override { return process_.AutostartEnabled(); }
+    bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
+    LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
 
 private:
     // Runs an entry of the App. No exception may unwind through Qt's event loop: one that escapes the core
@@ -88,7 +89,7 @@ private:
     [[nodiscard]] QPoint Pointer() const;
     [[nodiscard]] double LogicalDpi() const;
 
-    std::string programFolder_;
+    posix::PosixProcess process_;
     QIcon icon_;
     App* app_ = nullptr;
     std::unique_ptr<SettingsWindow> window_;
@@ -98,7 +99,6 @@ private:
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     bool ending_ = false;
-    std::unique_ptr<LoginStore> loginStore_;
 };
 
 }  // namespace kelvarin::qt

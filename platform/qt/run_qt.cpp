@@ -7,6 +7,7 @@
 
 #include "core/app/app.h"
 #include "core/app/command_line.h"
+#include "platform/posix/posix_process.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt/qt_host.h"
 #include "platform/secret_service/linux_login_store.h"
@@ -24,8 +25,8 @@ void PrepareApplication() {
 }
 
 int RunQt(int argc, char** argv) {
-    // The core reads the command line as given; Qt removes the options it knows from argv.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Qt removes the options it knows from argv.
+    const std::vector<std::string> arguments = posix::ProgramArguments(argc, argv);
     QApplication application(argc, argv);
     PrepareApplication();
     QtHost host(posix::SettingsFolder(), secret_service::MakeLinuxLoginStore(true));

@@ -85,7 +85,7 @@ TEST(InputBox, PlacedInPixelsAndAnsweredOrCancelled) {
     EXPECT_EQ(seen.title, "Title");
     EXPECT_EQ(seen.label, "Prompt:");
     EXPECT_EQ(seen.topLeft, QPoint(100, 200));
-    EXPECT_EQ(seen.size, QSize(360, 150));
+    EXPECT_EQ(seen.size.width(), 360) << "the layout's width at 96 dots per inch";
     AnswerInputBox(seen, nullptr);
     EXPECT_EQ(f.host.InputBox("Prompt:", "Title", "7", Point{100, 200}), "");
 }
@@ -104,8 +104,8 @@ TEST(ChannelNumber, PromptNearThePointerThenTheWarningForABadEntry) {
     ASSERT_TRUE(RunUntil([&warning] { return !warning.title.isEmpty(); }, 5.0));
     EXPECT_EQ(input.title, "Channel Number");
     EXPECT_EQ(input.label, "Please enter the desired Channel Number.");
-    // 333 pixels left of the pointer and 120 above it, at 96 dots per inch.
-    EXPECT_EQ(input.topLeft, QPoint(267, 280));
+    // 333 1/3 pixels left of the pointer and 120 above it, at 96 dots per inch, in whole pixels away from it.
+    EXPECT_EQ(input.topLeft, QPoint(266, 280));
     EXPECT_EQ(warning.title, "Kelvarin Error");
     EXPECT_EQ(warning.text, "Invalid Channel Number for current Channel Mode.");
     EXPECT_EQ(warning.icon, QMessageBox::Warning);

@@ -1,6 +1,8 @@
 // The Qt host and the App it serves, in a settings folder of their own, as the program puts them together.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -59,8 +61,21 @@ inline void TypeText(QWidget* widget, const QString& text) {
 }
 
 // Runs `answer` on the first modal box or popup that opens from now on: it must close what it found.
+// The watches of WhenOpened that are still waiting; they end with the test that set them.
+inline QObject& PendingWatches() {
+    static QObject* const watches = new QObject;
+    return *watches;
+}
+
+// Ends each test's watches, so that one for a box that never opened answers none of the next test's boxes.
+class EndWatchesWithEachTest final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& /*test*/) override {
+        for (QObject* watch : PendingWatches().children()) delete watch;
+    }
+};
+
 inline void WhenOpened(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& answer) {
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(&PendingWatches());
     QObject::connect(poll, &QTimer::timeout, [poll, find, answer] {
         QWidget* w = find();
         if (w == nullptr || !w->isVisible()) return;

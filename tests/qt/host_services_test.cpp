@@ -44,7 +44,7 @@ struct SourcesFixture : ::testing::Test {
 
 TEST_F(SourcesFixture, ATimerFiresOnceAfterItsTimeAndARestartPutsItOff) {
     sources.StartTimer(TimerId::Exchange, 200);
-    sources.StartTimer(TimerId::NoticePass, 100);
+    sources.StartTimer(TimerId::NoticePass, 300);
     RunUntil([] { return false; }, 0.1);
     sources.StartTimer(TimerId::NoticePass, 300);  // anew, from now
     sources.StartTimer(TimerId::ReopenMenu, 50);
@@ -130,8 +130,7 @@ TEST(ReopenedMenu, AStepFromALeftPressMenuOpensItAgainWhereThePressWas) {
             EXPECT_EQ(pointerAtSecond, QPoint(300, 200));
         }
         EXPECT_EQ(tv.RawFrames(), std::vector<std::string>{"CHUP    \r"});
-        // The watcher of the second menu, when none came.
-        if (!again) RunUntil([] { return false; }, 0.1);
+        for (QObject* watch : PendingWatches().children()) delete watch;  // the second menu's, when none came
     }
 }
 

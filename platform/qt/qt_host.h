@@ -40,7 +40,6 @@ public:
 
     [[nodiscard]] SettingsWindow& Window() { return *window_; }
     [[nodiscard]] TrayShell& Tray() { return *tray_; }
-    [[nodiscard]] PopupMenu& Popup() { return popup_; }
 
     // What a tray reported, delivered from the event loop; for a request of the menu, the menu it opens is at
     // the request's place.

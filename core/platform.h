@@ -1,57 +1,46 @@
-// The core's contract with its hosts: every service the core asks of a host (the window toolkit,
-// the shell's tray, the sign-in entry, the pointer and the TV's login). Hosts include it; the core includes
-// no host's folder.
-// Sockets are not here; modTCP reaches them directly.
+// The core's contract with its hosts: what the core asks of a host (the window, the tray, notices, timers,
+// sockets to watch, the process, the sign-in entry, the TV's login), in the core's own terms. What the user
+// and the system do comes back as the App's events (core/app/app.h, core/tray/tray_events.h).
+//
+// The rule that keeps the core flat: a host never calls into the App from inside one of these requests.
+// Clicks, choices, notice ends, timer ticks and ready sockets are delivered from the host's event loop,
+// after the request that caused them has returned. Only the modal dialogs below (message box, input box,
+// login dialog) may dispatch events while they are open, as every toolkit's modal loop does; the App's
+// handlers never wait, so nothing nests deeper than the dialogs the user has open.
+// Sockets themselves are not here: the link reaches them directly (core/link/tcp.h).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/app/window_layout.h"
 #include "core/link/login_store.h"
+#include "core/link/tcp.h"
+#include "core/tray/geometry.h"
+#include "core/tray/tray_menu.h"
 
 namespace kelvarin {
-
-struct NotifyIconData;
 
 enum class WindowState { Normal, Minimized, Maximized };
 enum class BoxIcon { Information, Warning };
 
-struct Point {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-struct ScreenRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
-// One line of a popup menu as the host draws it.
-struct PopupItem {
-    std::string caption;  // "&" marks the access key; empty for a separator
-    bool separator = false;
-    bool enabled = true;
-    bool isDefault = false;  // drawn in bold
-};
-
 // How the user left the login dialog.
 enum class LoginAnswer { Cancelled, Store, Forget };
 
-// Fields of the settings window whose content the core may change.
-enum class ControlId { txtTVAddr, txtTVPort, chkSave, chkAutostart };
+// The core's one-shot timers. Starting one that runs starts it anew.
+enum class TimerId : uint8_t {
+    ReopenMenu,  // the menu opens again after a step chosen from a left-click menu
+    Exchange,    // the TV link's current deadline
+    NoticePass,  // the notice wait's pass
+};
 
-// Shell_NotifyIcon messages.
-inline constexpr uint32_t NIM_ADD = 0;
-inline constexpr uint32_t NIM_MODIFY = 1;
-inline constexpr uint32_t NIM_DELETE = 2;
-inline constexpr uint32_t NIM_SETVERSION = 4;
-
-// Popup flags, in TrackPopupMenu's values.
-inline constexpr uint32_t TPM_RIGHTBUTTON = 2;
-inline constexpr uint32_t TPM_CENTERALIGN = 4;
+// A notice at the tray icon: a balloon, or a desktop notification.
+struct Notice {
+    std::string title;
+    std::string text;
+};
 
 class Platform {
 public:
@@ -60,36 +49,70 @@ public:
     Platform& operator=(const Platform&) = delete;
     virtual ~Platform() = default;
 
-    // --- window toolkit ---
+    // --- the settings window ---
     virtual WindowState GetWindowState() = 0;
     virtual void SetWindowState(WindowState state) = 0;
     virtual void SetWindowVisible(bool visible) = 0;
     virtual void SetTaskbarButtonVisible(bool visible) = 0;
-    // The core changed what a control shows; the host redraws it from frmMain.
-    virtual void ControlChanged(ControlId id) = 0;
-    // Modal, OK button only.
+    // The core changed what a text field (Control::Address, Control::Port) or a check box
+    // (Control::SaveSettings, Control::StartAtSignIn) shows.
+    virtual void ShowText(Control control, const std::string& text) = 0;
+    virtual void ShowTicked(Control control, bool ticked) = 0;
+
+    // --- dialogs (modal) ---
+    // OK button only.
     virtual void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) = 0;
-    // Modal; top-left corner in 1/1440 inch from the screen's top-left; empty text on cancel.
+    // Top-left corner in screen pixels; empty text on cancel.
     virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                                 int32_t leftTwips, int32_t topTwips) = 0;
-    virtual int32_t TwipsPerPixelX() = 0;
-    virtual int32_t TwipsPerPixelY() = 0;
-    // The part of the screen a dialog may use, in pixels.
+                                 Point topLeft) = 0;
+    // Asks for the TV's login name and password: the name field comes prefilled with login.name, the
+    // password is masked and empty. Store: login holds what was entered; Forget: the user asked to remove
+    // the stored login; Cancelled: nothing changes.
+    virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
+
+    // --- the screen and the pointer, in screen pixels ---
+    // Screen pixels per pixel of the window layout (which is drawn for 96 dots per inch).
+    virtual double LayoutScale() = 0;
+    // The part of the screen a dialog may use.
     virtual ScreenRect ScreenWorkArea() = 0;
-    // Pops the menu up at the pointer and returns the index of the chosen entry, or -1.
-    virtual int PopupMenu(const std::vector<PopupItem>& items, uint32_t flags) = 0;
-    // tmrPopup: the host calls frmMain::tmrPopup_Timer when it fires, until stopped.
-    virtual void SetTimer(bool enabled, uint32_t intervalMs) = 0;
-    virtual void ProcessPendingEvents() = 0;
-    // Dispatches events as they arrive; returns once one was handled or the time is up.
-    virtual void WaitForEvents(double seconds) = 0;
+    // Where the pointer is; none where the desktop does not tell.
+    virtual std::optional<Point> PointerPosition() = 0;
+
+    // --- the tray ---
+    // Adds the program's icon with its tooltip; `menu` is what a tray that draws menus itself shows.
+    // False when the desktop has no tray to hold the icon.
+    virtual bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) = 0;
+    // Removes the icon; nothing happens when none is there.
+    virtual void RemoveTrayIcon() = 0;
+    // The menu's lines changed (the channel mode's caption): a tray that draws the menu shows the new ones.
+    virtual void TrayMenuChanged(const std::vector<MenuLine>& menu) = 0;
+    // Pops the menu up, centred horizontally on the pointer; at `returnTo`, when given: the pointer is put
+    // back there first where the desktop allows it (else the menu opens where the pointer is). A choice
+    // comes back as MenuEntryChosen (MenuSource::ProgramPopup); none when the menu is closed without one.
+    // A desktop on which the program cannot draw a menu of its own ignores the request.
+    virtual void PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) = 0;
+    // Shows a notice at the icon; its end comes back as NoticeEnded. False when the desktop cannot show
+    // notices (then none is showing, and no end will come).
+    virtual bool ShowNotice(const Notice& notice) = 0;
+    // The core no longer waits for the notice (it ended, or the core gave up on it): the icon is shown as
+    // normal again.
+    virtual void EndNotice() = 0;
+
+    // --- time ---
+    // Delivers App::TimerFired(id) once, `ms` from now.
+    virtual void StartTimer(TimerId id, uint32_t ms) = 0;
+    virtual void StopTimer(TimerId id) = 0;
     // Seconds with fractions, steadily increasing.
     virtual double Clock() = 0;
-    virtual void Sleep(uint32_t ms) = 0;
+
+    // --- sockets of the TV link ---
+    // Delivers App::SocketReady(socket) whenever bytes wait on it or the TV has closed it, until unwatched.
+    virtual void WatchSocket(tcp::SocketHandle socket) = 0;
+    virtual void UnwatchSocket(tcp::SocketHandle socket) = 0;
+
+    // --- the process ---
     virtual std::string ProgramFolder() = 0;
     virtual bool SetWorkingDirectory(const std::string& folder) = 0;
-    // The program's arguments as one text, without the program's name.
-    virtual std::string CommandLine() = 0;
     // Ends the process. The core has already run the unload steps.
     [[noreturn]] virtual void EndProgram(int exitStatus) = 0;
 
@@ -98,25 +121,8 @@ public:
     // Writes the entry (on) or removes it (off); false when that failed.
     virtual bool SetAutostart(bool on) = 0;
 
-    // --- the shell's tray ---
-    virtual bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) = 0;
-    // The window of picTray, where the tray callbacks arrive.
-    virtual uint32_t TrayWindowHandle() = 0;
-    // The program's 32 x 32 icon, as the shell takes it.
-    virtual uint32_t ProgramIconHandle() = 0;
-
-    // --- the pointer ---
-    virtual bool GetCursorPos(Point& point) = 0;
-    virtual bool SetCursorPos(int32_t x, int32_t y) = 0;
-    virtual bool ScreenToClient(uint32_t window, Point& point) = 0;
-    virtual bool ClientToScreen(uint32_t window, Point& point) = 0;
-
     // --- the TV's login ---
     virtual LoginStore& TvLoginStore() = 0;
-    // Modal. Asks for the TV's login name and password: the name field comes prefilled with
-    // login.name, the password is masked. Store: login holds what was entered; Forget: the user asked
-    // to remove the stored login; Cancelled: nothing changes.
-    virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
 };
 
 }  // namespace kelvarin

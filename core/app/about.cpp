@@ -1,7 +1,5 @@
 #include "core/app/about.h"
 
-#include "core/app/frmMain.h"
-
 namespace kelvarin {
 
 std::string AboutText(const Version& version) {
@@ -14,7 +12,5 @@ std::string AboutText(const Version& version) {
            "any way." +
            br + "This program comes without any warranty; you use it at your own risk.";
 }
-
-void frmMain::ShowAbout() { host_.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
 
 }  // namespace kelvarin

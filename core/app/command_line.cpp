@@ -14,6 +14,15 @@ bool HasWord(const std::string& text, const std::string& word) {
 
 }  // namespace
 
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += argument;
+    }
+    return line;
+}
+
 std::string ToUpperAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -56,6 +65,10 @@ CommandLineRequest ParseCommandLine(const std::string& arguments) {
         request.command = rest;
     }
     return request;
+}
+
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
+    return ParseCommandLine(JoinArguments(arguments));
 }
 
 }  // namespace kelvarin

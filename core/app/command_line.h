@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kelvarin {
 
@@ -10,7 +11,7 @@ enum class AutostartSwitch { None, On, Off, Invalid };
 struct CommandLineRequest {
     bool hasCommand = false;
     std::string command;  // everything behind the first "/CMD=", upper case
-    bool tray = false;  // "/TRAY" anywhere: keep running after the command
+    bool tray = false;    // "/TRAY" anywhere: keep running after the command
     // "/AUTOSTART=ON" or "=OFF", found anywhere, like "/TRAY"
     AutostartSwitch autostart = AutostartSwitch::None;
     // Before any "/CMD=", as words of their own: store the TV's login (asked for, never taken from
@@ -21,7 +22,10 @@ struct CommandLineRequest {
 
 // The switches are found in the upper-cased text, so they may be typed in any case.
 CommandLineRequest ParseCommandLine(const std::string& arguments);
+// The arguments as one text, as Windows hands a program its command line.
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
+std::string JoinArguments(const std::vector<std::string>& arguments);
 std::string ToUpperAscii(std::string text);
 
 }  // namespace kelvarin

@@ -1,8 +1,7 @@
 #include "core/app/window_layout.h"
 
 #include <array>
-#include <cstring>
-
+#include <exception>
 
 namespace kelvarin {
 namespace {
@@ -10,53 +9,49 @@ namespace {
 constexpr uint32_t kLinkBlue = 0x008F0000;  // red 0, green 0, blue 143
 
 // clang-format off
-const std::array<ControlLayout, 15> kControls = {{
-    {.name = "lblWelcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
+const std::array<ControlLayout, 13> kControls = {{
+    {.control = Control::Welcome, .name = "welcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
      .caption = "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in "
                 "your Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
      .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .bold = true},
-    {.name = "fraIP", .kind = ControlKind::Frame, .x = 8, .y = 72, .width = 311, .height = 81,
+    {.control = Control::AddressFrame, .name = "addressFrame", .kind = ControlKind::Frame, .x = 8, .y = 72, .width = 311, .height = 81,
      .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0},
-    {.name = "lblFBA", .kind = ControlKind::Label, .x = 24, .y = 96, .width = 137, .height = 17,
-     .caption = "Your TV's IP address:", .tooltip = "", .container = "fraIP", .tabIndex = -1, .maxLength = 0,
+    {.control = Control::AddressLabel, .name = "addressLabel", .kind = ControlKind::Label, .x = 24, .y = 96, .width = 137, .height = 17,
+     .caption = "Your TV's IP address:", .tooltip = "", .container = "addressFrame", .tabIndex = -1, .maxLength = 0,
      .transparent = true},
-    {.name = "txtTVAddr", .kind = ControlKind::TextBox, .x = 176, .y = 93, .width = 129, .height = 20,
+    {.control = Control::Address, .name = "address", .kind = ControlKind::TextBox, .x = 176, .y = 93, .width = 129, .height = 20,
      .caption = "", .tooltip = "Enter the IP address of your Sharp Smart TV here.", .container = "",
      .tabIndex = 0, .maxLength = 0},
-    {.name = "lblTVPort", .kind = ControlKind::Label, .x = 24, .y = 120, .width = 137, .height = 17,
-     .caption = "Your TV's TCP port:", .tooltip = "", .container = "fraIP", .tabIndex = -1, .maxLength = 0,
+    {.control = Control::PortLabel, .name = "portLabel", .kind = ControlKind::Label, .x = 24, .y = 120, .width = 137, .height = 17,
+     .caption = "Your TV's TCP port:", .tooltip = "", .container = "addressFrame", .tabIndex = -1, .maxLength = 0,
      .transparent = true},
-    {.name = "txtTVPort", .kind = ControlKind::TextBox, .x = 176, .y = 117, .width = 129, .height = 20,
-     .caption = "", .tooltip = "Enter the TCP port number of your Sharp Smart TV here.", .container = "fraIP",
+    {.control = Control::Port, .name = "port", .kind = ControlKind::TextBox, .x = 176, .y = 117, .width = 129, .height = 20,
+     .caption = "", .tooltip = "Enter the TCP port number of your Sharp Smart TV here.", .container = "addressFrame",
      .tabIndex = 1, .maxLength = 5},
-    {.name = "chkSave", .kind = ControlKind::CheckBox, .x = 16, .y = 160, .width = 249, .height = 24,
+    {.control = Control::SaveSettings, .name = "saveSettings", .kind = ControlKind::CheckBox, .x = 16, .y = 160, .width = 249, .height = 24,
      .caption = "Save settings",
      .tooltip = "If this is checked, the connection settings are saved to an INI file.", .container = "",
      .tabIndex = 2, .maxLength = 0},
-    {.name = "cmdInit", .kind = ControlKind::Button, .x = 56, .y = 192, .width = 161, .height = 25,
+    {.control = Control::Apply, .name = "apply", .kind = ControlKind::Button, .x = 56, .y = 192, .width = 161, .height = 25,
      .caption = "&Apply and minimize to tray",
      .tooltip = "Applies the current IP settings and minimizes the program to the system tray.",
      .container = "", .tabIndex = 3, .maxLength = 0, .defaultButton = true},
-    {.name = "cmdExit", .kind = ControlKind::Button, .x = 224, .y = 192, .width = 89, .height = 25,
+    {.control = Control::Exit, .name = "exit", .kind = ControlKind::Button, .x = 224, .y = 192, .width = 89, .height = 25,
      .caption = "&Exit", .tooltip = "This quits Kelvarin.", .container = "", .tabIndex = 4, .maxLength = 0,
      .cancelButton = true},
-    {.name = "cmdLogin", .kind = ControlKind::Button, .x = 224, .y = 252, .width = 89, .height = 25,
+    {.control = Control::Login, .name = "login", .kind = ControlKind::Button, .x = 224, .y = 252, .width = 89, .height = 25,
      .caption = "TV &login...", .tooltip = "Enter the login name and password your TV asks for.",
      .container = "", .tabIndex = 6, .maxLength = 0},
-    {.name = "lblCopy", .kind = ControlKind::Label, .x = 16, .y = 228, .width = 184, .height = 15,
+    {.control = Control::Copyright, .name = "copyright", .kind = ControlKind::Label, .x = 16, .y = 228, .width = 184, .height = 15,
      .caption = "(C) 2026 Kelvarin developers", .tooltip = "", .container = "", .tabIndex = -1,
      .maxLength = 0, .bold = true, .transparent = true},
-    {.name = "lblInfo", .kind = ControlKind::Link, .x = 214, .y = 228, .width = 98, .height = 17,
+    {.control = Control::About, .name = "about", .kind = ControlKind::Link, .x = 214, .y = 228, .width = 98, .height = 17,
      .caption = "About Kelvarin...", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0,
      .underlined = true, .transparent = true, .rightAligned = true, .handCursor = true, .textColor = kLinkBlue},
-    {.name = "chkAutostart", .kind = ControlKind::CheckBox, .x = 16, .y = 252, .width = 193, .height = 24,
+    {.control = Control::StartAtSignIn, .name = "startAtSignIn", .kind = ControlKind::CheckBox, .x = 16, .y = 252, .width = 193, .height = 24,
      .caption = "Start Kelvarin when I sign in",
      .tooltip = "If this is checked, Kelvarin starts in the tray each time you sign in.", .container = "",
      .tabIndex = 5, .maxLength = 0},
-    {.name = "picTray", .kind = ControlKind::PictureBox, .x = 136, .y = 165, .width = 49, .height = 25,
-     .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .visible = false},
-    {.name = "picTrayNormal", .kind = ControlKind::PictureBox, .x = 64, .y = 173, .width = 25, .height = 9,
-     .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .visible = false},
 }};
 // clang-format on
 
@@ -73,11 +68,11 @@ const WindowLayout kWindow{
 
 const WindowLayout& SettingsWindowLayout() { return kWindow; }
 
-const ControlLayout* FindControl(const char* name) {
+const ControlLayout& FindControl(Control control) {
     for (const ControlLayout& c : kControls) {
-        if (std::strcmp(c.name, name) == 0) return &c;
+        if (c.control == control) return c;
     }
-    return nullptr;
+    std::terminate();  // every control is in the table
 }
 
 }  // namespace kelvarin

@@ -7,27 +7,45 @@
 
 namespace kelvarin {
 
-enum class ControlKind { Label, Link, Frame, TextBox, CheckBox, Button, PictureBox };
+enum class ControlKind { Label, Link, Frame, TextBox, CheckBox, Button };
+
+// The settings window's controls, as the core and the hosts know them.
+enum class Control {
+    Welcome,
+    AddressFrame,
+    AddressLabel,
+    Address,
+    PortLabel,
+    Port,
+    SaveSettings,
+    Apply,
+    Exit,
+    Login,
+    Copyright,
+    About,
+    StartAtSignIn,
+};
 
 struct ControlLayout {
-    const char* name;
+    Control control;
+    const char* name;  // the control's object name, for tools that find it (screen readers, test drivers)
     ControlKind kind;
     int x;
     int y;
     int width;
     int height;
-    const char* caption;  // "&" marks the access key
-    const char* tooltip;  // empty: none
-    const char* container;  // the frame that holds it; empty: the window
-    int tabIndex;  // position in the focus order; -1: not in it
-    int maxLength;  // characters that can be typed; 0: no limit
+    const char* caption;    // "&" marks the access key
+    const char* tooltip;    // empty: none
+    const char* container;  // the name of the frame that holds it; empty: the window
+    int tabIndex;           // position in the focus order; -1: not in it
+    int maxLength;          // characters that can be typed; 0: no limit
     bool bold = false;
     bool underlined = false;
     bool transparent = false;
     bool rightAligned = false;
     bool visible = true;
     bool defaultButton = false;  // Enter
-    bool cancelButton = false;  // Escape
+    bool cancelButton = false;   // Escape
     bool handCursor = false;
     uint32_t textColor = 0;  // 0x00BBGGRR
 };
@@ -42,12 +60,13 @@ struct WindowLayout {
 };
 
 const WindowLayout& SettingsWindowLayout();
-const ControlLayout* FindControl(const char* name);
+const ControlLayout& FindControl(Control control);
 
-// The channel-number input box in 1/1440 inch (360 x 150 pixels at 96 dpi; hosts scale it with the
-// screen), so that it can be kept on screen.
-inline constexpr int kTwipsPerPixelAt96Dpi = 15;
-inline constexpr int kInputBoxWidthTwips = 5400;
-inline constexpr int kInputBoxHeightTwips = 2250;
+// The channel-number input box, in layout pixels (hosts scale it with the screen), so that it can be kept on
+// screen; it opens up and to the left of the pointer by this much.
+inline constexpr double kInputBoxWidth = 360.0;
+inline constexpr double kInputBoxHeight = 150.0;
+inline constexpr double kInputBoxLeftOfPointer = 5000.0 / 15.0;
+inline constexpr double kInputBoxAbovePointer = 120.0;
 
 }  // namespace kelvarin

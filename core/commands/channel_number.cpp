@@ -1,8 +1,7 @@
 #include <algorithm>
-#include <exception>
 
-#include "core/app/frmMain.h"
 #include "core/app/window_layout.h"
+#include "core/commands/remote_commands.h"
 #include "core/commands/text_to_int16.h"
 
 namespace kelvarin {
@@ -14,36 +13,43 @@ int32_t KeepInside(int32_t start, int32_t size, int32_t low, int32_t high) {
     return std::max(start, low);
 }
 
+// Whole screen pixels, at least the layout's distance: the box never covers the pointer's place. Written out,
+// so that a command from the command line does not load the maths library for it.
+int32_t Scaled(double layoutPixels, double scale) {
+    const double pixels = layoutPixels * scale;
+    const auto whole = static_cast<int32_t>(pixels);
+    return whole < pixels ? whole + 1 : whole;
+}
+
 }  // namespace
 
-void frmMain::EnterChannelNumber() {
-    bool invalid = false;
-    try {
-        const int32_t tx = host_.TwipsPerPixelX();
-        const int32_t ty = host_.TwipsPerPixelY();
-        const int32_t x = Api.GetCursorX(0) * tx;
-        const int32_t y = Api.GetCursorY(0) * ty;
-        const ScreenRect area = host_.ScreenWorkArea();
-        const int32_t left = KeepInside(x - 5000, kInputBoxWidthTwips, area.left * tx, area.right * tx);
-        const int32_t top = KeepInside(y - 1800, kInputBoxHeightTwips, area.top * ty, area.bottom * ty);
-        const std::string entry =
-            host_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", left, top);
-        if (entry.size() > 4 || (!ChanModeDTV && entry.size() > 2)) {
-            invalid = true;
-        } else if (!entry.empty()) {
-            const std::optional<int16_t> number = TextToInt16(entry);
-            if (!number || *number < 0) {
-                invalid = true;
-            } else {
-                SendTVCommand(ChanModeDTV ? "DTVD" + ZeroPadded(*number, 4) : "DCCH" + ZeroPadded(*number, 2) + "  ");
-            }
+// Up and to the left of the pointer, kept on the screen's work area.
+Point RemoteCommands::ChannelNumberBoxPlace() {
+    const Point pointer = host_.PointerPosition().value_or(Point{});
+    const double scale = host_.LayoutScale();
+    const ScreenRect area = host_.ScreenWorkArea();
+    return {KeepInside(pointer.x - Scaled(kInputBoxLeftOfPointer, scale), Scaled(kInputBoxWidth, scale), area.left,
+                       area.right),
+            KeepInside(pointer.y - Scaled(kInputBoxAbovePointer, scale), Scaled(kInputBoxHeight, scale), area.top,
+                       area.bottom)};
+}
+
+void RemoteCommands::EnterChannelNumber(const CommandQueue::Done& done) {
+    const std::string entry =
+        host_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", ChannelNumberBoxPlace());
+    bool invalid = entry.size() > 4 || (!digital_ && entry.size() > 2);
+    if (!invalid && !entry.empty()) {
+        const std::optional<int16_t> number = TextToInt16(entry);
+        if (number && *number >= 0) {
+            Send(digital_ ? "DTVD" + ZeroPadded(*number, 4) : "DCCH" + ZeroPadded(*number, 2) + "  ", done);
+            return;
         }
-    } catch (const std::exception&) {
         invalid = true;
     }
     if (invalid) {
-        ShowMessage("Invalid Channel Number for current Channel Mode.", "Kelvarin Error", BoxIcon::Warning);
+        messages_.ShowFailure("Invalid Channel Number for current Channel Mode.", "Kelvarin Error", BoxIcon::Warning);
     }
+    done();
 }
 
 }  // namespace kelvarin

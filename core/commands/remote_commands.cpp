@@ -1,53 +1,85 @@
-#include <exception>
+#include "core/commands/remote_commands.h"
 
-#include "core/app/frmMain.h"
+#include <utility>
+
 #include "core/commands/text_to_int16.h"
 
 namespace kelvarin {
 
-void frmMain::SendFixedCommand(const char* command) { SendTVCommand(command); }
+RemoteCommands::RemoteCommands(Platform& host, TvLink& link, Notices& notices, UserMessages& messages,
+                               std::function<void()> stepped, std::function<void()> modeChanged)
+    : host_(host),
+      link_(link),
+      notices_(notices),
+      messages_(messages),
+      stepped_(std::move(stepped)),
+      modeChanged_(std::move(modeChanged)) {}
 
-void frmMain::mnuTVOff_Click() { SendFixedCommand("POWR0   "); }
-void frmMain::mnuMute_Click() { SendFixedCommand("MUTE0   "); }
-void frmMain::mnuVolZero_Click() { SendFixedCommand("VOLM000 "); }
-void frmMain::mnuTTX_Click() { SendFixedCommand("TEXT1   "); }
-
-void frmMain::mnuChanUp_Click() {
-    SendTVCommand(ChanModeDTV ? "DTUP    " : "CHUP    ");
-    RequestReopen();
+std::string RemoteCommands::ChannelModeCaption() const {
+    return digital_ ? "Current Channel Mode: DTV" : "Current Channel Mode: TV";
 }
 
-void frmMain::mnuChanDown_Click() {
-    SendTVCommand(ChanModeDTV ? "DTDW    " : "CHDW    ");
-    RequestReopen();
+CommandQueue::Job RemoteCommands::SendJob(std::string command) {
+    return [this, command = std::move(command)](const CommandQueue::Done& done) { Send(command, done); };
 }
 
-void frmMain::ToggleChannelMode() {
-    ChanModeDTV = !ChanModeDTV;
-    ApplyChannelModeCaption();
-    SendTVCommand(ChanModeDTV ? "IDTV    " : "ITVD    ");
-    RequestReopen();
+CommandQueue::Job RemoteCommands::JobFor(MenuAction action) {
+    using Done = CommandQueue::Done;
+    switch (action) {
+        case MenuAction::TvOff:
+            return SendJob("POWR0   ");
+        case MenuAction::Mute:
+            return SendJob("MUTE0   ");
+        case MenuAction::VolumeZero:
+            return SendJob("VOLM000 ");
+        case MenuAction::Teletext:
+            return SendJob("TEXT1   ");
+        case MenuAction::VolumeUp:
+            return [this](const Done& done) { StepVolume(kVolumeStep, done); };
+        case MenuAction::VolumeDown:
+            return [this](const Done& done) { StepVolume(-kVolumeStep, done); };
+        case MenuAction::ChannelUp:
+            return [this](const Done& done) { SendStep(digital_ ? "DTUP    " : "CHUP    ", done); };
+        case MenuAction::ChannelDown:
+            return [this](const Done& done) { SendStep(digital_ ? "DTDW    " : "CHDW    ", done); };
+        case MenuAction::ChangeChannelMode:
+            return [this](const Done& done) { ToggleChannelMode(done); };
+        case MenuAction::ChannelNumber:
+            return [this](const Done& done) { EnterChannelNumber(done); };
+        default:
+            return nullptr;
+    }
 }
 
-void frmMain::StepVolume(int16_t step) {
-    bool stepped = false;
-    try {
-        const std::optional<int16_t> current = TextToInt16(SendTVCommand("VOLM????"));
-        if (current && *current >= 0 && *current <= 100) {
-            int volume = *current + step;
-            if (volume > 100) volume = 100;
-            if (volume < 0) volume = 0;
-            SendTVCommand("VOLM" + ZeroPadded(volume, 3) + " ");
-            stepped = true;
+void RemoteCommands::Send(const std::string& command, const CommandQueue::Done& done) {
+    link_.Exchange(command, [done](const std::string& /*reply*/) { done(); });
+}
+
+void RemoteCommands::SendStep(const std::string& command, const CommandQueue::Done& done) {
+    link_.Exchange(command, [this, done](const std::string& /*reply*/) {
+        stepped_();
+        done();
+    });
+}
+
+void RemoteCommands::ToggleChannelMode(const CommandQueue::Done& done) {
+    digital_ = !digital_;
+    modeChanged_();
+    SendStep(digital_ ? "IDTV    " : "ITVD    ", done);
+}
+
+void RemoteCommands::StepVolume(int16_t step, const CommandQueue::Done& done) {
+    link_.Exchange("VOLM????", [this, step, done](const std::string& reply) {
+        const std::optional<int16_t> current = TextToInt16(reply);
+        if (!current || *current < 0 || *current > 100) {
+            notices_.Show("Could not retrieve current Volume value from TV.", "Kelvarin :: Error", done);
+            return;
         }
-    } catch (const std::exception&) {
-        stepped = false;
-    }
-    if (!stepped) {
-        ShowNoticeAndWait("Could not retrieve current Volume value from TV.", "Kelvarin :: Error");
-        return;
-    }
-    RequestReopen();
+        int volume = *current + step;
+        if (volume > 100) volume = 100;
+        if (volume < 0) volume = 0;
+        SendStep("VOLM" + ZeroPadded(volume, 3) + " ", done);
+    });
 }
 
 }  // namespace kelvarin

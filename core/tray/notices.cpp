@@ -1,41 +1,45 @@
-#include "core/app/frmMain.h"
+#include "core/tray/notices.h"
+
+#include <utility>
 
 namespace kelvarin {
 
-void frmMain::ShowNoticeAndWait(const std::string& text, const std::string& title) {
-    failureReported_ = true;
-    // Without an icon no balloon can show, and none would ever report its end.
-    if (!iconInTray_) {
+Notices::Notices(Platform& host, UserMessages& messages, IconShown iconShown)
+    : host_(host), messages_(messages), iconShown_(std::move(iconShown)) {}
+
+void Notices::Show(const std::string& text, const std::string& title, std::function<void()> then) {
+    messages_.NoteFailure();
+    // Without an icon no notice can show, and none would ever report its end; a desktop without a
+    // notification service would not either. The user sees a message box instead.
+    if (!iconShown_() || !host_.ShowNotice(Notice{title, text})) {
         host_.MessageBox(text, title, BoxIcon::Information);
+        then();
         return;
     }
-    NotifyIconData& record = Api.TrayIconData;
-    record.hIcon = picTray;
-    record.uFlags = NIF_MESSAGE | NIF_ICON;
-    Api.NotifyIcon(NIM_MODIFY);
-    // A shell that cannot show balloons (no notification service) would never report an end: the notice
-    // goes out as a message box instead, so that the user sees it.
-    if (!Api.ShowBalloon(text, title, NIIF_INFO, kNoticeTimeoutMs)) {
-        host_.MessageBox(text, title, BoxIcon::Information);
-        return;
-    }
-    BalloonOpen = true;
-    const double shown = host_.Clock();
-    do {
-        host_.ProcessPendingEvents();
-        host_.Sleep(500);
-        // The icon left the tray during the wait (settings restored), or the shell kept quiet too long.
-        if (BalloonOpen && (!iconInTray_ || host_.Clock() - shown >= kNoticeWaitLimitSeconds)) BalloonClosed();
-    } while (BalloonOpen);
+    open_ = true;
+    shownAt_ = host_.Clock();
+    waiting_.push_back(std::move(then));
+    host_.StartTimer(TimerId::NoticePass, kNoticePassMs);
 }
 
-void frmMain::BalloonClosed() {
-    BalloonOpen = false;
-    picTray = picTrayNormal;
-    NotifyIconData& record = Api.TrayIconData;
-    record.hIcon = picTray;
-    record.uFlags = NIF_MESSAGE | NIF_ICON;
-    Api.NotifyIcon(NIM_MODIFY);
+void Notices::Ended() { Close(); }
+
+void Notices::Close() {
+    open_ = false;
+    host_.EndNotice();
+}
+
+void Notices::PassElapsed() {
+    if (waiting_.empty()) return;
+    // The icon left the tray during the wait (settings restored), or the shell kept quiet too long.
+    if (open_ && (!iconShown_() || host_.Clock() - shownAt_ >= kNoticeWaitLimitSeconds)) Close();
+    if (open_) {
+        host_.StartTimer(TimerId::NoticePass, kNoticePassMs);
+        return;
+    }
+    std::vector<std::function<void()>> ended;
+    ended.swap(waiting_);
+    for (auto it = ended.rbegin(); it != ended.rend(); ++it) (*it)();
 }
 
 }  // namespace kelvarin

@@ -1,0 +1,65 @@
+// The program: the settings, the TV link, notices, the tray and the remote commands, wired together. A host
+// makes one App, calls Start, and delivers what the user and the system do to the event entries below, from
+// its event loop (see core/platform.h for the rule). Nothing here waits: a command in flight goes on when
+// its socket or its timer reports back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/command_line.h"
+#include "core/platform.h"
+#include "core/tray/tray_events.h"
+
+namespace kelvarin {
+
+class AppParts;
+
+class App {
+public:
+    App(Platform& host, CommandLineRequest request);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The program's start: the settings file, the command line, then the tray or the settings window.
+    void Start();
+
+    // --- the settings window ---
+    void AddressEdited(const std::string& text);
+    void PortEdited(const std::string& text);
+    void SaveSettingsClicked(bool ticked);
+    void StartAtSignInClicked(bool ticked);
+    void ApplyClicked();  // "Apply and minimize to tray"
+    [[noreturn]] void ExitClicked();
+    void AboutClicked();
+    void LoginClicked();
+    // The close button, or the system shutting down: ends without saving.
+    [[noreturn]] void WindowClosed();
+
+    // --- the tray ---
+    void TrayEventArrived(const TrayEvent& event);
+
+    // --- what the host was asked to watch ---
+    void TimerFired(TimerId id);
+    void SocketReady(tcp::SocketHandle socket);
+
+    // --- what a host may read ---
+    [[nodiscard]] const std::string& Address() const;
+    [[nodiscard]] const std::string& Port() const;
+    [[nodiscard]] bool SaveSettings() const;
+    [[nodiscard]] bool StartAtSignIn() const;
+    // The tray menu's lines as they stand (the channel mode's caption included).
+    [[nodiscard]] std::vector<MenuLine> TrayMenu() const;
+    [[nodiscard]] bool TrayIconShown() const;
+    // A failure was shown to the user: the exit status will be 1.
+    [[nodiscard]] bool FailureReported() const;
+    // A TV command is in flight or waiting to run.
+    [[nodiscard]] bool Busy() const;
+
+private:
+    std::unique_ptr<AppParts> parts_;
+};
+
+}  // namespace kelvarin

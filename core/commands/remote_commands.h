@@ -1,0 +1,54 @@
+// What each entry of the tray menu sends to the TV: fixed commands, the volume step (read, then set, within
+// 0..100), the channel mode and its commands, a channel by its number. Each is a job for the command queue.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/app/user_messages.h"
+#include "core/commands/command_queue.h"
+#include "core/link/tv_link.h"
+#include "core/platform.h"
+#include "core/tray/notices.h"
+#include "core/tray/tray_menu.h"
+
+namespace kelvarin {
+
+inline constexpr int16_t kVolumeStep = 5;
+
+class RemoteCommands {
+public:
+    // `stepped` runs after a stepping command (a volume or channel step, the channel mode) has gone out: the
+    // menu may open again. `modeChanged` runs when the channel mode's caption changed.
+    RemoteCommands(Platform& host, TvLink& link, Notices& notices, UserMessages& messages,
+                   std::function<void()> stepped, std::function<void()> modeChanged);
+
+    // The job for a menu action that talks to the TV; none for the others.
+    [[nodiscard]] CommandQueue::Job JobFor(MenuAction action);
+    // Sends the command as it is and ends; the command line's "/CMD=".
+    [[nodiscard]] CommandQueue::Job SendJob(std::string command);
+
+    [[nodiscard]] bool ChannelModeDigital() const { return digital_; }
+    void SetChannelModeDigital(bool digital) { digital_ = digital; }
+    // "Current Channel Mode: DTV" or "...: TV".
+    [[nodiscard]] std::string ChannelModeCaption() const;
+
+private:
+    void Send(const std::string& command, const CommandQueue::Done& done);
+    void SendStep(const std::string& command, const CommandQueue::Done& done);
+    void StepVolume(int16_t step, const CommandQueue::Done& done);
+    void ToggleChannelMode(const CommandQueue::Done& done);
+    void EnterChannelNumber(const CommandQueue::Done& done);
+    [[nodiscard]] Point ChannelNumberBoxPlace();
+
+    Platform& host_;
+    TvLink& link_;
+    Notices& notices_;
+    UserMessages& messages_;
+    std::function<void()> stepped_;
+    std::function<void()> modeChanged_;
+    bool digital_ = true;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,40 @@
+// The socket functions of the TV link. Plain values in and out; no state of their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelvarin::tcp {
+
+using SocketHandle = int32_t;  // 0: no connection
+
+// A TV that never answers must not hold the program longer than Windows' own default.
+inline constexpr int kConnectTimeoutMs = 21000;
+inline constexpr int kReceiveBufferSize = 4096;
+
+// Windows Sockets 2.2; 0 on success. Elsewhere there is nothing to start.
+int Startup();
+void Cleanup();
+
+// The first IPv4 address of the host in dotted form, or empty text. A host with a control character
+// is looked up nowhere and comes back as it is, for Connect to refuse: a failed connection.
+std::string ResolveHostAddress(const std::string& host);
+// A connected, non-blocking socket, or -1 (always for an address with a control character).
+SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
+// Closes a handle other than 0 and sets it to 0.
+void Close(SocketHandle& socket);
+// Shuts both directions down.
+void Shutdown(SocketHandle socket);
+// Bytes sent, or -1.
+int32_t Send(SocketHandle socket, const std::string& text);
+// 1 when a byte is waiting, else 0 (closed, failed or nothing yet).
+int32_t Peek(SocketHandle socket);
+// One read of at most 4096 bytes; empty text when it returned fewer than 2.
+std::string Receive(SocketHandle socket);
+// Waits up to timeoutMs for bytes to read or for the TV to hang up; true when a read will not block.
+bool WaitReadable(SocketHandle socket, int timeoutMs);
+// One read of at most 4096 bytes, each byte kept, appended to `into`. Gives the count; 0 when the TV has
+// closed the connection or the read failed; -1 when nothing is waiting yet.
+int32_t ReceiveInto(SocketHandle socket, std::string& into);
+
+}  // namespace kelvarin::tcp

@@ -1,0 +1,120 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/link/host_names.h"
+#include "core/link/tcp.h"
+
+namespace kelvarin::tcp {
+namespace {
+
+// Handle 0 means "no link", so a socket must never sit on descriptor 0 (a closed stdin frees it).
+int AwayFromZero(int fd) {
+    if (fd != 0) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
+// Polls one descriptor, taking a signal's interruption for nothing; true when it is ready.
+bool PollOne(int fd, short events, int timeoutMs) {
+    pollfd p{fd, events, 0};
+    int rc = 0;
+    do {
+        rc = poll(&p, 1, timeoutMs);
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0;
+}
+
+bool WaitConnected(int fd, int timeoutMs) {
+    if (!PollOne(fd, POLLOUT, timeoutMs)) return false;
+    int error = 0;
+    socklen_t len = sizeof error;
+    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+}
+
+}  // namespace
+
+int Startup() { return 0; }
+void Cleanup() {}
+
+std::string ResolveHostAddress(const std::string& host) {
+    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return *answer;
+    // A dotted address needs no resolver, and the resolver costs most of an exchange's CPU time.
+    in_addr numeric{};
+    char text[INET_ADDRSTRLEN] = {};
+    if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) return inet_ntop(AF_INET, &numeric, text, sizeof text);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    std::string dotted = DottedQuad(reinterpret_cast<const unsigned char*>(&in->sin_addr));
+    freeaddrinfo(found);
+    return dotted;
+}
+
+SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+    if (HasControlCharacter(dottedAddress)) return -1;
+    const int fd = AwayFromZero(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = inet_addr(dottedAddress.c_str());
+    // Connect without blocking so that the wait can be bounded.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const int rc = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    if (rc != 0 && !(errno == EINPROGRESS && WaitConnected(fd, timeoutMs))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void Close(SocketHandle& socket) {
+    if (socket != 0) close(socket);
+    socket = 0;
+}
+
+void Shutdown(SocketHandle socket) { shutdown(socket, SHUT_RDWR); }
+
+int32_t Send(SocketHandle socket, const std::string& text) {
+    // A TV that has hung up must not end the program with SIGPIPE.
+    return static_cast<int32_t>(send(socket, text.data(), text.size(), MSG_NOSIGNAL));
+}
+
+int32_t Peek(SocketHandle socket) {
+    char byte = 0;
+    return recv(socket, &byte, 1, MSG_PEEK) == 1 ? 1 : 0;
+}
+
+std::string Receive(SocketHandle socket) {
+    char buffer[kReceiveBufferSize];
+    const ssize_t n = recv(socket, buffer, sizeof buffer, 0);
+    if (n < 2) return {};
+    return {buffer, static_cast<std::size_t>(n)};
+}
+
+bool WaitReadable(SocketHandle socket, int timeoutMs) { return PollOne(socket, POLLIN, timeoutMs); }
+
+int32_t ReceiveInto(SocketHandle socket, std::string& into) {
+    char buffer[kReceiveBufferSize];
+    ssize_t n = 0;
+    do {
+        n = recv(socket, buffer, sizeof buffer, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : 0;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return static_cast<int32_t>(n);
+}
+
+}  // namespace kelvarin::tcp

@@ -1,0 +1,201 @@
+#include "core/link/tv_link.h"
+
+#include <utility>
+
+#include "core/link/frame.h"
+
+namespace kelvarin {
+namespace {
+
+constexpr const char* kErrorTitle = "Kelvarin :: Error";
+
+// The line end of the TV's "OK" to a login is not documented and may come late, in the reply window.
+// No reply begins with a line end, so the ones in front of the first read are the login's.
+std::string WithoutLeadingLineEnds(const std::string& read) {
+    const std::size_t start = read.find_first_not_of("\r\n");
+    return start == std::string::npos ? std::string() : read.substr(start);
+}
+
+}  // namespace
+
+TvLink::TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram)
+    : host_(host), notices_(notices), endpoint_(std::move(endpoint)), endProgram_(std::move(endProgram)) {}
+
+void TvLink::Exchange(const std::string& command, Done done) {
+    command_ = command;
+    done_ = std::move(done);
+    loggedIn_ = false;
+    step_ = Step::Connecting;
+    LoginStore& store = host_.TvLoginStore();
+    login_ = store.Load();
+    loginStored_ = login_.has_value();
+    const std::string problem = login_ ? std::string() : store.Problem();
+    if (!problem.empty()) {
+        notices_.Show(problem, kErrorTitle, [this] { Open(); });
+        return;
+    }
+    // A login that cannot go out as two lines: neither it nor the command is sent, and no link is opened.
+    if (login_ && FaultOf(*login_) != LoginTextFault::None) {
+        FinishAfterNotice(kUnsendableLogin, kErrorTitle, {});
+        return;
+    }
+    Open();
+}
+
+void TvLink::Open() {
+    CloseSocket();
+    const TvEndpoint endpoint = endpoint_();
+    // An empty address would be looked up as this computer's own; it counts as a failed connection.
+    const std::optional<uint16_t> port = ParsePort(endpoint.port);
+    const std::string address = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
+    if (!endpoint.address.empty() && address.empty()) {
+        notices_.Show(
+            "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
+            "powered on.",
+            kErrorTitle, [this] { endProgram_(); });
+        return;
+    }
+    socket_ = address.empty() || !port ? -1 : tcp::Connect(address, *port);
+    if (socket_ == -1) {
+        socket_ = 0;
+        // Without a link the exchange still takes its reply window, and no reply comes.
+        notices_.Show("Error connecting to TV.", kErrorTitle, [this] { SendCommand(); });
+        return;
+    }
+    if (login_) {
+        StartLogin();
+        return;
+    }
+    SendCommand();
+}
+
+void TvLink::StartLogin() {
+    loginLines_.emplace(*login_);
+    host_.WatchSocket(socket_);
+    AwaitText(Step::AwaitLoginPrompt, "Login:");
+}
+
+void TvLink::AwaitText(Step step, const char* text) {
+    step_ = step;
+    awaited_.emplace(text);
+    host_.StartTimer(TimerId::Exchange, kLoginStepMs);
+}
+
+void TvLink::SocketReady(tcp::SocketHandle socket) {
+    if (socket != socket_ || !awaited_) return;
+    std::string bytes;
+    const int32_t count = tcp::ReceiveInto(socket_, bytes);
+    if (count < 0) return;  // nothing after all
+    if (count == 0) {
+        LoginStepEnded(false);  // the TV hung up
+        return;
+    }
+    if (awaited_->Feed(bytes)) LoginStepEnded(true);
+}
+
+void TvLink::DeadlineReached() {
+    if (step_ == Step::ReplyWindow) {
+        CollectReply();
+        return;
+    }
+    if (awaited_) LoginStepEnded(false);
+}
+
+void TvLink::LoginStepEnded(bool seen) {
+    host_.StopTimer(TimerId::Exchange);
+    awaited_.reset();
+    const Step step = step_;
+    if (step == Step::AwaitLoginPrompt) {
+        // A TV without a login set takes the command at once.
+        if (!seen) {
+            host_.UnwatchSocket(socket_);
+            ForgetLogin();
+            SendCommand();
+            return;
+        }
+        tcp::Send(socket_, loginLines_->Name());
+        AwaitText(Step::AwaitPasswordPrompt, "Password:");
+        return;
+    }
+    if (seen && step == Step::AwaitPasswordPrompt) {
+        tcp::Send(socket_, loginLines_->Password());
+        loginLines_.reset();
+        AwaitText(Step::AwaitAcceptance, "OK");
+        return;
+    }
+    host_.UnwatchSocket(socket_);
+    loginLines_.reset();
+    if (login_) WipeSecret(login_->password);
+    if (!seen) {
+        tcp::Shutdown(socket_);
+        FinishAfterNotice("The TV did not accept the login name and password.", kErrorTitle, {});
+        return;
+    }
+    loggedIn_ = true;
+    SendCommand();
+}
+
+void TvLink::SendCommand() {
+    if (socket_ != 0) tcp::Send(socket_, BuildFrame(command_));
+    step_ = Step::ReplyWindow;
+    host_.StartTimer(TimerId::Exchange, kReplyWindowMs);
+}
+
+void TvLink::CollectReply() {
+    std::string reply;
+    // Without a login of ours, the TV took the command for a login name.
+    TextWatch loginPrompt("Login:");
+    for (bool first = true; socket_ != 0 && tcp::Peek(socket_) == 1; first = false) {
+        reply = tcp::Receive(socket_);
+        if (loggedIn_ && first) reply = WithoutLeadingLineEnds(reply);
+        if (!loginStored_) loginPrompt.Feed(reply);
+    }
+    if (socket_ != 0) tcp::Shutdown(socket_);
+    CloseSocket();
+    if (loginPrompt.Seen()) {
+        FinishAfterNotice("Your TV asks for a login. Enter its login name and password in Kelvarin's settings.",
+                          kErrorTitle, {});
+        return;
+    }
+    if (reply.compare(0, 3, "ERR") == 0) {
+        FinishAfterNotice("This command seems to be unsupported by your TV.", "Kelvarin :: Warning", reply);
+        return;
+    }
+    Finish(reply);
+}
+
+void TvLink::FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply) {
+    CloseSocket();
+    notices_.Show(text, title, [this, reply] { Finish(reply); });
+}
+
+void TvLink::Finish(const std::string& reply) {
+    ForgetLogin();
+    step_ = Step::Idle;
+    Done done = std::move(done_);
+    done_ = nullptr;
+    if (done) done(reply);
+}
+
+void TvLink::CloseSocket() {
+    if (socket_ == 0) return;
+    host_.UnwatchSocket(socket_);
+    tcp::Close(socket_);
+}
+
+void TvLink::Close() {
+    host_.StopTimer(TimerId::Exchange);
+    CloseSocket();
+    awaited_.reset();
+    ForgetLogin();
+    step_ = Step::Idle;
+    done_ = nullptr;
+}
+
+void TvLink::ForgetLogin() {
+    loginLines_.reset();
+    if (login_) WipeSecret(login_->password);
+    login_.reset();
+}
+
+}  // namespace kelvarin

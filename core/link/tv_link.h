@@ -1,0 +1,83 @@
+// The TV link: one command exchange at a time, each over a fresh TCP connection to the address and port the
+// settings hold at that moment. An exchange is a small state machine: it never waits, but goes on when its
+// socket is ready or its deadline has come (the host's Exchange timer), and when a notice it raised has ended.
+//
+//   login stored? ----------------------------+
+//   connect --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
+//   --> 0.2 s --> collect the reply (the last read) --> shut down, close --> done(reply)
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/link/login_store.h"
+#include "core/link/login_text.h"
+#include "core/link/tcp.h"
+#include "core/link/text_watch.h"
+#include "core/platform.h"
+#include "core/tray/notices.h"
+
+namespace kelvarin {
+
+// The address and port as the settings window's fields hold them.
+struct TvEndpoint {
+    std::string address;
+    std::string port;
+};
+
+inline constexpr uint32_t kReplyWindowMs = 200;
+// How long each step of the TV's login may take: its prompt, its password prompt, its acceptance.
+inline constexpr uint32_t kLoginStepMs = 1000;
+
+class TvLink {
+public:
+    using Done = std::function<void(const std::string& reply)>;
+    using Endpoint = std::function<TvEndpoint()>;
+
+    // `endProgram` runs when the address cannot be resolved, once its notice has ended.
+    TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram);
+
+    // Sends the command (cut or filled to eight characters) and hands the reply to `done`; the reply is empty
+    // when nothing usable came. One exchange at a time: the caller waits for `done` before the next.
+    void Exchange(const std::string& command, Done done);
+
+    void SocketReady(tcp::SocketHandle socket);
+    void DeadlineReached();
+    // The program unloads: the link is closed, whatever it was doing.
+    void Close();
+
+    [[nodiscard]] bool Busy() const { return step_ != Step::Idle; }
+    [[nodiscard]] tcp::SocketHandle Socket() const { return socket_; }
+
+private:
+    enum class Step { Idle, Connecting, AwaitLoginPrompt, AwaitPasswordPrompt, AwaitAcceptance, ReplyWindow };
+
+    void Open();
+    void StartLogin();
+    void AwaitText(Step step, const char* text);
+    void LoginStepEnded(bool seen);
+    void SendCommand();
+    void CollectReply();
+    void CloseSocket();
+    void ForgetLogin();
+    void Finish(const std::string& reply);
+    void FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply);
+
+    Platform& host_;
+    Notices& notices_;
+    Endpoint endpoint_;
+    std::function<void()> endProgram_;
+
+    Step step_ = Step::Idle;
+    tcp::SocketHandle socket_ = 0;
+    std::string command_;
+    std::optional<TvLogin> login_;
+    std::optional<LoginLines> loginLines_;  // the login as it goes on the wire, while it is being sent
+    bool loginStored_ = false;
+    bool loggedIn_ = false;
+    std::optional<TextWatch> awaited_;
+    Done done_;
+};
+
+}  // namespace kelvarin

@@ -1,35 +1,40 @@
 #include "platform/qt/tray_clicks.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace kelvarin::qt {
 
-TrayClicks::TrayClicks(Send send, int doubleClickMs)
-    : send_(std::move(send)), doubleClickMs_(static_cast<Stamp>(doubleClickMs)) {}
+TrayClicks::TrayClicks(Send send, int doubleClickMs, int doubleClickDistance)
+    : send_(std::move(send)),
+      doubleClickMs_(static_cast<Stamp>(doubleClickMs)),
+      doubleClickDistance_(doubleClickDistance) {}
 
 void TrayClicks::LeftPress(QPoint pointer, Stamp at) {
     if (lastPress_ == at) return;  // the same press, passed on again
-    if (SecondPressInTime(at)) {
-        SecondPress(at);
+    if (SecondPress(pointer, at)) {
+        Restore(at);
         return;
     }
     firstPress_ = lastPress_ = at;
+    firstPressAt_ = pointer;
     send_(MenuRequested{MouseButton::Left, {pointer.x(), pointer.y()}});
 }
 
-void TrayClicks::LeftPressOverIconOnMenu(Stamp at) {
+void TrayClicks::LeftPressOverIconOnMenu(QPoint pointer, Stamp at) {
     if (lastPress_ == at) return;
-    if (SecondPressInTime(at)) {
-        SecondPress(at);
+    if (SecondPress(pointer, at)) {
+        Restore(at);
         return;
     }
     firstPress_ = lastPress_ = at;
+    firstPressAt_ = pointer;
 }
 
 void TrayClicks::LeftDoubleClick(Stamp at) {
     // Its second press asked for the window already.
     if (lastPress_ == at && !firstPress_) return;
-    SecondPress(at);
+    Restore(at);
 }
 
 void TrayClicks::RightRelease(QPoint pointer) {
@@ -37,10 +42,13 @@ void TrayClicks::RightRelease(QPoint pointer) {
     send_(MenuRequested{MouseButton::Right, {pointer.x(), pointer.y()}});
 }
 
-// As Qt judges its double clicks.
-bool TrayClicks::SecondPressInTime(Stamp at) const { return firstPress_ && at - *firstPress_ < doubleClickMs_; }
+bool TrayClicks::SecondPress(QPoint pointer, Stamp at) const {
+    return firstPress_ && at - *firstPress_ < doubleClickMs_ &&
+           std::abs(pointer.x() - firstPressAt_.x()) < doubleClickDistance_ &&
+           std::abs(pointer.y() - firstPressAt_.y()) < doubleClickDistance_;
+}
 
-void TrayClicks::SecondPress(Stamp at) {
+void TrayClicks::Restore(Stamp at) {
     // A third press begins anew.
     firstPress_.reset();
     lastPress_ = at;

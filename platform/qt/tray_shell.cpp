@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <cstring>
 #include <utility>
 
@@ -36,7 +37,8 @@ TrayShell::TrayShell(QIcon icon, Send send, int noticeShownMs)
                  Post(ShellRestarted{});
              }}),
       notifications_([this](NoticeEndReason how) { EndNotice(how); }),
-      clicks_([this](const TrayEvent& event) { Post(event); }, QApplication::doubleClickInterval()) {
+      clicks_([this](const TrayEvent& event) { Post(event); }, QApplication::doubleClickInterval(),
+              QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
     noticeTimeout_.setSingleShot(true);
     // A coarse timer may fire 5% early or late; the end is due at the shown time.
     noticeTimeout_.setTimerType(Qt::PreciseTimer);
@@ -147,7 +149,7 @@ void TrayShell::WatchPressOnMenuOverIcon(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton || !icon_.geometry().contains(mouse->globalPosition().toPoint())) return;
     if (press) {
-        clicks_.LeftPressOverIconOnMenu(mouse->timestamp());
+        clicks_.LeftPressOverIconOnMenu(mouse->globalPosition().toPoint(), mouse->timestamp());
     } else {
         clicks_.LeftDoubleClick(mouse->timestamp());
     }

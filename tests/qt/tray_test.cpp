@@ -39,7 +39,7 @@ std::string Described(const TrayEvent& event) {
 }
 
 TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
-    // The double-click time is 400 ms; the numbers are the presses' time stamps.
+    // The double-click time is 400 ms and its distance 5 pixels; the last numbers are the presses' time stamps.
     struct Case {
         const char* name;
         std::function<void(TrayClicks&)> user;
@@ -61,17 +61,23 @@ TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
         {"the second press on the open menu, over the icon, asks for the window",
          [](TrayClicks& c) {
              c.LeftPress({5, 6}, 1000);
-             c.LeftPressOverIconOnMenu(1100);
+             c.LeftPressOverIconOnMenu({5, 6}, 1100);
              c.LeftDoubleClick(1100);
          },
          {"left menu at 5,6", "restore"}},
         {"a press that reaches the menu and then the icon counts once",
          [](TrayClicks& c) {
              c.LeftPress({5, 6}, 1000);
-             c.LeftPressOverIconOnMenu(1100);
+             c.LeftPressOverIconOnMenu({5, 6}, 1100);
              c.LeftPress({5, 6}, 1100);
          },
          {"left menu at 5,6", "restore"}},
+        {"a second press in time but as far as the double-click distance opens the menu again",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPress({10, 2}, 1100);
+         },
+         {"left menu at 5,6", "left menu at 10,2"}},
         {"a press once the double-click time is over opens the menu again",
          [](TrayClicks& c) {
              c.LeftPress({5, 6}, 1000);
@@ -87,7 +93,7 @@ TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
          {"left menu at 5,6", "restore", "left menu at 5,6"}},
         {"a press that closed a menu open for long, and one on the icon in time: a double click",
          [](TrayClicks& c) {
-             c.LeftPressOverIconOnMenu(9000);
+             c.LeftPressOverIconOnMenu({5, 6}, 9000);
              c.LeftPress({5, 6}, 9100);
              c.LeftDoubleClick(9100);
          },
@@ -95,7 +101,7 @@ TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
         {"a press that closes the menu out of time does nothing more",
          [](TrayClicks& c) {
              c.LeftPress({5, 6}, 1000);
-             c.LeftPressOverIconOnMenu(2000);
+             c.LeftPressOverIconOnMenu({5, 6}, 2000);
          },
          {"left menu at 5,6"}},
         {"Qt's double click on a press taken as a first one: the window too",
@@ -115,7 +121,7 @@ TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> sent;
-        TrayClicks clicks([&sent](const TrayEvent& e) { sent.push_back(Described(e)); }, 400);
+        TrayClicks clicks([&sent](const TrayEvent& e) { sent.push_back(Described(e)); }, 400, 5);
         c.user(clicks);
         EXPECT_EQ(sent, c.sent);
     }

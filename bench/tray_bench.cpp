@@ -173,19 +173,22 @@ public:
         if (!Start(c, &start)) return false;
         auto& runs = c.runs;
         runs["start_ms"].push_back(start * 1e3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Pause();
         runs["rss_start_mib"].push_back(c.ResidentMiB());
 
+        Pause();
         double sent = Click(1);
         std::optional<double> drawn = x_.MenuDrawn(5);
         if (!drawn) return Fail(c.name + ": no menu for a left press");
         runs["left_ms"].push_back((*drawn - sent) * 1e3);
         if (!Close()) return Fail(c.name + ": the menu stayed open");
 
+        Pause();
         sent = Click(3);
         drawn = x_.MenuDrawn(5);
         if (!drawn) return Fail(c.name + ": no menu for a right click");
         runs["right_ms"].push_back((*drawn - sent) * 1e3);
+        Pause();
         std::size_t from = heard_.Count();
         sent = x_.Key("6");
         const auto channel = heard_.WaitFor(from, 1, 5);
@@ -196,8 +199,10 @@ public:
         }
 
         tv_.SetVolume(kTvVolume);
+        Pause();
         Click(1);
         if (!x_.MenuDrawn(5)) return Fail(c.name + ": no menu for Volume Up");
+        Pause();
         from = heard_.Count();
         sent = x_.Key("3");
         drawn = x_.MenuDrawn(5);
@@ -209,13 +214,15 @@ public:
         runs["step_ms"].push_back((*drawn - sent) * 1e3);
         if (!Close()) return Fail(c.name + ": the re-opened menu stayed open");
 
+        Pause();
         Click(1);
         if (!x_.MenuDrawn(5)) return Fail(c.name + ": no menu for Settings...");
+        Pause();
         sent = x_.Key("s");
         const std::optional<double> mapped = x_.WindowMapped(kSettingsTitle, 5);
         if (!mapped) return Fail(c.name + ": no settings window");
         runs["settings_ms"].push_back((*mapped - sent) * 1e3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Pause();
         x_.Key("Return");  // "Apply and minimize to tray"
         if (!x_.WindowUnmapped(kSettingsTitle, 5)) return Fail(c.name + ": the settings window stayed");
         return End(c);
@@ -253,6 +260,9 @@ private:
         x_.Key("Escape");
         return x_.MenuGone(2);
     }
+    // Each timed action starts from a program at rest, as a person's next click or key comes a moment after the
+    // last one was answered.
+    static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
     // On the icon, a few pixels left and right of its centre by turns: two presses close in time and place are a
     // double click, and Qt delivers the second only as that.
     double Click(unsigned button) {

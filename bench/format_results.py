@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns the benchmark's JSON output and the idle line into the one table of bench/RESULTS.md.
+"""Turns the benchmark's JSON output and the idle line into the tables of bench/RESULTS.md.
 
 usage: format_results.py RESULTS.json "IDLE LINE" ["LOAD AVERAGE BEFORE"]
 """

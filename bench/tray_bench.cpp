@@ -331,7 +331,7 @@ void SideBySide(benchmark::State& state) {
             Contender& first = round % 2 == 0 ? kelvarin : minimal;
             Contender& second = round % 2 == 0 ? minimal : kelvarin;
             for (Contender* c : {&first, &second}) {
-                // The program saves its settings on the way to the tray: each round starts from the same file.
+                // Apply in the settings window saves the settings: each round starts from the same file.
                 folder.Write(kSettingsFileName, settings);
                 ok = ok && bench.Round(*c);
             }

@@ -24,6 +24,11 @@ void App::WindowClosed() { parts_->UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { parts_->tray.EventArrived(event); }
 
+void App::RemoteButtonClicked(RemoteButtonId id) { parts_->remote.ButtonClicked(id); }
+void App::RemoteKeyPressed(const RemoteKeyPress& press) { parts_->remote.KeyPressed(press); }
+void App::RemoteOnTopClicked(bool ticked) { parts_->remote.OnTopClicked(ticked); }
+void App::RemoteWindowClosed() { parts_->remote.Close(); }
+
 void App::TimerFired(TimerId id) {
     switch (id) {
         case TimerId::ReopenMenu:
@@ -34,6 +39,12 @@ void App::TimerFired(TimerId id) {
             break;
         case TimerId::NoticePass:
             parts_->notices.PassElapsed();
+            break;
+        case TimerId::ChannelDigits:
+            parts_->remote.DigitsDue();
+            break;
+        case TimerId::WakeWait:
+            parts_->powerOn.ProbeDue();
             break;
     }
 }
@@ -48,5 +59,6 @@ std::vector<MenuLine> App::TrayMenu() const { return TrayMenuLines(parts_->comma
 bool App::TrayIconShown() const { return parts_->tray.IconShown(); }
 bool App::FailureReported() const { return parts_->messages.FailureReported(); }
 bool App::Busy() const { return parts_->queue.Busy(); }
+bool App::RemoteWindowShown() const { return parts_->remote.Shown(); }
 
 }  // namespace kelvarin

@@ -10,6 +10,8 @@
 
 #include "core/app/command_line.h"
 #include "core/platform.h"
+#include "core/remote/remote_buttons.h"
+#include "core/remote/remote_keys.h"
 #include "core/tray/tray_events.h"
 
 namespace kelvarin {
@@ -41,6 +43,14 @@ public:
     // --- the tray ---
     void TrayEventArrived(const TrayEvent& event);
 
+    // --- the remote window ---
+    void RemoteButtonClicked(RemoteButtonId id);
+    // Only the keys of core/remote/remote_keys.h; the host's toolkit keeps every other.
+    void RemoteKeyPressed(const RemoteKeyPress& press);
+    void RemoteOnTopClicked(bool ticked);
+    // Its close button: the window goes, the program stays.
+    void RemoteWindowClosed();
+
     // --- what the host was asked to watch ---
     void TimerFired(TimerId id);
     void SocketReady(tcp::SocketHandle socket);
@@ -57,6 +67,7 @@ public:
     [[nodiscard]] bool FailureReported() const;
     // A TV command is in flight or waiting to run.
     [[nodiscard]] bool Busy() const;
+    [[nodiscard]] bool RemoteWindowShown() const;
 
 private:
     std::unique_ptr<AppParts> parts_;

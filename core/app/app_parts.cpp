@@ -37,13 +37,25 @@ AppParts::AppParts(Platform& platform, CommandLineRequest commandLine)
           platform, notices, messages, [this] { return TrayMenuLines(commands.ChannelModeCaption()); },
           [this](MenuAction action) { RunMenuAction(action); }, [this] { signIn.ShowState(); }),
       signIn(platform, settings, messages),
-      loginEntry(platform, messages) {}
+      loginEntry(platform, messages),
+      remoteSettings(platform, [this] { return settings.SaveSettings(); }),
+      powerOn(platform, link, notices, remoteSettings,
+              [this] {
+                  return TvEndpoint{settings.Address(), settings.Port()};
+              }),
+      remote(platform, link, queue, commands, powerOn, remoteSettings) {
+    link.SetObserver([this](const ExchangeRecord& record) {
+        remoteSettings.ExchangeEnded(record);
+        remote.ExchangeEnded(record);
+    });
+}
 
 void AppParts::Start() {
     settings.ShowSaveSettings();
     programFolder_ = host.ProgramFolder();
     host.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands.SetChannelModeDigital(settings.ReadFile(programFolder_)); });
+    SkipOnFailure([&] { remoteSettings.Read(programFolder_); });
     signIn.ShowState();
     if (tcp::Startup() != 0) {
         messages.ShowFailure("The TCP Stack could not be initialized.", "WinSock Error", BoxIcon::Warning);
@@ -53,23 +65,36 @@ void AppParts::Start() {
     if (request.autostart != AutostartSwitch::None) {
         signIn.ApplySwitch(request.autostart);
         // Only the entry was asked for: Kelvarin.ini is left as it is.
-        if (!request.hasCommand && !request.tray) UnloadAndEnd();
+        if (!request.hasCommand && !request.powerOn && !request.tray) UnloadAndEnd();
     }
     if ((request.login || request.forgetLogin) && !loginEntry.ApplySwitches(request)) UnloadAndEnd();
-    if (request.hasCommand) {
-        SendCommandLineCommand();
+    if (request.hasCommand || request.powerOn) {
+        RunCommandLine();
         return;
     }
     FinishStart();
 }
 
-void AppParts::SendCommandLineCommand() {
+// "/POWERON" first, then the "/CMD=" command, as one command of the queue.
+void AppParts::RunCommandLine() {
     queue.Run([this](const CommandQueue::Done& done) {
-        commands.SendJob(request.command)([this, done] {
+        const auto ended = [this, done] {
             done();
             if (!request.tray) ExitProgram();
             FinishStart();
-        });
+        };
+        const auto sendCommand = [this, ended] {
+            if (!request.hasCommand) {
+                ended();
+                return;
+            }
+            commands.SendJob(request.command)(ended);
+        };
+        if (request.powerOn) {
+            powerOn.Job()(sendCommand);
+            return;
+        }
+        sendCommand();
     });
 }
 
@@ -88,6 +113,9 @@ void AppParts::RunMenuAction(MenuAction action) {
         case MenuAction::ShowAbout:
             ShowAbout();
             return;
+        case MenuAction::OpenRemote:
+            remote.Open();
+            return;
         case MenuAction::Exit:
             ExitProgram();
         default:
@@ -99,6 +127,7 @@ void AppParts::RunMenuAction(MenuAction action) {
 void AppParts::ShowAbout() { host.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
 
 void AppParts::ExitProgram() {
+    remote.Unload();
     if (settings.SaveSettings() && !settings.WriteFile(programFolder_, commands.ChannelModeDigital())) {
         messages.ShowFailure("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
                              "Kelvarin Error", BoxIcon::Warning);
@@ -107,6 +136,7 @@ void AppParts::ExitProgram() {
 }
 
 void AppParts::UnloadAndEnd() {
+    powerOn.Close();
     link.Close();
     if (socketsStarted_) tcp::Cleanup();
     socketsStarted_ = false;

@@ -12,6 +12,9 @@
 #include "core/commands/remote_commands.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
+#include "core/remote/power_on.h"
+#include "core/remote/remote_settings.h"
+#include "core/remote/remote_window.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_controller.h"
 
@@ -38,9 +41,12 @@ public:
     TrayController tray;
     SignInEntry signIn;
     TvLoginEntry loginEntry;
+    RemoteSettings remoteSettings;
+    PowerOn powerOn;
+    RemoteWindow remote;
 
 private:
-    void SendCommandLineCommand();
+    void RunCommandLine();
     void FinishStart();
 
     std::string programFolder_;

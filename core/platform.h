@@ -34,9 +34,9 @@ enum class LoginAnswer { Cancelled, Store, Forget };
 
 // The core's one-shot timers. Starting one that runs starts it anew.
 enum class TimerId : uint8_t {
-    ReopenMenu,  // the menu opens again after a step chosen from a left-click menu
-    Exchange,    // the TV link's current deadline
-    NoticePass,  // the notice wait's pass
+    ReopenMenu,     // the menu opens again after a step chosen from a left-click menu
+    Exchange,       // the TV link's current deadline
+    NoticePass,     // the notice wait's pass
     ChannelDigits,  // the end of a channel number typed in the remote window
     WakeWait,       // the next look for a TV waking up
 };

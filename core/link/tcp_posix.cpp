@@ -38,7 +38,7 @@ ConnectProgress AwaitConnect(int fd, int timeoutMs) {
     int error = 0;
     socklen_t len = sizeof error;
     return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0 ? ConnectProgress::Connected
-                                                                                  : ConnectProgress::Failed;
+                                                                                 : ConnectProgress::Failed;
 }
 
 }  // namespace

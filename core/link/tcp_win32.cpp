@@ -57,8 +57,7 @@ SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     addr.sin_addr.s_addr = inet_addr(dottedAddress.c_str());
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
-    if (connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 &&
-        WSAGetLastError() != WSAEWOULDBLOCK) {
+    if (connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
         closesocket(s);
         return -1;
     }

@@ -37,9 +37,9 @@ enum class ExchangeMode {
 
 // What an exchange that has ended leaves behind, for those who keep what the TV said.
 struct ExchangeRecord {
-    std::string command;  // as sent, eight characters
-    std::string reply;    // empty when nothing usable came
-    std::string address;  // the TV's address, dotted; empty when it could not be looked up
+    std::string command;   // as sent, eight characters
+    std::string reply;     // empty when nothing usable came
+    std::string address;   // the TV's address, dotted; empty when it could not be looked up
     bool reached = false;  // a connection to the TV was open when the command went out
 };
 // How long each step of the TV's login may take: its prompt, its password prompt, its acceptance.

@@ -1,7 +1,7 @@
 #include "core/remote/remote_buttons.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 namespace kelvarin {
 namespace {
@@ -17,7 +17,7 @@ constexpr RemoteAction Special(Kind kind, const char* command = "") { return {ki
 // The remote keys' codes (RCKY) follow the TVs' manuals' table: 38 the menu, then from 40 up, down, left, right,
 // OK and return. The inputs' numbers (IAVD) are those most manuals list; some models number them otherwise.
 // clang-format off
-const std::array<RemoteButton, 39> kButtons = {{
+const RemoteButton kButtons[] = {
     {PowerOn, "Power on", "Power on", "Turn the TV on", 0, 0, 1, RemoteKey::P, false, Special(Kind::PowerOn)},
     {PowerOff, "Power off", "Power off", "Turn the TV off (standby)", 0, 2, 1, RemoteKey::P, true, Tray(MenuAction::TvOff)},
     {Input, "Input", "Next input", "The next input", 1, 0, 1, RemoteKey::I, false, Send("ITGD    ")},
@@ -57,7 +57,7 @@ const std::array<RemoteButton, 39> kButtons = {{
     {AllowNetworkPowerOn, "Allow turning on over the network", "Allow turning on over the network",
      "Lets \"Power on\" reach the TV in standby (sends RSPW2; the TV must be on). The TV then uses more power in standby.",
      14, 0, 3, RemoteKey::None, false, Send("RSPW2   ")},
-}};
+};
 // clang-format on
 
 }  // namespace
@@ -65,20 +65,21 @@ const std::array<RemoteButton, 39> kButtons = {{
 std::span<const RemoteButton> RemoteButtonTable() { return kButtons; }
 
 const RemoteButton* FindRemoteButton(RemoteButtonId id) {
-    const auto* found = std::find_if(kButtons.begin(), kButtons.end(), [id](const auto& b) { return b.id == id; });
-    return found == kButtons.end() ? nullptr : &*found;
+    const auto* found =
+        std::find_if(std::begin(kButtons), std::end(kButtons), [id](const auto& b) { return b.id == id; });
+    return found == std::end(kButtons) ? nullptr : &*found;
 }
 
 const RemoteButton* RemoteButtonForKey(RemoteKey key, bool shift) {
     if (key == RemoteKey::None) return nullptr;
-    const auto* found = std::find_if(kButtons.begin(), kButtons.end(),
+    const auto* found = std::find_if(std::begin(kButtons), std::end(kButtons),
                                      [key, shift](const auto& b) { return b.key == key && b.shift == shift; });
-    return found == kButtons.end() ? nullptr : &*found;
+    return found == std::end(kButtons) ? nullptr : &*found;
 }
 
 std::vector<RemoteButtonView> RemoteButtonViews() {
     std::vector<RemoteButtonView> views;
-    views.reserve(kButtons.size());
+    views.reserve(std::size(kButtons));
     for (const RemoteButton& b : kButtons) {
         std::string tooltip = b.description;
         if (b.key != RemoteKey::None) tooltip += " (" + RemoteKeyName(b.key, b.shift) + ")";

@@ -98,8 +98,8 @@ struct RemoteButtonView {
 inline constexpr int kRemoteColumns = 3;
 // For hosts that place the buttons themselves: a cell of the grid and the gaps, in pixels at 96 dots per inch.
 inline constexpr int kRemoteButtonWidth = 96;
-inline constexpr int kRemoteButtonHeight = 28;
-inline constexpr int kRemoteGap = 6;
+inline constexpr int kRemoteButtonHeight = 26;
+inline constexpr int kRemoteGap = 5;
 
 std::span<const RemoteButton> RemoteButtonTable();
 // Null for an id the table does not hold.

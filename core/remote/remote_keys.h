@@ -31,12 +31,14 @@ enum class RemoteKey : uint8_t {
     Digit7,
     Digit8,
     Digit9,
-    D,
+    D,  // the letters come last: see IsLetterKey
     I,
     M,
     P,
     T,
 };
+
+constexpr bool IsLetterKey(RemoteKey key) { return key >= RemoteKey::D; }
 
 struct RemoteKeyPress {
     RemoteKey key = RemoteKey::None;

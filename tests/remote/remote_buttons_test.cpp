@@ -2,6 +2,7 @@
 // the tray menu's queue and exchange, and the menu never opened again by a step taken in the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -188,13 +189,16 @@ TEST(RemoteButtons, TheTableHoldsEachIdKeyAndPlaceOnce) {
     }
     const std::vector<RemoteButtonView> views = RemoteButtonViews();
     ASSERT_EQ(views.size(), RemoteButtonTable().size());
-    EXPECT_EQ(views.front().tooltip, "Turn the TV on (P)");
-    EXPECT_EQ(views[1].tooltip, "Turn the TV off (standby) (Shift+P)");
-    const RemoteButtonView& volume = views[23];
-    EXPECT_EQ(volume.caption, "Volume +");
-    EXPECT_EQ(volume.accessibleName, "Volume up");
-    EXPECT_EQ(volume.tooltip, "Volume up (+)");
-    EXPECT_EQ(views[17].tooltip, "Up (Up arrow)");
+    const auto view = [&views](RemoteButtonId id) {
+        return *std::find_if(views.begin(), views.end(), [id](const RemoteButtonView& v) { return v.id == id; });
+    };
+    EXPECT_EQ(views.front().tooltip, "Turn the TV on (P)") << "Tab starts at the top left";
+    EXPECT_EQ(view(PowerOff).tooltip, "Turn the TV off (standby) (Shift+P)");
+    EXPECT_EQ(view(VolumeUp).caption, "Volume +");
+    EXPECT_EQ(view(VolumeUp).accessibleName, "Volume up");
+    EXPECT_EQ(view(VolumeUp).tooltip, "Volume up (+)");
+    EXPECT_EQ(view(Up).tooltip, "Up (Up arrow)");
+    EXPECT_EQ(view(InputHdmi1).tooltip, "Switch to HDMI 1 (input 1)") << "no key, no brackets";
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// Whether what a host sent on the IP-control port sounds like the TV: its login prompt, or a short line
+// ended by CR in answer to the probe's query.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvarin::discovery {
+
+// The harmless query the probe sends to a host that greets with nothing: the model's name.
+inline constexpr const char* kProbeQuery = "MNRD1   \r";
+
+enum class ProbeAnswer { Incomplete, Tv, NotTv };
+
+struct ProbeReading {
+    ProbeAnswer answer = ProbeAnswer::Incomplete;
+    std::string model;  // the query's answer when it gave one
+};
+
+ProbeReading ReadProbeAnswer(std::string_view received);
+
+}  // namespace kelvarin::discovery

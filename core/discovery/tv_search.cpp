@@ -370,7 +370,9 @@ private:
         if (Done(now)) {
             state_ = State::Ended;
             CloseEverything();
-            listener_.SearchEnded(summary_);  // the search may be gone after this
+            // A copy on the stack: the search may be gone before the listener returns.
+            const SearchSummary summary = summary_;
+            listener_.SearchEnded(summary);
             return;
         }
         std::optional<double> next;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/console/console_host.h"
+#ifdef KELVARIN_WITH_FIND
+#include "platform/main/find_module.h"
+#endif
 #ifdef KELVARIN_WITH_QT
 #include "core/app/command_line.h"
 #include "platform/main/desktop_module.h"
@@ -25,6 +28,9 @@ bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+#ifdef KELVARIN_WITH_FIND
+    if (kelvarin::AsksToFind(arguments)) return kelvarin::RunFind(argc, argv);
+#endif
 #ifdef KELVARIN_WITH_QT
     if (EndsWithoutShowing(kelvarin::ParseCommandLine(kelvarin::JoinArguments(arguments)))) {
         const char* program = argv[0];

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/tvsim/announce_options.h"
 #include "tools/tvsim/exchange_log.h"
 #include "tools/tvsim/simulated_tv.h"
 
@@ -66,7 +67,7 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
 }
 
 // The options, or nothing after a message on stderr.
-std::optional<Options> ParseCommandLine(int argc, char** argv) {
+std::optional<Options> ParseCommandLine(int argc, char** argv, kelvarin::tvsim::AnnounceRequest& announce) {
     Options options;
     options.port = kDefaultPort;
     LoginSetting login;
@@ -75,6 +76,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
     bool loginShaped = false;  // an option that only a login mode takes
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
+        if (kelvarin::tvsim::TakeAnnounceFlag(name, announce)) continue;
         if (name == "--split-prompts" || name == "--close-after-prompt") {
             (name == "--split-prompts" ? login.splitPrompts : login.closeAfterPrompt) = true;
             loginShaped = true;
@@ -85,6 +87,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
             return std::nullopt;
         }
         const std::string_view value = argv[++i];
+        if (const auto taken = kelvarin::tvsim::TakeAnnounceOption(name, value, announce);
+            taken != kelvarin::tvsim::OptionTaken::No) {
+            if (taken == kelvarin::tvsim::OptionTaken::Yes) continue;
+            std::fprintf(stderr, "kelvarin-tvsim: bad value for %s: %s\n", argv[i - 1], argv[i]);
+            return std::nullopt;
+        }
         std::optional<int> number;
         if (name == "--bind") {
             options.bindAddress = value;
@@ -159,10 +167,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kelvarin::tvsim::kAnnounceUsage, stdout);
             return 0;
         }
     }
-    std::optional<Options> options = ParseCommandLine(argc, argv);
+    kelvarin::tvsim::AnnounceRequest announce;
+    std::optional<Options> options = ParseCommandLine(argc, argv, announce);
     if (!options) return 2;
     options->onExchange = [](const kelvarin::tvsim::Exchange& exchange) {
         const std::lock_guard lock(outputMutex);
@@ -187,6 +197,12 @@ int main(int argc, char** argv) {
         std::unique_lock starting(outputMutex);
         const kelvarin::tvsim::SimulatedTv tv(*options);
         PrintLine("kelvarin-tvsim listening on " + options->bindAddress + ":" + std::to_string(tv.Port()));
+        std::optional<kelvarin::tvsim::Announcement> announcement;
+        if (announce.on) {
+            announcement.emplace(options->bindAddress, announce.options);
+            PrintLine("kelvarin-tvsim announcing " + announcement->Description().Url() + " to searches on " +
+                      announce.options.ssdp.group + ":" + std::to_string(announce.options.ssdp.port));
+        }
         starting.unlock();
         int received = 0;
         sigwait(&stopSignals, &received);

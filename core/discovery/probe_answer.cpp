@@ -18,10 +18,14 @@ bool IsPrintableLine(std::string_view line) {
 
 }  // namespace
 
-ProbeReading ReadProbeAnswer(std::string_view received) {
+ProbeReading ReadProbeAnswer(std::string_view received, bool queried) {
     const std::string_view head = received.substr(0, kLookedAt);
     if (head.find("Login:") != std::string_view::npos || head.find("Password:") != std::string_view::npos) {
         return {ProbeAnswer::Tv, {}};
+    }
+    if (!queried) {
+        const bool lineEnded = head.find_first_of("\r\n") != std::string_view::npos;
+        return {lineEnded || received.size() >= kLookedAt ? ProbeAnswer::NotTv : ProbeAnswer::Incomplete, {}};
     }
     const std::size_t cr = head.find('\r');
     if (cr == std::string_view::npos) {

@@ -1,5 +1,6 @@
 // Whether what a host sent on the IP-control port sounds like the TV: its login prompt, or a short line
-// ended by CR in answer to the probe's query.
+// ended by CR in answer to the probe's query. A TV without a login says nothing until asked, so a line that
+// comes unasked (a banner) is some other server's.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ struct ProbeReading {
     std::string model;  // the query's answer when it gave one
 };
 
-ProbeReading ReadProbeAnswer(std::string_view received);
+// `queried`: the probe's query has gone out.
+ProbeReading ReadProbeAnswer(std::string_view received, bool queried);
 
 }  // namespace kelvarin::discovery

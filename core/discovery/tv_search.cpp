@@ -60,7 +60,7 @@ public:
         const std::optional<Ipv4> group = ParseDottedQuad(options_.group);
         group_ = group.value_or(0);
         for (const net::LocalInterface& interface : net::UpInterfaces()) {
-            if (!Chosen(interface)) continue;
+            if (!Chosen(interface) || Known(interface)) continue;
             interfaces_.push_back(interface);
             if (!interface.multicast || !group) continue;
             net::SocketHandle handle = net::OpenSearchSocket(interface.address, options_.multicastHops);
@@ -73,7 +73,8 @@ public:
         listenEnd_ = sockets_.empty() ? start_ : start_ + options_.listenMs / 1000.0;
         probeAt_ = sockets_.empty() ? start_ : start_ + options_.probeAfterMs / 1000.0;
         SendRound(kFirstRound);
-        Settle();
+        // Nothing is reported and nothing ends from inside Start: the first tick comes at once.
+        loop_.WakeAfter(0);
     }
 
     void Cancel() {
@@ -88,10 +89,6 @@ public:
         if (state_ != State::Running) return;
         const double now = loop_.Now();
         if (rounds_ == 1 && now >= start_ + options_.repeatMs / 1000.0) SendRound(kSecondRound);
-        if (!probeDecided_ && now >= probeAt_) {
-            probeDecided_ = true;
-            if (options_.probe && claimed_.empty()) probeTargets_ = ProbeTargets(interfaces_);
-        }
         if (now >= listenEnd_) CloseSearchSockets();
         for (std::size_t i = 0; i < fetches_.size();) {
             if (now >= fetches_[i].deadline) {
@@ -174,6 +171,7 @@ private:
         Stage stage = Stage::Connecting;
         double deadline = 0;
         std::string received;
+        bool queried = false;
         DeviceDescription description;
         Judgement judgement = Judgement::NotTv;
         bool portOpen = false;
@@ -191,6 +189,27 @@ private:
                    options_.interfaces.end();
         }
         return !interface.loopback || options_.includeLoopback;
+    }
+
+    // Another address of an interface already chosen, in the same subnet: searching from it too would only
+    // ask the same devices twice.
+    [[nodiscard]] bool Known(const net::LocalInterface& interface) const {
+        return std::any_of(interfaces_.begin(), interfaces_.end(), [&interface](const net::LocalInterface& known) {
+            return known.name == interface.name &&
+                   SubnetOf(known.address, known.prefixLength).Contains(interface.address) &&
+                   known.prefixLength == interface.prefixLength;
+        });
+    }
+
+    // The probe is for when the search found nothing: it waits for the descriptions under way, so that a
+    // slow TV is found as itself.
+    void DecideProbe(double now) {
+        if (probeDecided_ || now < probeAt_) return;
+        const bool checking = std::any_of(connections_.begin(), connections_.end(),
+                                          [](const Connection& c) { return c.purpose == Purpose::PortCheck; });
+        if (!waiting_.empty() || !fetches_.empty() || !portChecks_.empty() || checking) return;
+        probeDecided_ = true;
+        if (options_.probe && claimed_.empty()) probeTargets_ = ProbeTargets(interfaces_);
     }
 
     template <std::size_t N>
@@ -270,7 +289,7 @@ private:
         }
         const int32_t n = tcp::ReceiveInto(connection.handle, connection.received);
         if (n < 0) return false;
-        connection.reading = ReadProbeAnswer(connection.received);
+        connection.reading = ReadProbeAnswer(connection.received, connection.queried);
         return n == 0 || connection.reading.answer != ProbeAnswer::Incomplete;
     }
 
@@ -279,7 +298,10 @@ private:
         if (connection.stage == Stage::Greeting) {
             connection.stage = Stage::Answer;
             connection.deadline = now + options_.answerMs / 1000.0;
-            if (connection.received.empty()) tcp::Send(connection.handle, kProbeQuery);
+            if (connection.received.empty()) {
+                tcp::Send(connection.handle, kProbeQuery);
+                connection.queried = true;
+            }
             return false;
         }
         return true;
@@ -291,7 +313,10 @@ private:
         if (connection.handle >= 0) loop_.Unwatch(connection.handle);
         net::Close(connection.handle);
         if (connection.purpose == Purpose::PortCheck) {
-            if (!connection.portOpen && connection.judgement != Judgement::Tv) return;
+            if (!connection.portOpen && connection.judgement != Judgement::Tv) {
+                ++summary_.devicesNotTv;
+                return;
+            }
             FoundTv tv = Described(connection.address, connection.description);
             if (connection.portOpen) tv.port = options_.controlPort;
             Report(connection.address, std::move(tv));
@@ -359,6 +384,7 @@ private:
 
     // After each delivery: more work started, the TVs found reported, then the end or the next wake.
     void Settle() {
+        DecideProbe(loop_.Now());
         Pump();
         while (!toReport_.empty() && state_ == State::Running) {
             const FoundTv tv = std::move(toReport_.front());
@@ -379,7 +405,7 @@ private:
         const auto consider = [&next](double at) { next = next ? std::min(*next, at) : at; };
         if (!sockets_.empty()) consider(listenEnd_);
         if (rounds_ == 1) consider(start_ + options_.repeatMs / 1000.0);
-        if (!probeDecided_) consider(probeAt_);
+        if (!probeDecided_ && loop_.Now() < probeAt_) consider(probeAt_);
         for (const Fetch& fetch : fetches_) consider(fetch.deadline);
         for (const Connection& connection : connections_) consider(connection.deadline);
         // Everything waiting has a deadline of its own; this only keeps a slip from stopping the search.

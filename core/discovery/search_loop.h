@@ -20,8 +20,9 @@ public:
     // The one timer: TimerFired once, `ms` from now. Setting it again replaces the earlier one.
     virtual void WakeAfter(uint32_t ms) = 0;
     virtual void StopWaking() = 0;
-    // SocketReady(socket) whenever the socket is ready that way, until unwatched. A socket is watched one way
-    // at a time; watching it again changes the way.
+    // SocketReady(socket) whenever the socket is ready that way, until unwatched; Writable also when a
+    // connect under way failed (Windows reports that apart). A socket is watched one way at a time; watching
+    // it again changes the way.
     virtual void Watch(tcp::SocketHandle socket, Readiness readiness) = 0;
     virtual void Unwatch(tcp::SocketHandle socket) = 0;
     // Seconds with fractions, steadily increasing.

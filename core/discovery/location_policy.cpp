@@ -39,12 +39,22 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view text) {
     const std::optional<Ipv4> address = ParseDottedQuad(host);
     if (!address) return std::nullopt;
     url.host = *address;
-    if (!rest.empty()) url.path = rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
+    if (!rest.empty()) {
+        std::string path;
+        if (rest.front() != '/') path.push_back('/');
+        path.append(rest.data(), rest.size());
+        url.path = std::move(path);
+    }
     return url;
 }
 
 std::string UrlText(const HttpUrl& url) {
-    return "http://" + DottedQuad(url.host) + ":" + std::to_string(url.port) + url.path;
+    std::string text = "http://";
+    text += DottedQuad(url.host);
+    text += ':';
+    text += std::to_string(url.port);
+    text += url.path;
+    return text;
 }
 
 LocationVerdict CheckLocation(std::string_view location, Ipv4 sender, const net::LocalInterface& arrivedOn,

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/qt_find/find_lines.h"
+#include "core/discovery/find_lines.h"
 #include "platform/qt_find/tv_finder.h"
 
 extern "C" __attribute__((visibility("default"))) int kelvarin_find_tvs(int argc, char** argv) noexcept {
@@ -15,12 +15,12 @@ extern "C" __attribute__((visibility("default"))) int kelvarin_find_tvs(int argc
         int found = 0;
         QObject::connect(&finder, &kelvarin::qt::TvFinder::Found, [&found](const kelvarin::discovery::FoundTv& tv) {
             ++found;
-            std::fputs(kelvarin::qt::FoundLine(tv).c_str(), stdout);
+            std::fputs(kelvarin::discovery::FoundLine(tv).c_str(), stdout);
             std::fflush(stdout);
         });
         QObject::connect(&finder, &kelvarin::qt::TvFinder::Ended,
                          [&found](const kelvarin::discovery::SearchSummary& summary) {
-                             if (found == 0) std::fputs(kelvarin::qt::NothingFoundText(summary).c_str(), stderr);
+                             if (found == 0) std::fputs(kelvarin::discovery::NothingFoundText(summary).c_str(), stderr);
                              QCoreApplication::exit(found > 0 ? 0 : 1);
                          });
         finder.Start();

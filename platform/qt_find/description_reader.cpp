@@ -5,29 +5,9 @@
 #include <QXmlStreamReader>
 #include <string>
 
-#include "core/discovery/ssdp_message.h"
+#include "core/discovery/description_fields.h"
 
 namespace kelvarin::qt {
-namespace {
-
-std::string FieldText(const QString& text) {
-    std::string utf8 = text.left(static_cast<qsizetype>(discovery::kDescriptionFieldLimit)).toStdString();
-    if (utf8.size() > discovery::kDescriptionFieldLimit) utf8.resize(discovery::kDescriptionFieldLimit);
-    return utf8;
-}
-
-// The field of the root device that an element of it holds; null for any other element.
-std::string* RootField(discovery::DeviceDescription& description, QStringView name) {
-    if (name == u"deviceType") return &description.deviceType;
-    if (name == u"friendlyName") return &description.friendlyName;
-    if (name == u"manufacturer") return &description.manufacturer;
-    if (name == u"modelName") return &description.modelName;
-    if (name == u"modelNumber") return &description.modelNumber;
-    if (name == u"UDN") return &description.udn;
-    return nullptr;
-}
-
-}  // namespace
 
 std::optional<discovery::DeviceDescription> ReadDescription(const QByteArray& xml) {
     QXmlStreamReader reader(xml);
@@ -43,18 +23,19 @@ std::optional<discovery::DeviceDescription> ReadDescription(const QByteArray& xm
         }
         if (token != QXmlStreamReader::StartElement) continue;
         const QString name = reader.name().toString();
+        const std::string element = name.toStdString();
         if (open.isEmpty() && name != u"root") return std::nullopt;
         const bool inRootDevice = open.size() == 2 && open[1] == u"device";
         if (open.size() == 1 && name == u"device") rootDeviceSeen = true;
-        std::string* field = inRootDevice ? RootField(description, name) : nullptr;
-        if (field != nullptr || name == u"deviceType" || name == u"serviceType") {
+        std::string* field = inRootDevice ? discovery::RootDeviceField(description, element) : nullptr;
+        if (field != nullptr || discovery::IsTypeElement(element)) {
             // Reads up to and with the end element, so the element is never pushed.
-            const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-            if (field != nullptr && field->empty()) *field = FieldText(text);
-            if (text == QLatin1String(discovery::kIpControlDeviceType) ||
-                text == QLatin1String(discovery::kIpControlServiceType)) {
-                description.ipControl = true;
-            }
+            const std::string text = reader.readElementText(QXmlStreamReader::SkipChildElements)
+                                         .trimmed()
+                                         .left(static_cast<qsizetype>(discovery::kDescriptionFieldLimit))
+                                         .toStdString();
+            if (discovery::IsIpControlType(text)) description.ipControl = true;
+            if (field != nullptr) discovery::TakeField(*field, text);
             continue;
         }
         open.append(name);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/discovery/ssdp_message.h"
+#include "core/discovery/description_fields.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -46,16 +46,6 @@ std::wstring_view Trimmed(std::wstring_view text) {
     return text;
 }
 
-std::string* RootField(discovery::DeviceDescription& description, std::wstring_view name) {
-    if (name == L"deviceType") return &description.deviceType;
-    if (name == L"friendlyName") return &description.friendlyName;
-    if (name == L"manufacturer") return &description.manufacturer;
-    if (name == L"modelName") return &description.modelName;
-    if (name == L"modelNumber") return &description.modelNumber;
-    if (name == L"UDN") return &description.udn;
-    return nullptr;
-}
-
 // XmlLite is part of every Windows since Vista; mingw-w64 ships no import library for it.
 using CreateReader = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 
@@ -67,15 +57,6 @@ CreateReader ReaderFactory() {
                    : nullptr;
     }();
     return factory;
-}
-
-bool Names(std::wstring_view text, const char* ascii) {
-    const std::string_view expected(ascii);
-    if (text.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != static_cast<wchar_t>(expected[i])) return false;
-    }
-    return true;
 }
 
 // The element whose text is being collected: a field of the root device, or a type anywhere.
@@ -104,17 +85,9 @@ std::optional<discovery::DeviceDescription> ReadDescription(std::string_view xml
     std::vector<std::wstring> open;
     std::optional<Capture> capture;
     const auto finish = [&description](Capture& done) {
-        const std::wstring_view text = Trimmed(done.text);
-        if (done.field != nullptr && done.field->empty()) {
-            *done.field = Utf8(text.substr(0, discovery::kDescriptionFieldLimit));
-            if (done.field->size() > discovery::kDescriptionFieldLimit) {
-                done.field->resize(discovery::kDescriptionFieldLimit);
-            }
-        }
-        if (done.type &&
-            (Names(text, discovery::kIpControlDeviceType) || Names(text, discovery::kIpControlServiceType))) {
-            description.ipControl = true;
-        }
+        const std::string text = Utf8(Trimmed(done.text));
+        if (done.type && discovery::IsIpControlType(text)) description.ipControl = true;
+        if (done.field != nullptr) discovery::TakeField(*done.field, text);
     };
     XmlNodeType type = XmlNodeType_None;
     HRESULT result = S_OK;
@@ -132,9 +105,10 @@ std::optional<discovery::DeviceDescription> ReadDescription(std::string_view xml
             }
             const bool inRootDevice = open.size() == 2 && open[1] == L"device";
             if (open.size() == 1 && name == L"device") rootDeviceSeen = true;
-            std::string* field = inRootDevice ? RootField(description, name) : nullptr;
-            if (field != nullptr || name == L"deviceType" || name == L"serviceType") {
-                Capture started{0, field, name == L"deviceType" || name == L"serviceType", {}};
+            const std::string element = Utf8(name);
+            std::string* field = inRootDevice ? discovery::RootDeviceField(description, element) : nullptr;
+            if (field != nullptr || discovery::IsTypeElement(element)) {
+                Capture started{0, field, discovery::IsTypeElement(element), {}};
                 if (empty) {
                     finish(started);
                 } else {

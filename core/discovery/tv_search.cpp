@@ -209,7 +209,7 @@ private:
                                           [](const Connection& c) { return c.purpose == Purpose::PortCheck; });
         if (!waiting_.empty() || !fetches_.empty() || !portChecks_.empty() || checking) return;
         probeDecided_ = true;
-        if (options_.probe && claimed_.empty()) probeTargets_ = ProbeTargets(interfaces_);
+        if (options_.probe && reported_.empty()) probeTargets_ = ProbeTargets(interfaces_);
     }
 
     template <std::size_t N>

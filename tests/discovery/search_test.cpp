@@ -164,6 +164,21 @@ TEST(Search, ProbeFindsTvsThatDoNotAnswerSsdpAndLeavesTheirLoginAlone) {
     EXPECT_EQ(silent.Control().Received(), std::vector<std::string>{"MNRD1   "});
 }
 
+TEST(Search, ProbesWhenTheDevicesDescribedWereNoTvs) {
+    REQUIRE_TEST_NETWORK();
+    tvsim::AnnounceOptions renderer;
+    renderer.device.deviceType = kRenderer;
+    renderer.device.serviceType = "";
+    TestTv sharpRenderer(2, {.controlPortOpen = false, .announce = renderer});  // its control port closed
+    TestTv quiet(3, {.announce = std::nullopt});
+    const SearchRun run = RunSearch(TestSearchOptions(quiet.ControlPort()));
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.found.size(), 1u);
+    EXPECT_EQ(run.found[0].address, "192.168.77.3");
+    EXPECT_EQ(run.found[0].foundBy, FoundBy::Probe);
+    EXPECT_EQ(run.summary.devicesNotTv, 1);
+}
+
 TEST(Search, OnLoopbackWhenToldTo) {
     REQUIRE_TEST_NETWORK();
     ASSERT_EQ(system("ip link set lo multicast on"), 0);

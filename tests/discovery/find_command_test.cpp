@@ -20,13 +20,18 @@ ChildResult Find(const std::string& argument = "/FIND") {
 TEST(FindCommand, PrintsEachTvFoundOnALineOfItsOwn) {
     REQUIRE_TEST_NETWORK();
     TestTv first(2, {.controlPort = kUsualPort, .announce = Named("Living room", "uuid:tv-1")});
-    tvsim::AnnounceOptions odd = Named("Odd\x1b]0;title\x07 name", "uuid:tv-2");
+    // A line break, and CSI as a C1 control (a terminal would take "\x9b2J" as "clear the screen"): both
+    // may stand in XML.
+    tvsim::AnnounceOptions odd = Named(
+        "Odd\n\xc2\x9b"
+        "2Jname",
+        "uuid:tv-2");
     TestTv second(3, {.controlPortOpen = false, .announce = odd});
     const ChildResult result = Find("/find");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     const std::string firstLine = "192.168.77.2:10002\tLiving room\tAQUOS LC-60LE650U\tuuid:tv-1\n";
-    // Port closed: none shown; the escape sequence loses its control characters.
-    const std::string secondLine = "192.168.77.3\tOdd ]0;title name\tAQUOS LC-60LE650U\tuuid:tv-2\n";
+    // Port closed: none shown; the line break is a space, the control character gone.
+    const std::string secondLine = "192.168.77.3\tOdd 2Jname\tAQUOS LC-60LE650U\tuuid:tv-2\n";
     EXPECT_TRUE(result.out == firstLine + secondLine || result.out == secondLine + firstLine) << result.out;
     EXPECT_EQ(result.err, "");
 }
@@ -36,7 +41,7 @@ TEST(FindCommand, PrintsATvFoundByTheProbe) {
     TestTv tv(5, {.controlPort = kUsualPort, .announce = std::nullopt});
     const ChildResult result = Find();
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, "192.168.77.5:10002\t-\t-\t-\n");
+    EXPECT_EQ(result.out, "192.168.77.5:10002\t-\tKV-SIM40\t-\n");  // the model as MNRD1 answers it
 }
 
 TEST(FindCommand, SaysWhatToCheckWhenNothingIsFound) {

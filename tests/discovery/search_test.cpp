@@ -159,6 +159,7 @@ TEST(Search, ProbeFindsTvsThatDoNotAnswerSsdpAndLeavesTheirLoginAlone) {
         EXPECT_EQ(tv.port, plain.ControlPort());
         EXPECT_TRUE(tv.udn.empty());
     }
+    for (const FoundTv& tv : run.found) EXPECT_EQ(tv.model, tv.address == plain.Address() ? "KV-SIM40" : "");
     EXPECT_EQ(plain.Control().Received(), std::vector<std::string>{"MNRD1   "});
     for (const std::string& wire : withLogin.Control().Wire()) EXPECT_EQ(wire, "");
     EXPECT_EQ(silent.Control().Received(), std::vector<std::string>{"MNRD1   "});

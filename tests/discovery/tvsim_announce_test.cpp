@@ -1,5 +1,5 @@
-// kelvarin-tvsim --announce as a program: several at once, each found with what its options describe, and
-// the options' bad values refused.
+// kelvarin-tvsim --announce as a program: several at once, each found with the TV's own name and model and
+// what its options describe, and the options' bad values refused.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -68,7 +68,7 @@ TEST(TvsimAnnounce, SeveralProgramsAreFoundAsTheirOptionsDescribeThem) {
     const std::string first = AddTestAddress(2);
     const std::string second = AddTestAddress(3);
     const AnnouncingProgram one({"--bind", first, "--port", "0", "--announce"});
-    const AnnouncingProgram two({"--bind", second, "--port", "0", "--name", "Bedroom", "--model", "LC-32\nD44", "--udn",
+    const AnnouncingProgram two({"--bind", second, "--port", "0", "--name", "Bedroom", "--model", "LC-32D44", "--udn",
                                  "uuid:bedroom", "--manufacturer", "SHARP"});
     ASSERT_TRUE(one.Announced());
     ASSERT_TRUE(two.Announced());
@@ -80,11 +80,11 @@ TEST(TvsimAnnounce, SeveralProgramsAreFoundAsTheirOptionsDescribeThem) {
     for (const discovery::FoundTv& tv : run.found) {
         found.insert(tv.address + "|" + tv.name + "|" + tv.model + "|" + tv.manufacturer + "|" + tv.udn);
     }
-    EXPECT_EQ(found, (std::set<std::string>{
-                         "192.168.77.2|AQUOS LE650U|AQUOS LC-60LE650U|Sharp Corporation|"
-                         "uuid:e94ee5fe-0a78-11e1-b06a-34f62d000001",
-                         "192.168.77.3|Bedroom|LC-32 D44|SHARP|uuid:bedroom",
-                     }));
+    EXPECT_EQ(found,
+              (std::set<std::string>{
+                  "192.168.77.2|Kelvarin TV|KV-SIM40|Sharp Corporation|uuid:e94ee5fe-0a78-11e1-b06a-34f62d000001",
+                  "192.168.77.3|Bedroom|LC-32D44|SHARP|uuid:bedroom",
+              }));
 }
 
 TEST(TvsimAnnounce, RefusesBadValues) {

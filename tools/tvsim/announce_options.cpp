@@ -1,8 +1,10 @@
 #include "tools/tvsim/announce_options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvarin::tvsim {
 namespace {
@@ -33,8 +35,6 @@ std::optional<ReplyBehaviour> Reply(std::string_view name) {
 
 // The text options: each sets one string.
 std::string* TextOption(std::string_view name, AnnounceOptions& options) {
-    if (name == "--name") return &options.device.friendlyName;
-    if (name == "--model") return &options.device.modelName;
     if (name == "--manufacturer") return &options.device.manufacturer;
     if (name == "--udn") return &options.device.udn;
     if (name == "--device-type") return &options.device.deviceType;
@@ -43,32 +43,10 @@ std::string* TextOption(std::string_view name, AnnounceOptions& options) {
     return nullptr;
 }
 
-}  // namespace
+enum class OptionTaken { No, Yes, BadValue };
 
-const char* const kAnnounceUsage =
-    "                      [--announce] [--name TEXT] [--model TEXT] [--manufacturer TEXT] [--udn UUID]\n"
-    "                      [--device-type URN] [--description-port N] [--ssdp-group ADDR] [--ssdp-port N]\n"
-    "                      [--description normal|slow|broken|drip|huge|redirect] [--description-delay MS]\n"
-    "                      [--redirect-to URL] [--ssdp-reply normal|huge|malformed] [--location URL]\n"
-    "                      [--reply-delay MS]\n"
-    "  --announce             answer SSDP searches and serve the TV's description (any option below does too)\n"
-    "  --name, --model, --manufacturer, --udn, --device-type  what the description says\n"
-    "  --description-port N   the description's HTTP port (default: any free one)\n"
-    "  --ssdp-group ADDR, --ssdp-port N  where searches are heard (default 239.255.255.250, 1900)\n"
-    "  --description HOW      serve it as it should be, late, cut off, byte by byte, as 100 MB, or redirected\n"
-    "  --description-delay MS how late a slow description comes (default 1000)\n"
-    "  --redirect-to URL      where the redirect points\n"
-    "  --ssdp-reply HOW       answer searches normally, with 64 KB, or with malformed headers\n"
-    "  --location URL         the LOCATION given instead of the description's own\n"
-    "  --reply-delay MS       answer searches this late (default 0)\n";
-
-bool TakeAnnounceFlag(std::string_view name, AnnounceRequest& request) {
-    if (name != "--announce") return false;
-    request.on = true;
-    return true;
-}
-
-OptionTaken TakeAnnounceOption(std::string_view name, std::string_view value, AnnounceRequest& request) {
+// One of the options with a value.
+OptionTaken TakeOption(std::string_view name, std::string_view value, AnnounceRequest& request) {
     AnnounceOptions& options = request.options;
     bool good = true;
     if (std::string* text = TextOption(name, options)) {
@@ -97,6 +75,50 @@ OptionTaken TakeAnnounceOption(std::string_view name, std::string_view value, An
     }
     request.on = true;
     return good ? OptionTaken::Yes : OptionTaken::BadValue;
+}
+
+}  // namespace
+
+const char* const kAnnounceUsage =
+    "                      [--announce] [--manufacturer TEXT] [--udn UUID] [--device-type URN]\n"
+    "                      [--description-port N] [--ssdp-group ADDR] [--ssdp-port N]\n"
+    "                      [--description normal|slow|broken|drip|huge|redirect] [--description-delay MS]\n"
+    "                      [--redirect-to URL] [--ssdp-reply normal|huge|malformed] [--location URL]\n"
+    "                      [--reply-delay MS]\n"
+    "  --announce             answer SSDP searches and serve the TV's description, with the name and model\n"
+    "                         of --name and --model (any option below turns it on too)\n"
+    "  --manufacturer, --udn, --device-type  what else the description says\n"
+    "  --description-port N   the description's HTTP port (default: any free one)\n"
+    "  --ssdp-group ADDR, --ssdp-port N  where searches are heard (default 239.255.255.250, 1900)\n"
+    "  --description HOW      serve it as it should be, late, cut off, byte by byte, as 100 MB, or redirected\n"
+    "  --description-delay MS how late a slow description comes (default 1000)\n"
+    "  --redirect-to URL      where the redirect points\n"
+    "  --ssdp-reply HOW       answer searches normally, with 64 KB, or with malformed headers\n"
+    "  --location URL         the LOCATION given instead of the description's own\n"
+    "  --reply-delay MS       answer searches this late (default 0)\n";
+
+std::optional<std::vector<char*>> TakeAnnounceOptions(int argc, char** argv, AnnounceRequest& request) {
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (name == "--announce") {
+            request.on = true;
+            continue;
+        }
+        if (i + 1 < argc) {
+            const OptionTaken taken = TakeOption(name, argv[i + 1], request);
+            if (taken == OptionTaken::BadValue) {
+                std::fprintf(stderr, "kelvarin-tvsim: bad value for %s: %s\n", argv[i], argv[i + 1]);
+                return std::nullopt;
+            }
+            if (taken == OptionTaken::Yes) {
+                ++i;
+                continue;
+            }
+        }
+        rest.push_back(argv[i]);
+    }
+    return rest;
 }
 
 }  // namespace kelvarin::tvsim

@@ -1,7 +1,8 @@
 // The program's options for announcing the TV (--announce and the rest), beside its own.
 #pragma once
 
-#include <string_view>
+#include <optional>
+#include <vector>
 
 #include "tools/tvsim/announcement.h"
 
@@ -14,11 +15,9 @@ struct AnnounceRequest {
 
 extern const char* const kAnnounceUsage;
 
-// "--announce", the one option without a value; true when `name` is it.
-bool TakeAnnounceFlag(std::string_view name, AnnounceRequest& request);
-
-enum class OptionTaken { No, Yes, BadValue };
-// One of the options with a value; any of them turns announcing on.
-OptionTaken TakeAnnounceOption(std::string_view name, std::string_view value, AnnounceRequest& request);
+// Takes the announcing options out of the command line: the arguments left for the TV's own options, argv[0]
+// first; none after a message on stderr. Any of them turns announcing on. The description's name and model
+// are the TV's own (--name, --model), which the program copies in.
+std::optional<std::vector<char*>> TakeAnnounceOptions(int argc, char** argv, AnnounceRequest& request);
 
 }  // namespace kelvarin::tvsim

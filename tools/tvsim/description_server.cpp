@@ -194,7 +194,7 @@ private:
         return !client.pending.empty() || client.streamLeft > 0;
     }
 
-    StopSignal stop_;
+    EventSignal stop_;
     UniqueFd listener_;
     std::string address_;
     uint16_t port_;

@@ -189,7 +189,7 @@ private:
         return {};
     }
 
-    StopSignal stop_;
+    EventSignal stop_;
     UniqueFd listener_;
     UniqueFd sender_;
     std::string location_;

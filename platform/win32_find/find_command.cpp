@@ -1,9 +1,13 @@
 #include "platform/win32_find/find_command.h"
 
 #include <winsock2.h>
+// After winsock2.h, which must come first.
+#include <windows.h>
 
 #include <cstdio>
+#include <sstream>
 
+#include "core/app/command_line.h"
 #include "core/discovery/find_lines.h"
 #include "core/discovery/tv_search.h"
 #include "core/link/tcp.h"
@@ -32,9 +36,29 @@ private:
     bool ended_ = false;
 };
 
+// A program of the Windows subsystem has no console of its own: unless its output is redirected, it writes
+// to the console of the program that started it, when there is one.
+void ConnectOutput() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    [[maybe_unused]] std::FILE* reopened = std::freopen("CONOUT$", "w", stdout);
+    reopened = std::freopen("CONOUT$", "w", stderr);
+}
+
 }  // namespace
 
+bool IsFindRequest(const std::string& arguments) {
+    std::istringstream words(ToUpperAscii(arguments));
+    std::string word;
+    while (words >> word) {
+        if (word == "/FIND") return true;
+    }
+    return false;
+}
+
 int RunFindCommand() {
+    ConnectOutput();
     if (tcp::Startup() != 0) {
         std::fputs("Kelvarin: the search for TVs failed: no Windows Sockets.\n", stderr);
         return 1;

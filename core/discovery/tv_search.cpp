@@ -239,11 +239,13 @@ private:
             }
             const std::optional<HttpUrl> url = ParseHttpUrl(reply->location);
             const std::string key = UrlText(*url);
-            if (!locations_.insert(key).second) continue;
-            if (static_cast<int>(locations_.size()) > options_.maxFetches) {
+            if (locations_.count(key) != 0) continue;
+            // A flood of replies, each with another LOCATION, holds no more than this in memory.
+            if (static_cast<int>(locations_.size()) >= options_.maxFetches) {
                 ++summary_.repliesRefused;
                 continue;
             }
+            locations_.insert(key);
             // The TV's own device first, where fetches have to wait for a turn.
             if (Mentions(*reply, "AquosIPC")) {
                 waiting_.push_front(*url);

@@ -98,5 +98,19 @@ TEST(HostileReplies, ThatCannotBeReadAreNeverFetched) {
     }
 }
 
+TEST(HostileReplies, AFloodOfLocationsIsFetchedOnlyUpToTheLimit) {
+    REQUIRE_TEST_NETWORK();
+    tvsim::AnnounceOptions flood;
+    flood.ssdp.behaviour = tvsim::ReplyBehaviour::Flood;
+    TestTv device(3, {.announce = flood});
+    discovery::SearchOptions search = TestSearchOptions(device.ControlPort());
+    search.probe = false;
+    const SearchRun run = RunSearch(search);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(device.Announced().Description().Requests(), search.maxFetches);
+    EXPECT_EQ(run.summary.descriptionsFailed + run.summary.descriptionsFetched, search.maxFetches);
+    EXPECT_GT(run.summary.repliesRefused, 0);
+}
+
 }  // namespace
 }  // namespace kelvarin::testing

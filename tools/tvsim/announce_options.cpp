@@ -30,6 +30,7 @@ std::optional<ReplyBehaviour> Reply(std::string_view name) {
     if (name == "normal") return ReplyBehaviour::Normal;
     if (name == "huge") return ReplyBehaviour::Huge;
     if (name == "malformed") return ReplyBehaviour::Malformed;
+    if (name == "flood") return ReplyBehaviour::Flood;
     return std::nullopt;
 }
 
@@ -83,7 +84,7 @@ const char* const kAnnounceUsage =
     "                      [--announce] [--manufacturer TEXT] [--udn UUID] [--device-type URN]\n"
     "                      [--description-port N] [--ssdp-group ADDR] [--ssdp-port N]\n"
     "                      [--description normal|slow|broken|drip|huge|redirect] [--description-delay MS]\n"
-    "                      [--redirect-to URL] [--ssdp-reply normal|huge|malformed] [--location URL]\n"
+    "                      [--redirect-to URL] [--ssdp-reply normal|huge|malformed|flood] [--location URL]\n"
     "                      [--reply-delay MS]\n"
     "  --announce             answer SSDP searches and serve the TV's description, with the name and model\n"
     "                         of --name and --model (any option below turns it on too)\n"
@@ -93,7 +94,8 @@ const char* const kAnnounceUsage =
     "  --description HOW      serve it as it should be, late, cut off, byte by byte, as 100 MB, or redirected\n"
     "  --description-delay MS how late a slow description comes (default 1000)\n"
     "  --redirect-to URL      where the redirect points\n"
-    "  --ssdp-reply HOW       answer searches normally, with 64 KB, or with malformed headers\n"
+    "  --ssdp-reply HOW       answer searches normally, with 64 KB, with malformed headers, or with 100\n"
+    "                         replies, each with a LOCATION of its own\n"
     "  --location URL         the LOCATION given instead of the description's own\n"
     "  --reply-delay MS       answer searches this late (default 0)\n";
 

@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 // Just below the largest UDP datagram.
 constexpr std::size_t kHugeReplyBytes = 65000;
+constexpr int kFloodReplies = 100;
 
 in_addr Address(const std::string& text) {
     in_addr address{};
@@ -172,6 +173,13 @@ private:
                 const std::string small = ReplyText(target, location_, "");
                 return {ReplyText(target, location_,
                                   "X-PADDING: " + std::string(kHugeReplyBytes - small.size(), 'x') + "\r\n")};
+            }
+            case ReplyBehaviour::Flood: {
+                std::vector<std::string> replies;
+                for (int n = 0; n < kFloodReplies; ++n) {
+                    replies.push_back(ReplyText(target, location_ + "?" + std::to_string(n), ""));
+                }
+                return replies;
             }
             case ReplyBehaviour::Malformed: {
                 const std::string head = "HTTP/1.1 200 OK\r\nST: " + target + "\r\n";

@@ -18,6 +18,7 @@ enum class ReplyBehaviour {
     Normal,
     Huge,       // a reply of 64 KB
     Malformed,  // replies whose headers no reader may take: a LOCATION twice, with a space, without a colon ...
+    Flood,      // 100 replies to each request, each with a LOCATION of its own (the description's, "?1", "?2" ...)
 };
 
 struct SsdpSetting {

@@ -3,14 +3,11 @@
 #include <optional>
 
 #include "core/app/settings_file.h"
+#include "core/app/settings_path.h"
 
 namespace kelvarin {
 
-std::string SettingsFilePath(const std::string& folder) {
-    if (folder.empty()) return kSettingsFileName;
-    const char last = folder.back();
-    return folder + (last == '/' || last == '\\' ? "" : "/") + kSettingsFileName;
-}
+std::string SettingsFilePath(const std::string& folder) { return PathInFolder(folder, kSettingsFileName); }
 
 void SettingsModel::SetAddress(const std::string& text) {
     address_ = text;

@@ -1,10 +1,9 @@
 #include "core/app/tv_login_entry.h"
 
+#include "core/link/login_text.h"
+
 namespace kelvarin {
 namespace {
-
-// The TV reads each of the two as one line.
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 std::string WithReason(std::string text, const std::string& reason) {
     if (!reason.empty()) text += " " + reason;
@@ -29,7 +28,7 @@ bool TvLoginEntry::Enter() {
         WipeSecret(login.password);
         return Forget();
     }
-    if (HasLineBreak(login.name) || HasLineBreak(login.password)) {
+    if (FaultOf(login) != LoginTextFault::None) {
         WipeSecret(login.password);
         messages_.ShowFailure("The login name and password may not hold a line break. Nothing was stored.",
                               "Kelvarin Error", BoxIcon::Warning);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/link/frame.h"
-#include "core/link/login_line.h"
 
 namespace kelvarin {
 namespace {
@@ -29,6 +28,7 @@ void TvLink::Exchange(const std::string& command, Done done) {
     step_ = Step::Connecting;
     LoginStore& store = host_.TvLoginStore();
     login_ = store.Load();
+    loginStored_ = login_.has_value();
     const std::string problem = login_ ? std::string() : store.Problem();
     if (!problem.empty()) {
         notices_.Show(problem, kErrorTitle, [this] { Open(); });
@@ -65,6 +65,13 @@ void TvLink::Open() {
 }
 
 void TvLink::StartLogin() {
+    loginLines_.emplace(*login_);
+    if (!loginLines_->Sendable()) {
+        // Neither the login nor the command goes out.
+        tcp::Shutdown(socket_);
+        FinishAfterNotice(kUnsendableLogin, kErrorTitle, {});
+        return;
+    }
     host_.WatchSocket(socket_);
     AwaitText(Step::AwaitLoginPrompt, "Login:");
 }
@@ -108,29 +115,22 @@ void TvLink::LoginStepEnded(bool seen) {
         // A TV without a login set takes the command at once.
         if (!seen) {
             host_.UnwatchSocket(socket_);
-            WipeSecret(login_->password);
-            login_.reset();
+            ForgetLogin();
             SendCommand();
             return;
         }
-        if (!SendLoginLine(socket_, login_->name)) {
-            FinishAfterNotice(kStoredLoginBroken, kErrorTitle, {});
-            return;
-        }
+        tcp::Send(socket_, loginLines_->Name());
         AwaitText(Step::AwaitPasswordPrompt, "Password:");
         return;
     }
     if (seen && step == Step::AwaitPasswordPrompt) {
-        const bool sent = SendLoginLine(socket_, login_->password);
-        WipeSecret(login_->password);
-        if (!sent) {
-            FinishAfterNotice(kStoredLoginBroken, kErrorTitle, {});
-            return;
-        }
+        tcp::Send(socket_, loginLines_->Password());
+        loginLines_.reset();
         AwaitText(Step::AwaitAcceptance, "OK");
         return;
     }
     host_.UnwatchSocket(socket_);
+    loginLines_.reset();
     if (login_) WipeSecret(login_->password);
     if (!seen) {
         tcp::Shutdown(socket_);
@@ -172,11 +172,10 @@ void TvLink::CollectReply() {
     std::string reply;
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");
-    const bool loginAsked = login_.has_value();
     for (bool first = true; socket_ != 0 && tcp::Peek(socket_) == 1; first = false) {
         reply = tcp::Receive(socket_);
         if (loggedIn_ && first) reply = WithoutLeadingLineEnds(reply);
-        if (!loginAsked) loginPrompt.Feed(reply);
+        if (!loginStored_) loginPrompt.Feed(reply);
     }
     if (socket_ != 0) tcp::Shutdown(socket_);
     CloseSocket();
@@ -198,8 +197,7 @@ void TvLink::FinishAfterNotice(const std::string& text, const std::string& title
 }
 
 void TvLink::Finish(const std::string& reply) {
-    if (login_) WipeSecret(login_->password);
-    login_.reset();
+    ForgetLogin();
     step_ = Step::Idle;
     Done done = std::move(done_);
     done_ = nullptr;
@@ -216,10 +214,15 @@ void TvLink::Close() {
     host_.StopTimer(TimerId::Exchange);
     CloseSocket();
     awaited_.reset();
-    if (login_) WipeSecret(login_->password);
-    login_.reset();
+    ForgetLogin();
     step_ = Step::Idle;
     done_ = nullptr;
+}
+
+void TvLink::ForgetLogin() {
+    loginLines_.reset();
+    if (login_) WipeSecret(login_->password);
+    login_.reset();
 }
 
 }  // namespace kelvarin

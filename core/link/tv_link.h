@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/link/login_store.h"
+#include "core/link/login_text.h"
 #include "core/link/tcp.h"
 #include "core/link/text_watch.h"
 #include "core/platform.h"
@@ -61,6 +62,7 @@ private:
     void ReplyArriving();
     void CollectReply();
     void CloseSocket();
+    void ForgetLogin();
     void Finish(const std::string& reply);
     void FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply);
 
@@ -73,6 +75,8 @@ private:
     tcp::SocketHandle socket_ = 0;
     std::string command_;
     std::optional<TvLogin> login_;
+    std::optional<LoginLines> loginLines_;  // the login as it goes on the wire, while it is being sent
+    bool loginStored_ = false;
     bool loggedIn_ = false;
     std::optional<TextWatch> awaited_;
     Done done_;

@@ -67,7 +67,15 @@ bool ConsoleHost::SetWorkingDirectory(const std::string& folder) { return chdir(
 
 std::string ConsoleHost::CommandLine() { return JoinArguments(arguments_); }
 
-LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) { return ReadLoginFromStdin(login); }
+LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) {
+    const StdinLogin read = ReadLoginFromStdin(login);
+    // Said here, where the reason is known; the core would only know that nothing was entered.
+    if (!read.problem.empty()) {
+        MessageBox(read.problem, "Kelvarin Error", BoxIcon::Warning);
+        EndProgram(1);
+    }
+    return read.answer;
+}
 
 void ConsoleHost::EndProgram(int exitStatus) {
     std::fflush(stdout);

@@ -10,28 +10,39 @@
 namespace kelvarin {
 namespace {
 
-constexpr std::size_t kMaxLineBytes = 1024;
+enum class LineRead { Read, Ended, TooLong };
 
-// Byte by byte, so that nothing past the line is taken from stdin and no buffer keeps a copy.
-bool ReadLine(std::string& line) {
+constexpr std::size_t kMaxLoginLineBytes = 1024;
+constexpr const char* kNameTooLong = "The login name is too long: at most 1024 bytes.";
+constexpr const char* kPasswordTooLong = "The password is too long: at most 1024 bytes.";
+
+// Byte by byte, so that nothing past the line is taken from stdin and no buffer keeps a copy; memory
+// stays bounded whatever comes.
+LineRead ReadLine(std::string& line) {
     line.clear();
-    line.reserve(kMaxLineBytes);  // grown in place: no copy of a password is left in freed memory
+    line.reserve(kMaxLoginLineBytes + 1);  // grown in place: no copy of a password is left in freed memory
     bool any = false;
+    bool overflowed = false;
     for (;;) {
         char c = 0;
         const ssize_t n = read(STDIN_FILENO, &c, 1);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return any;
+        if (n <= 0) break;
         any = true;
         if (c == '\n') break;
-        if (line.size() == kMaxLineBytes) {
-            WipeSecret(line);
-            return false;
+        // One byte past the limit is kept: it may be the CR of a CR LF.
+        if (line.size() > kMaxLoginLineBytes) {
+            overflowed = true;
+            break;
         }
         line += c;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    if (!overflowed && !line.empty() && line.back() == '\r') line.pop_back();
+    if (overflowed || line.size() > kMaxLoginLineBytes) {
+        WipeSecret(line);
+        return LineRead::TooLong;
+    }
+    return any ? LineRead::Read : LineRead::Ended;
 }
 
 // The terminal's settings while echo is off, so that a Ctrl-C or a hang-up leaves it as it was.
@@ -51,10 +62,12 @@ void Ask(const char* prompt) {
 
 }  // namespace
 
-LoginAnswer ReadLoginFromStdin(TvLogin& login) {
+StdinLogin ReadLoginFromStdin(TvLogin& login) {
     const bool terminal = isatty(STDIN_FILENO) == 1;
     if (terminal) Ask("TV login name: ");
-    if (!ReadLine(login.name)) return LoginAnswer::Cancelled;
+    const LineRead name = ReadLine(login.name);
+    if (name == LineRead::TooLong) return {LoginAnswer::Cancelled, kNameTooLong};
+    if (name == LineRead::Ended) return {};
     // Echo goes off before the prompt shows: switching it off flushes what was typed, so a password typed
     // as soon as the prompt appeared would be lost.
     const bool silenced = terminal && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
@@ -66,12 +79,13 @@ LoginAnswer ReadLoginFromStdin(TvLogin& login) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     if (terminal) Ask("TV password: ");
-    const bool gotPassword = ReadLine(login.password);
+    const LineRead password = ReadLine(login.password);
     if (silenced) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
         for (const int signal : kRestoringSignals) std::signal(signal, SIG_DFL);
     }
-    return gotPassword ? LoginAnswer::Store : LoginAnswer::Cancelled;
+    if (password == LineRead::TooLong) return {LoginAnswer::Cancelled, kPasswordTooLong};
+    return {password == LineRead::Read ? LoginAnswer::Store : LoginAnswer::Cancelled, {}};
 }
 
 }  // namespace kelvarin

@@ -3,12 +3,19 @@
 // that scripts can store a login without putting the password in an argument.
 #pragma once
 
+#include <string>
+
 #include "core/platform.h"
 
 namespace kelvarin {
 
-// Store when both lines were read (a last line may lack its LF); Cancelled when stdin ended before the
-// name or a line was longer than any login.
-LoginAnswer ReadLoginFromStdin(TvLogin& login);
+struct StdinLogin {
+    // Store when both lines were read (a last line may lack its LF, or end in CR LF); Cancelled when stdin
+    // ended before the name, or a line was longer than any login (1024 bytes).
+    LoginAnswer answer = LoginAnswer::Cancelled;
+    std::string problem;  // why it was cancelled when not for want of input, in words for the user
+};
+
+StdinLogin ReadLoginFromStdin(TvLogin& login);
 
 }  // namespace kelvarin

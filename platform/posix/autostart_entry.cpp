@@ -22,7 +22,45 @@ std::string AutostartEntryPath() {
     return AutostartEntryPath(xdg != nullptr ? xdg : "", home != nullptr ? home : "");
 }
 
+namespace {
+
+// UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;  // the range of the byte after the lead
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> ExecArgument(const std::string& program) {
+    // A desktop entry is UTF-8 throughout, and Exec has no escape for other bytes.
+    if (!IsUtf8(program)) return std::nullopt;
     // Inside double quotes, " ` $ and \ take a backslash; "%" is a field code unless doubled. The
     // file's own string escapes then double every backslash once more.
     std::string quoted = "\"";

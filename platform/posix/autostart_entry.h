@@ -13,7 +13,8 @@ std::string AutostartEntryPath(const std::string& xdgConfigHome, const std::stri
 std::string AutostartEntryPath();
 
 // The program's absolute path as one Exec argument: quoted and escaped, so that any path the file
-// can hold comes back whole. Nothing when the path holds control characters, which it cannot.
+// can hold comes back whole. Nothing when the path holds control characters or is not UTF-8, which
+// the file cannot hold.
 std::optional<std::string> ExecArgument(const std::string& program);
 // The whole entry for the program at this absolute path.
 std::optional<std::string> AutostartEntryText(const std::string& program);

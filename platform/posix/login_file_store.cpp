@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/app/file_writes_posix.h"
+#include "core/link/login_text.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin::posix {
@@ -37,6 +38,12 @@ bool MakeFolders(const std::string& folder) {
         if (mkdir(part.c_str(), S_IRWXU) != 0 && errno != EEXIST) return false;
         if (at == std::string::npos) return true;
     }
+}
+
+// One line of the file without its LF, and without the CR before it when another program wrote CR LF.
+std::string LineText(const std::string& content, std::size_t start, std::size_t end) {
+    if (end > start && content[end - 1] == '\r') --end;
+    return content.substr(start, end - start);
 }
 
 }  // namespace
@@ -82,7 +89,12 @@ std::optional<TvLogin> LoginFileStore::Load() {
         if (got > kMaxFileBytes || second == std::string::npos || second + 1 != got) {
             problem_ = refused + "it is not in the form Kelvarin writes. Store the login again.";
         } else {
-            login = TvLogin{content.substr(0, first), content.substr(first + 1, second - first - 1)};
+            login = TvLogin{LineText(content, 0, first), LineText(content, first + 1, second)};
+            if (const LoginTextFault fault = FaultOf(*login); fault != LoginTextFault::None) {
+                problem_ = StoredLoginRefusal(fault);
+                WipeSecret(login->password);
+                login.reset();
+            }
         }
     }
     WipeSecret(content);
@@ -91,9 +103,8 @@ std::optional<TvLogin> LoginFileStore::Load() {
 
 bool LoginFileStore::Save(const TvLogin& login) {
     problem_.clear();
-    if (login.name.find_first_of("\r\n") != std::string::npos ||
-        login.password.find_first_of("\r\n") != std::string::npos) {
-        problem_ = "The login name and password may not hold a line break.";
+    if (FaultOf(login) != LoginTextFault::None) {
+        problem_ = kLoginTextRefused;
         return false;
     }
     const std::string folder = FolderOf(path_);

@@ -21,9 +21,9 @@ LibsecretLibrary* Load() {
     // GLib's and GIO's functions come from libsecret's own dependencies, found through its handle.
     const bool complete =
         Resolve(library, "secret_password_store_sync", l.passwordStore) &&
-        Resolve(library, "secret_password_lookup_sync", l.passwordLookup) &&
+        Resolve(library, "secret_password_lookup_binary_sync", l.passwordLookupBinary) &&
         Resolve(library, "secret_password_clear_sync", l.passwordClear) &&
-        Resolve(library, "secret_password_free", l.passwordFree) &&
+        Resolve(library, "secret_value_get", l.valueGet) && Resolve(library, "secret_value_unref", l.valueUnref) &&
         Resolve(library, "g_cancellable_new", l.cancellableNew) &&
         Resolve(library, "g_cancellable_cancel", l.cancellableCancel) &&
         Resolve(library, "g_object_unref", l.objectUnref) && Resolve(library, "g_error_free", l.errorFree) &&

@@ -8,9 +8,11 @@ namespace kelvarin::secret_service {
 
 struct LibsecretLibrary {
     decltype(&secret_password_store_sync) passwordStore = nullptr;
-    decltype(&secret_password_lookup_sync) passwordLookup = nullptr;
+    // The secret with its length: a zero byte inside is seen, not taken for its end.
+    decltype(&secret_password_lookup_binary_sync) passwordLookupBinary = nullptr;
     decltype(&secret_password_clear_sync) passwordClear = nullptr;
-    decltype(&secret_password_free) passwordFree = nullptr;
+    decltype(&secret_value_get) valueGet = nullptr;
+    decltype(&secret_value_unref) valueUnref = nullptr;
     decltype(&g_cancellable_new) cancellableNew = nullptr;
     decltype(&g_cancellable_cancel) cancellableCancel = nullptr;
     decltype(&g_object_unref) objectUnref = nullptr;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/link/login_text.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/secret_service/libsecret_library.h"
 
@@ -206,22 +207,31 @@ std::optional<TvLogin> SecretServiceLoginStore::Load() {
     }
     Deadline deadline(*library, callLimit_);
     ErrorSlot error(*library);
-    gchar* secret = library->passwordLookup(Schema(), deadline.Cancellable(), error.Out(), nullptr);
+    SecretValue* secret = library->passwordLookupBinary(Schema(), deadline.Cancellable(), error.Out(), nullptr);
     if (secret == nullptr) {
         problem_ = Failure("give the stored login (it is gone, or the keyring stayed locked)", deadline.Expired(),
                            error.Message());
         return std::nullopt;
     }
-    std::optional<TvLogin> login = DecodeSecret(secret);
-    library->passwordFree(secret);  // wipes it
-    if (!login) problem_ = "The Secret Service holds a login under Kelvarin's name that is not Kelvarin's.";
+    gsize length = 0;
+    const gchar* bytes = library->valueGet(secret, &length);
+    std::optional<TvLogin> login = DecodeSecret(std::string_view(bytes, length));
+    library->valueUnref(secret);  // wipes it
+    if (!login) {
+        problem_ = "The Secret Service holds a login under Kelvarin's name that is not Kelvarin's.";
+    } else if (const LoginTextFault fault = FaultOf(*login); fault != LoginTextFault::None) {
+        // Another program may have written it so: a CR or LF would reach the TV as a line of its own.
+        problem_ = StoredLoginRefusal(fault);
+        WipeSecret(login->password);
+        login.reset();
+    }
     return login;
 }
 
 bool SecretServiceLoginStore::Save(const TvLogin& login) {
     problem_.clear();
-    if (login.name.find('\n') != std::string::npos) {
-        problem_ = "A login name cannot hold a line break.";
+    if (FaultOf(login) != LoginTextFault::None) {
+        problem_ = kLoginTextRefused;
         return false;
     }
     const LibsecretLibrary* library = LoadLibsecret();

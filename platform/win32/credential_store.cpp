@@ -3,21 +3,36 @@
 #include <wincred.h>
 
 #include <string>
+#include <utility>
+
+#include "core/link/login_text.h"
 
 namespace kelvarin::win32 {
 
 std::optional<TvLogin> CredentialStore::Load() {
+    problem_.clear();
     PCREDENTIALA credential = nullptr;
     if (CredReadA(target_, CRED_TYPE_GENERIC, 0, &credential) == FALSE) return std::nullopt;
-    TvLogin login;
-    if (credential->UserName != nullptr) login.name = credential->UserName;
-    login.password.assign(reinterpret_cast<const char*>(credential->CredentialBlob), credential->CredentialBlobSize);
+    std::optional<TvLogin> login(std::in_place);
+    if (credential->UserName != nullptr) login->name = credential->UserName;
+    login->password.assign(reinterpret_cast<const char*>(credential->CredentialBlob), credential->CredentialBlobSize);
     SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);
     CredFree(credential);
+    // Another tool (cmdkey, a script) may have written it: a CR or LF would reach the TV as a line of its own.
+    if (const LoginTextFault fault = FaultOf(*login); fault != LoginTextFault::None) {
+        problem_ = StoredLoginRefusal(fault);
+        SecureZeroMemory(login->password.data(), login->password.size());
+        login.reset();
+    }
     return login;
 }
 
 bool CredentialStore::Save(const TvLogin& login) {
+    problem_.clear();
+    if (FaultOf(login) != LoginTextFault::None) {
+        problem_ = kLoginTextRefused;
+        return false;
+    }
     std::string password = login.password;
     std::string name = login.name;
     CREDENTIALA credential{};
@@ -34,6 +49,7 @@ bool CredentialStore::Save(const TvLogin& login) {
 }
 
 bool CredentialStore::Forget() {
+    problem_.clear();
     return CredDeleteA(target_, CRED_TYPE_GENERIC, 0) != FALSE || GetLastError() == ERROR_NOT_FOUND;
 }
 

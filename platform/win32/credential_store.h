@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/win32/win32_api.h"
 
@@ -18,9 +19,11 @@ public:
     std::optional<TvLogin> Load() override;
     bool Save(const TvLogin& login) override;
     bool Forget() override;
+    [[nodiscard]] std::string Problem() const override { return problem_; }
 
 private:
     const char* target_;
+    std::string problem_;
 };
 
 }  // namespace kelvarin::win32

@@ -10,14 +10,18 @@
 namespace kelvarin::testing {
 namespace {
 
-// A portable copy of the program and a configuration folder of its own.
+// A portable copy of the program (below `subfolder` when given) and a configuration folder of its own.
 struct SignInSetUp {
     TempFolder folder;
     TempFolder config;
-    std::string program = folder.File("kelvarin");
+    std::string program;
     std::string entry = config.File("autostart/kelvarin.desktop");
 
-    SignInSetUp() { std::filesystem::copy_file(KELVARIN_PROGRAM, program); }
+    explicit SignInSetUp(const std::string& subfolder = "")
+        : program(folder.File(subfolder.empty() ? "kelvarin" : subfolder + "/kelvarin")) {
+        std::filesystem::create_directories(std::filesystem::path(program).parent_path());
+        std::filesystem::copy_file(KELVARIN_PROGRAM, program);
+    }
 
     [[nodiscard]] ChildResult Run(const std::string& argument) const {
         ChildOptions options;
@@ -70,6 +74,38 @@ TEST(AutostartSwitch, FailuresGoToStderrWithStatusOne) {
         EXPECT_EQ(r.exitStatus, 1);
         EXPECT_EQ(r.err, c.message);
         EXPECT_FALSE(s.folder.Exists("Kelvarin.ini")) << "no settings file is made";
+    }
+}
+
+// A desktop entry is UTF-8 throughout: a folder whose name is not gets no entry, and the user is told.
+TEST(AutostartSwitch, OnlyAUtf8PathGetsAnEntry) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"UTF-8", "caf\xc3\xa9", 0, ""},
+        {"Latin-1", "caf\xe9", 1,
+         "Kelvarin Error: Kelvarin could not change the entry that starts it when you sign in. The entry was left "
+         "as it was.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignInSetUp s(c.folder);
+        const ChildResult r = s.Run("/AUTOSTART=ON");
+        EXPECT_EQ(r.exitStatus, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(s.entry));
+            continue;
+        }
+        EXPECT_NE(s.config.Read("autostart/kelvarin.desktop").find("\nExec=\"" + s.program + "\"\n"),
+                  std::string::npos);
+        const ChildResult valid = RunChild(DESKTOP_FILE_VALIDATE, {s.entry});
+        EXPECT_EQ(valid.exitStatus, 0) << valid.out << valid.err;
+        EXPECT_EQ(valid.out + valid.err, "");
     }
 }
 

@@ -148,6 +148,77 @@ TEST(ConsoleLogin, FailuresSayWhyAndEndWithStatusOne) {
     }
 }
 
+// A name or password line longer than any login: the message says which, and nothing is stored. A line
+// at the limit may still end in CR LF.
+TEST(ConsoleLogin, ALineOverTheLimitIsNamed) {
+    const std::string limit(1024, 'n');
+    struct Case {
+        const char* name;
+        std::string input;
+        int status;
+        std::string err;
+        std::string stored;  // the login file afterwards; empty: none
+    };
+    const Case cases[] = {
+        {"a name one byte too long", limit + "n\n" + kPassword + "\n", 1,
+         "Kelvarin Error: The login name is too long: at most 1024 bytes.\n", ""},
+        {"a password one byte too long", "admin\n" + limit + "p\n", 1,
+         "Kelvarin Error: The password is too long: at most 1024 bytes.\n", ""},
+        {"a name that never ends", std::string(60000, 'n'), 1,
+         "Kelvarin Error: The login name is too long: at most 1024 bytes.\n", ""},
+        {"a password too long even without its CR", "admin\n" + limit + "p\r\n", 1,
+         "Kelvarin Error: The password is too long: at most 1024 bytes.\n", ""},
+        {"both at the limit, with CR LF", limit + "\r\n" + limit + "\r\n", 0, "", limit + "\n" + limit + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginSetup p;
+        const ChildResult r = p.Run({"/LOGIN"}, c.input);
+        EXPECT_EQ(r.exitStatus, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(std::filesystem::exists(p.loginFile) ? ReadFile(p.loginFile) : "", c.stored);
+    }
+}
+
+// A login file written by hand or by another program: CR LF line ends serve; a CR inside the password
+// would reach the TV as a command of its own, so that login is not used and the user is told.
+TEST(ConsoleLogin, ALoginFileFromElsewhere) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int status;
+        std::string err;
+        std::vector<std::string> wire;
+    };
+    const Case cases[] = {
+        {"CR LF line ends",
+         std::string("admin\r\n") + kPassword + "\r\n",
+         0,
+         "",
+         {std::string("admin\r") + kPassword + "\rPOWR0   \r"}},
+        {"a CR and a command inside the password",
+         std::string("admin\n") + kPassword + "\rPOWR1   \n",
+         1,
+         "Kelvarin :: Error: The stored TV login holds a line break; store it again with kelvarin /LOGIN or the "
+         "settings window's \"TV login...\" button.\n" +
+             kAsksForLogin,
+         {"POWR0   \r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginSetup p;
+        std::filesystem::create_directories(std::filesystem::path(p.loginFile).parent_path());
+        std::ofstream(p.loginFile, std::ios::binary) << c.content;
+        chmod(p.loginFile.c_str(), 0600);
+        const ChildResult r = p.Run({"/CMD=POWR0"});
+        EXPECT_EQ(r.exitStatus, c.status);
+        EXPECT_EQ(r.err, c.err);
+        ASSERT_TRUE(p.tv.WaitForOpenConnections(0, milliseconds(3000)));
+        EXPECT_EQ(p.tv.Wire(), c.wire);
+        for (const std::string& bytes : p.tv.Wire()) EXPECT_EQ(bytes.find("POWR1"), std::string::npos) << bytes;
+    }
+}
+
 // The program on a terminal of its own: answers its prompts and gives what the terminal showed.
 class TerminalRun {
 public:

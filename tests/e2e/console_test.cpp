@@ -14,12 +14,19 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The program copied into a folder of its own, as a user would unpack it (portable use).
+// The program copied into a folder of its own, as a user would unpack it (portable use); below that in
+// `subfolder` when given.
 struct InstalledProgram {
     TempFolder folder;
-    std::string program = folder.File("kelvarin");
+    std::string programFolder;
+    std::string program;
 
-    InstalledProgram() { std::filesystem::copy_file(KELVARIN_PROGRAM, program); }
+    explicit InstalledProgram(const std::string& subfolder = "")
+        : programFolder(subfolder.empty() ? folder.Path() : folder.File(subfolder)),
+          program(programFolder + "/kelvarin") {
+        std::filesystem::create_directories(programFolder);
+        std::filesystem::copy_file(KELVARIN_PROGRAM, program);
+    }
 
     ChildResult Run(const std::vector<std::string>& arguments, const std::string& display = "") const {
         ChildOptions options;
@@ -161,6 +168,33 @@ TEST(ConsoleProgram, WithoutASettingsFileTheCommandFailsAndTheFileIsWritten) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(p.folder.Read("Kelvarin.ini"),
               "[General]\r\nTVAddress=\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=DTV\r\n");
+}
+
+// On POSIX only '/' separates folders: a backslash at the end of a folder's name is part of the name.
+TEST(ConsoleProgram, AFolderNameEndingInABackslashHoldsTheSettingsAndTheEntryNamesIt) {
+    tvsim::SimulatedTv tv;
+    InstalledProgram p("ends in\\");
+    const std::string settings = SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV");
+    p.folder.Write("ends in\\/Kelvarin.ini", settings);
+    const ChildResult r = p.Run({"/CMD=POWR0"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(tv.WaitForCommands(1, milliseconds(2000)));
+    EXPECT_EQ(tv.Received(), std::vector<std::string>{"POWR0   "});
+    EXPECT_EQ(p.folder.Read("ends in\\/Kelvarin.ini"), settings);
+    EXPECT_EQ(p.folder.Entries(), std::vector<std::string>{"ends in\\"}) << "no stray file beside the folder";
+
+    const ChildResult on = p.Run({"/AUTOSTART=ON"});
+    EXPECT_EQ(on.exitStatus, 0);
+    EXPECT_EQ(on.err, "");
+    const std::string entry = p.folder.File("config/autostart/kelvarin.desktop");
+    // The quoting rule's backslash and the file's string escape double the name's backslash twice.
+    EXPECT_NE(p.folder.Read("config/autostart/kelvarin.desktop")
+                  .find("\nExec=\"" + p.folder.Path() + "/ends in\\\\\\\\/kelvarin\"\n"),
+              std::string::npos)
+        << p.folder.Read("config/autostart/kelvarin.desktop");
+    const ChildResult valid = RunChild(DESKTOP_FILE_VALIDATE, {entry});
+    EXPECT_EQ(valid.exitStatus, 0) << valid.out << valid.err;
 }
 
 }  // namespace

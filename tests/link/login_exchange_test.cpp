@@ -16,6 +16,9 @@ using tvsim::LoginSetting;
 const std::string kAsksForLogin =
     "Kelvarin :: Error: Your TV asks for a login. Enter its login name and password in Kelvarin's settings.";
 const std::string kRejected = "Kelvarin :: Error: The TV did not accept the login name and password.";
+const std::string kUnsendable =
+    "Kelvarin :: Error: The stored TV login holds a line break, so neither it nor the command was sent; store it "
+    "again with kelvarin /LOGIN or the settings window's \"TV login...\" button.";
 const TvLogin kRight{"admin", "s3cret"};
 
 tvsim::Options TvWith(std::optional<LoginSetting> login) {
@@ -67,6 +70,16 @@ TEST(LoginExchange, WireBytesForEachCase) {
          {""},
          "",
          {kAsksForLogin}},
+        // A store that lets such a login through: neither it nor the command goes out.
+        {"a CR and a command in the password", crlf, TvLogin{"admin", "s3cret\rPOWR1   "}, {}, "", {kUnsendable}},
+        {"an LF and a command in the name", crlf, TvLogin{"admin\nPOWR1   ", "s3cret"}, {}, "", {kUnsendable}},
+        {"a zero byte in the password", crlf, TvLogin{"admin", std::string("s3\0cret", 7)}, {}, "", {kUnsendable}},
+        {"a CR in the login, the TV asks for none",
+         std::nullopt,
+         TvLogin{"admin", "x\rPOWR1   "},
+         {},
+         "",
+         {kUnsendable}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +90,7 @@ TEST(LoginExchange, WireBytesForEachCase) {
         EXPECT_EQ(s.form.TVSocketHandle(), 0);
         ASSERT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(3000)));
         EXPECT_EQ(s.tv.Wire(), c.wire);
+        for (const std::string& bytes : s.tv.Wire()) EXPECT_EQ(bytes.find("POWR1"), std::string::npos) << bytes;
         EXPECT_EQ(s.host.loginStore.loads, 1) << "the store is asked once per command";
         for (const std::string& line : s.host.log) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
     }

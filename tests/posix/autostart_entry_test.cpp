@@ -45,10 +45,27 @@ TEST(AutostartEntry, ExecQuotesAndEscapesThePath) {
     for (const char* path : {"/a\nb/kelvarin", "/a\tb/kelvarin", "/a\rb", "/a\x7f"}) {
         EXPECT_FALSE(ExecArgument(path).has_value()) << "a control character cannot be written";
     }
+    // The file is UTF-8: other bytes cannot be written into Exec.
+    const char* const notUtf8[] = {
+        "/caf\xe9/kelvarin",           // Latin-1
+        "/caf\xc3",                    // cut short
+        "/\xc0\xaf/kelvarin",          // an overlong '/'
+        "/\xe0\x80\xaf/kelvarin",      // an overlong '/' in three bytes
+        "/\xed\xa0\x80/kelvarin",      // a UTF-16 surrogate
+        "/\xf4\x90\x80\x80/kelvarin",  // beyond U+10FFFF
+        "/\xbf/kelvarin",              // a continuation byte alone
+    };
+    for (const char* path : notUtf8) {
+        EXPECT_FALSE(ExecArgument(path).has_value()) << path;
+    }
+    for (const char* path : {"/\xe2\x82\xac/kelvarin", "/\xf0\x9f\x93\xba/kelvarin", "/\xef\xbf\xbd"}) {
+        EXPECT_TRUE(ExecArgument(path).has_value()) << path;
+    }
 }
 
 TEST(AutostartEntry, WrittenEntriesPassDesktopFileValidate) {
-    for (const char* program : {"/usr/bin/kelvarin", "/opt/my \"odd\" $programs/back\\slash 100%/kelvarin"}) {
+    for (const char* program : {"/usr/bin/kelvarin", "/opt/my \"odd\" $programs/back\\slash 100%/kelvarin",
+                                "/home/j\xc3\xb6rg/caf\xc3\xa9 \xe2\x82\xac/kelvarin"}) {
         SCOPED_TRACE(program);
         TempFolder home;
         const std::string path = AutostartEntryPath(home.Path() + "/config", home.Path());

@@ -145,11 +145,50 @@ TEST(LoginFileStore, ASaveNeverFollowsALinkNorWritesThroughIt) {
 
 TEST(LoginFileStore, RefusesLineBreaks) {
     StoreFixture f;
-    for (const TvLogin& login : {TvLogin{"a\nb", "x"}, TvLogin{"a", "x\ry"}}) {
+    for (const TvLogin& login : {TvLogin{"a\nb", "x"}, TvLogin{"a", "x\ry"}, TvLogin{"a", std::string("x\0y", 3)}}) {
         EXPECT_FALSE(f.store.Save(login));
         EXPECT_NE(f.store.Problem().find("line break"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(f.path));
+}
+
+// A file written by hand or by another program: CR LF line ends are read as LF; a CR, LF or zero byte left
+// inside a name or password would reach the TV as a line of its own, so such a login is not used.
+TEST(LoginFileStore, ReadsCrLfLineEndsAndRefusesAnyOtherLineBreak) {
+    const std::string lineBreak =
+        "The stored TV login holds a line break; store it again with kelvarin /LOGIN or the settings window's "
+        "\"TV login...\" button.";
+    const std::string zeroByte =
+        "The stored TV login holds a zero byte; store it again with kelvarin /LOGIN or the settings window's "
+        "\"TV login...\" button.";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::optional<TvLogin> login;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"CR LF line ends", "bob\r\nKv-9pass\r\n", TvLogin{"bob", "Kv-9pass"}, ""},
+        {"one line CR LF, one LF", "bob\nKv-9pass\r\n", TvLogin{"bob", "Kv-9pass"}, ""},
+        {"empty lines ended by CR LF", "\r\n\r\n", TvLogin{"", ""}, ""},
+        {"a CR inside the password", "bob\nsec\rPOWR1   \n", std::nullopt, lineBreak},
+        {"a CR inside the name", "bob\rPOWR1   \nsec\n", std::nullopt, lineBreak},
+        {"two CRs before the LF", "bob\r\r\nsec\n", std::nullopt, lineBreak},
+        {"a zero byte in the password", std::string("bob\nse\0c\n", 9), std::nullopt, zeroByte},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        std::filesystem::create_directories(f.folder.Path() + "/config/kelvarin");
+        f.folder.Write("config/kelvarin/tv-login", c.content);
+        ASSERT_EQ(chmod(f.path.c_str(), 0600), 0);
+        const std::optional<TvLogin> loaded = f.store.Load();
+        EXPECT_EQ(f.store.Problem(), c.problem);
+        ASSERT_EQ(loaded.has_value(), c.login.has_value());
+        if (!loaded) continue;
+        EXPECT_EQ(loaded->name, c.login->name);
+        EXPECT_EQ(loaded->password, c.login->password);
+    }
 }
 
 TEST(LoginFileStore, ForgetRemovesTheFileAndWhatACutSaveLeft) {

@@ -123,7 +123,7 @@ TEST_F(Stored, RoundTripOfTheNameAndThePassword) {
         {"plain", {"admin", "password"}, "admin\npassword"},
         {"Latin-1 bytes", {"b\xe4r", "p\xe4ss\xff"}, "b\xc3\xa4r\np\xc3\xa4ss\xc3\xbf"},
         {"no name", {"", "only-a-password"}, "\nonly-a-password"},
-        {"spaces and a line feed in the password", {"tv user", " a\nb "}, "tv user\n a\nb "},
+        {"spaces in the name and the password", {"tv user", " a b "}, "tv user\n a b "},
         {"nothing at all", {"", ""}, "\n"},
     };
     for (const Case& c : cases) {
@@ -171,7 +171,11 @@ TEST_F(Stored, ForgetClearsTheItemAndTheMarker) {
 }
 
 TEST_F(Stored, RefusesWhatItCouldNotReadBack) {
-    EXPECT_FALSE(store.Save({"two\nlines", "password"}));
+    for (const TvLogin& login : {TvLogin{"two\nlines", "password"}, TvLogin{"admin", "pass\nword"},
+                                 TvLogin{"admin", "pass\rword"}, TvLogin{"admin", std::string("pass\0word", 9)}}) {
+        EXPECT_FALSE(store.Save(login));
+        EXPECT_NE(store.Problem().find("line break"), std::string::npos) << store.Problem();
+    }
     EXPECT_FALSE(Exists(MarkerPath()));
     EXPECT_EQ(ItemsOfOurSchema(), 0);
     // Another program's item under our schema with text the core cannot hold is not taken for a login.
@@ -179,6 +183,32 @@ TEST_F(Stored, RefusesWhatItCouldNotReadBack) {
                                    kSchemaName});
     WriteMarkerByHand();
     EXPECT_FALSE(store.Load().has_value());
+}
+
+// Another program's item under our schema whose name or password holds a CR, LF or zero byte: each would
+// reach the TV as a line of its own, so the login is not used, and the user is told why.
+TEST_F(Stored, RefusesAStoredLoginThatHoldsALineBreak) {
+    const std::string how = "; store it again with kelvarin /LOGIN or the settings window's \"TV login...\" button.";
+    struct Case {
+        const char* name;
+        const char* printfBytes;  // the item's secret, as printf writes it
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a CR and a command in the password", "bob\\nsec\\rPOWR1   ", "The stored TV login holds a line break" + how},
+        {"a second line in the password", "bob\\nsec\\nPOWR1   ", "The stored TV login holds a line break" + how},
+        {"a CR in the name", "bob\\rPOWR1   \\nsec", "The stored TV login holds a line break" + how},
+        {"a zero byte in the password", "bob\\nse\\000c", "The stored TV login holds a zero byte" + how},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command = std::string("printf '") + c.printfBytes +
+                                    "' | secret-tool store --label='Kelvarin TV login' xdg:schema " + kSchemaName;
+        ASSERT_EQ(RunChild("/bin/sh", {"-c", command}, Bounded()).exitStatus, 0);
+        WriteMarkerByHand();
+        EXPECT_FALSE(store.Load().has_value());
+        EXPECT_EQ(store.Problem(), c.problem);
+    }
 }
 
 TEST(LockedKeyring, NothingIsReadOrStoredAndNothingWaitsForAPrompt) {

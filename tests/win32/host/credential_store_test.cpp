@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/link/login_text.h"
+
 namespace kelvarin::win32 {
 namespace {
 
@@ -27,7 +29,6 @@ TEST_F(Credential, RoundTripAndWhatWindowsHolds) {
         {"8-bit text", {"b\xe4r", "p\xe4ss\xff"}},
         {"no name", {"", "only-a-password"}},
         {"no password", {"admin", ""}},
-        {"a zero byte and a line feed in the password", {"u", std::string("a\0b\nc", 5)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +61,47 @@ TEST_F(Credential, ReplacedThenForgotten) {
     EXPECT_FALSE(CredReadA(kTestTarget, CRED_TYPE_GENERIC, 0, &held));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_FOUND));
     EXPECT_TRUE(store.Forget()) << "nothing left to forget is no failure";
+}
+
+TEST_F(Credential, ALineBreakOrAZeroByteIsNeitherStoredNorUsed) {
+    for (const TvLogin& login : {TvLogin{"a\nb", "p"}, TvLogin{"u", "a\rb"}, TvLogin{"u", std::string("a\0b", 3)}}) {
+        EXPECT_FALSE(store.Save(login));
+        EXPECT_EQ(store.Problem(), kLoginTextRefused);
+        EXPECT_FALSE(store.Load().has_value()) << "nothing was stored";
+    }
+    // Written by another tool: a CR or LF would reach the TV as a line of its own.
+    const std::string how = "; store it again with kelvarin /LOGIN or the settings window's \"TV login...\" button.";
+    struct Case {
+        const char* name;
+        std::string userName;
+        std::string blob;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a CR and a command in the password", "bob", "sec\rPOWR1   ", "The stored TV login holds a line break" + how},
+        {"an LF in the user name", "bob\nPOWR1   ", "sec", "The stored TV login holds a line break" + how},
+        {"a zero byte in the password", "bob", std::string("se\0c", 4), "The stored TV login holds a zero byte" + how},
+        // cmdkey /generic keeps the password as UTF-16.
+        {"a password in UTF-16", "bob", std::string("s\0e\0c\0", 6), "The stored TV login holds a zero byte" + how},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string userName = c.userName;
+        std::string blob = c.blob;
+        CREDENTIALA credential{};
+        credential.Type = CRED_TYPE_GENERIC;
+        credential.TargetName = const_cast<char*>(kTestTarget);
+        credential.UserName = userName.data();
+        credential.CredentialBlob = reinterpret_cast<BYTE*>(blob.data());
+        credential.CredentialBlobSize = static_cast<DWORD>(blob.size());
+        credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+        ASSERT_TRUE(CredWriteA(&credential, 0));
+        EXPECT_FALSE(store.Load().has_value());
+        EXPECT_EQ(store.Problem(), c.problem);
+    }
+    ASSERT_TRUE(store.Save({"admin", "s3cret"}));
+    EXPECT_EQ(store.Load()->password, "s3cret");
+    EXPECT_EQ(store.Problem(), "") << "storing it again mends it";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// One exchange through a real host, and Volume Up (two exchanges) end to end from the tray menu,
-// against the simulated TV on loopback. The figures are what the exchange costs beyond the TV's
-// fixed 0.2 s reply window, and the CPU time of the program's own thread.
+// One exchange through the console host's event loop, and Volume Up (two exchanges) end to end from the tray
+// menu through the scripted host, against the simulated TV on loopback. The figures are what the exchange
+// costs beyond the TV's fixed 0.2 s reply window, and the CPU time of the program's own thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "bench/thread_cpu.h"
-#include "core/app/frmMain.h"
+#include "core/app/app.h"
+#include "core/link/tv_link.h"
 #include "platform/console/console_host.h"
+#include "tests/support/memory_login_store.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/tv_session.h"
 #include "tools/tvsim/simulated_tv.h"
 
@@ -15,6 +19,8 @@ namespace kelvarin::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr double kReplyWindowSeconds = kReplyWindowMs / 1000.0;
 
 // Wall and CPU time of the steps measured, whatever else an iteration does.
 struct Tally {
@@ -35,19 +41,24 @@ struct Tally {
     }
 };
 
-// The console host: its wait sleeps, as the program's does when it runs without a display.
+// The console host: the program's own loop when it runs without a display. Mute, one exchange.
 void OneExchange(benchmark::State& state) {
     tvsim::SimulatedTv tv;
-    ConsoleHost host({}, ".");
-    frmMain form(host);
-    form.txtTVAddr_Change("127.0.0.1");
-    form.txtTVPort_Change(std::to_string(tv.Port()));
+    const testing::TempFolder folder;
+    ConsoleHost host(posix::PosixProcess(folder.Path(), std::make_unique<testing::MemoryLoginStore>()));
+    App app(host, {});
+    app.Start();
+    app.AddressEdited("127.0.0.1");
+    app.PortEdited(std::to_string(tv.Port()));
     Tally tally;
     for (auto _ : state) {
-        std::string reply;
-        tally.Measure([&] { reply = form.SendTVCommand("VOLM????"); });
-        if (reply != "20\r") {
-            state.SkipWithError(("unexpected reply: " + reply).c_str());
+        const bool muted = tv.State().mute;
+        tally.Measure([&] {
+            app.TrayEventArrived(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
+            host.RunEvents(app);
+        });
+        if (tv.State().mute == muted) {
+            state.SkipWithError("Mute did not reach the TV");
             return;
         }
     }
@@ -58,10 +69,11 @@ BENCHMARK(OneExchange)->Name("exchange/console_host")->Iterations(25)->Unit(benc
 // From the menu entry to the second reply, through the scripted host's event loop.
 void VolumeUp(benchmark::State& state) {
     testing::TvSession s;
+    s.host.recording = false;
     Tally tally;
     for (auto _ : state) {
         s.tv.SetVolume(20);
-        tally.Measure([&] { s.form.mnuVolUp_Click(); });
+        tally.Measure([&] { s.Run(MenuEntryChosen{MenuEntryId::VolumeUp, MenuSource::TrayDrawn}); });
         if (s.tv.State().volume != 25 || !s.Notices().empty()) {
             state.SkipWithError("Volume Up did not reach the TV");
             return;

@@ -1,11 +1,12 @@
-// What the TV's login costs a command: one exchange with a login stored against a simulated TV that
-// asks for it, beside the same exchange with none on either side, both through the scripted host; and
-// the question put to the login file before every command when none is stored.
+// What the TV's login costs a command: one exchange (Mute) with a login stored against a simulated TV that
+// asks for it, beside the same exchange with none on either side, both through the scripted host; and the
+// question put to the login file before every command when none is stored.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/thread_cpu.h"
+#include "core/link/tv_link.h"
 #include "platform/posix/login_file_store.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tv_session.h"
@@ -20,21 +21,23 @@ void Exchange(benchmark::State& state, bool withLogin) {
     if (withLogin) options.login = tvsim::LoginSetting{.name = "admin", .password = "s3cret"};
     testing::TvSession s("TV", options);
     if (withLogin) s.host.loginStore.stored = TvLogin{"admin", "s3cret"};
+    s.host.recording = false;
     double wall = 0;
     double cpu = 0;
     for (auto _ : state) {
+        const bool muted = s.tv.State().mute;
         const auto startWall = Clock::now();
         const double startCpu = ThreadCpuSeconds();
-        const std::string reply = s.form.SendTVCommand("VOLM????");
+        s.Run(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
         cpu += ThreadCpuSeconds() - startCpu;
         wall += std::chrono::duration<double>(Clock::now() - startWall).count();
-        if (reply != "20\r" || !s.Notices().empty()) {
-            state.SkipWithError(("unexpected reply: " + reply).c_str());
+        if (s.tv.State().mute == muted || !s.Notices().empty()) {
+            state.SkipWithError("Mute did not reach the TV");
             return;
         }
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["overhead_ms"] = (wall / n - kReplyWindowSeconds) * 1e3;
+    state.counters["overhead_ms"] = (wall / n - kReplyWindowMs / 1000.0) * 1e3;
     state.counters["cpu_ms"] = cpu / n * 1e3;
 }
 

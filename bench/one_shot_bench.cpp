@@ -14,7 +14,8 @@
 #include <memory>
 #include <sstream>
 
-#include "core/app/frmMain.h"
+#include "core/app/settings_model.h"
+#include "core/link/tv_link.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tvsim/simulated_tv.h"
@@ -145,9 +146,7 @@ void SideBySide(benchmark::State& state, const std::string& display) {
         state.SkipWithError(failure.c_str());
         return;
     }
-    const auto beyondWindowMs = [](const Measured& m) {
-        return static_cast<double>(m.wallNs) / 1e6 - kReplyWindowSeconds * 1e3;
-    };
+    const auto beyondWindowMs = [](const Measured& m) { return static_cast<double>(m.wallNs) / 1e6 - kReplyWindowMs; };
     const auto cpuMs = [](const Measured& m) { return static_cast<double>(m.cpuNs) / 1e6; };
     const auto peakMiB = [](const Measured& m) { return static_cast<double>(m.peakKiB) / 1024; };
     const std::pair<const char*, Contender*> sides[] = {{"kelvarin_", &kelvarin}, {"c_", &plain}};

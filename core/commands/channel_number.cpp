@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "core/app/window_layout.h"
 #include "core/commands/remote_commands.h"
@@ -14,7 +13,13 @@ int32_t KeepInside(int32_t start, int32_t size, int32_t low, int32_t high) {
     return std::max(start, low);
 }
 
-int32_t Scaled(double layoutPixels, double scale) { return static_cast<int32_t>(std::lround(layoutPixels * scale)); }
+// Whole screen pixels, at least the layout's distance: the box never covers the pointer's place. Written out,
+// so that a command from the command line does not load the maths library for it.
+int32_t Scaled(double layoutPixels, double scale) {
+    const double pixels = layoutPixels * scale;
+    const auto whole = static_cast<int32_t>(pixels);
+    return whole < pixels ? whole + 1 : whole;
+}
 
 }  // namespace
 

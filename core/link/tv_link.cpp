@@ -34,6 +34,11 @@ void TvLink::Exchange(const std::string& command, Done done) {
         notices_.Show(problem, kErrorTitle, [this] { Open(); });
         return;
     }
+    // A login that cannot go out as two lines: neither it nor the command is sent, and no link is opened.
+    if (login_ && FaultOf(*login_) != LoginTextFault::None) {
+        FinishAfterNotice(kUnsendableLogin, kErrorTitle, {});
+        return;
+    }
     Open();
 }
 
@@ -66,12 +71,6 @@ void TvLink::Open() {
 
 void TvLink::StartLogin() {
     loginLines_.emplace(*login_);
-    if (!loginLines_->Sendable()) {
-        // Neither the login nor the command goes out.
-        tcp::Shutdown(socket_);
-        FinishAfterNotice(kUnsendableLogin, kErrorTitle, {});
-        return;
-    }
     host_.WatchSocket(socket_);
     AwaitText(Step::AwaitLoginPrompt, "Login:");
 }

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "core/app/command_line.h"
 #include "platform/console/no_desktop_platform.h"
-#include "platform/secret_service/linux_login_store.h"
+#include "platform/posix/event_loop.h"
+#include "platform/posix/posix_process.h"
 
 namespace kelvarin {
 
@@ -17,34 +17,36 @@ using ShowBox = std::function<bool(const std::string& text, const std::string& t
 
 class ConsoleHost final : public NoDesktopPlatform {
 public:
-    ConsoleHost(std::vector<std::string> arguments, std::string programFolder, ShowBox showBox = {});
+    explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {});
+
+    // Delivers the timers' ticks and the ready sockets to `app` until nothing is left to wait for.
+    void RunEvents(App& app);
 
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
-    void WaitForEvents(double seconds) override;
-    double Clock() override;
-    void Sleep(uint32_t ms) override;
-    bool AutostartEnabled() override;
-    bool SetAutostart(bool on) override;
-    std::string ProgramFolder() override { return programFolder_; }
-    bool SetWorkingDirectory(const std::string& folder) override;
-    std::string CommandLine() override;
-    [[noreturn]] void EndProgram(int exitStatus) override;
-    // The tray asked for ("/TRAY" behind a command) cannot be had without a desktop: the program ends there.
-    bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) override;
-    LoginStore& TvLoginStore() override { return *loginStore_; }
     // The login comes from stdin: see terminal_login.h.
     LoginAnswer LoginDialog(TvLogin& login) override;
+    // The tray asked for ("/TRAY" behind a command) cannot be had without a desktop: the program ends there.
+    bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
+
+    void StartTimer(TimerId id, uint32_t ms) override { loop_.StartTimer(id, ms); }
+    void StopTimer(TimerId id) override { loop_.StopTimer(id); }
+    // The loop's clock, which its timers run on.
+    double Clock() override { return loop_.Now(); }
+    void WatchSocket(tcp::SocketHandle socket) override { loop_.Watch(socket); }
+    void UnwatchSocket(tcp::SocketHandle socket) override { loop_.Unwatch(socket); }
+
+    std::string ProgramFolder() override { return process_.ProgramFolder(); }
+    bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
+    [[noreturn]] void EndProgram(int exitStatus) override;
+    bool AutostartEnabled() override { return process_.AutostartEnabled(); }
+    bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
+    LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
 
 private:
-    std::vector<std::string> arguments_;
-    std::string programFolder_;
+    posix::PosixProcess process_;
     ShowBox showBox_;
-    // No display: a keyring that cannot store without an unlock prompt gives way to the file.
-    std::unique_ptr<LoginStore> loginStore_ = secret_service::MakeLinuxLoginStore(false);
+    posix::EventLoop loop_;
 };
-
-// The arguments as one text, the way the core reads the command line.
-std::string JoinArguments(const std::vector<std::string>& arguments);
 
 // One line for stderr: "title: text", line breaks folded into spaces.
 std::string ConsoleReportLine(const std::string& text, const std::string& title);
@@ -57,6 +59,6 @@ inline constexpr const char* kNoDesktopMessage =
 
 // Runs the program without the desktop host and returns its exit status; its messages go to `showBox`
 // first, when given.
-int RunConsole(const std::vector<std::string>& arguments, ShowBox showBox = {});
+int RunConsole(const CommandLineRequest& request, ShowBox showBox = {});
 
 }  // namespace kelvarin

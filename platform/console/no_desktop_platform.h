@@ -1,7 +1,8 @@
 // The services of a host without a desktop: no window to show, no tray, no pointer, nobody to answer a
-// box or pick from a menu. The console host builds on it, and so does the benchmark host.
+// box or pick from a menu. The console host builds on it, and so do the benchmark hosts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,29 +16,25 @@ public:
     void SetWindowState(WindowState state) override { state_ = state; }
     void SetWindowVisible(bool /*visible*/) override {}
     void SetTaskbarButtonVisible(bool /*visible*/) override {}
-    void ControlChanged(ControlId /*id*/) override {}
+    void ShowText(Control /*control*/, const std::string& /*text*/) override {}
+    void ShowTicked(Control /*control*/, bool /*ticked*/) override {}
     // Nobody is there to type: the box counts as cancelled.
     std::string InputBox(const std::string& /*prompt*/, const std::string& /*title*/,
-                         const std::string& /*defaultText*/, int32_t /*leftTwips*/, int32_t /*topTwips*/) override {
+                         const std::string& /*defaultText*/, Point /*topLeft*/) override {
         return {};
     }
-    int32_t TwipsPerPixelX() override { return 15; }
-    int32_t TwipsPerPixelY() override { return 15; }
-    ScreenRect ScreenWorkArea() override { return {}; }
-    // There is no tray to open a menu from.
-    int PopupMenu(const std::vector<PopupItem>& /*items*/, uint32_t /*flags*/) override { return -1; }
-    void SetTimer(bool /*enabled*/, uint32_t /*intervalMs*/) override {}
-    void ProcessPendingEvents() override {}
-    // No shell: the icon is never shown, so notices come out as messages.
-    bool ShellNotifyIcon(uint32_t /*message*/, const NotifyIconData& /*record*/) override { return false; }
-    uint32_t TrayWindowHandle() override { return 0; }
-    uint32_t ProgramIconHandle() override { return 0; }
-    bool GetCursorPos(Point& /*point*/) override { return false; }
-    bool SetCursorPos(int32_t /*x*/, int32_t /*y*/) override { return false; }
-    bool ScreenToClient(uint32_t /*window*/, Point& /*point*/) override { return false; }
-    bool ClientToScreen(uint32_t /*window*/, Point& /*point*/) override { return false; }
     // Nobody is there to type a login.
     LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
+    double LayoutScale() override { return 1.0; }
+    ScreenRect ScreenWorkArea() override { return {}; }
+    std::optional<Point> PointerPosition() override { return std::nullopt; }
+    // No shell: the icon is never shown, so notices come out as messages and no menu opens.
+    bool AddTrayIcon(const std::string& /*tooltip*/, const std::vector<MenuLine>& /*menu*/) override { return false; }
+    void RemoveTrayIcon() override {}
+    void TrayMenuChanged(const std::vector<MenuLine>& /*menu*/) override {}
+    void PopUpTrayMenu(const std::vector<MenuLine>& /*menu*/, std::optional<Point> /*returnTo*/) override {}
+    bool ShowNotice(const Notice& /*notice*/) override { return false; }
+    void EndNotice() override {}
 
 private:
     WindowState state_ = WindowState::Normal;

@@ -35,9 +35,9 @@ void* DesktopEntryPoint(const char* name) {
 
 }  // namespace
 
-int RunDesktopOrConsole(int argc, char** argv) {
+int RunDesktopOrConsole(int argc, char** argv, const CommandLineRequest& request) {
     if (auto entry = reinterpret_cast<DesktopEntry>(DesktopEntryPoint(kDesktopEntryName))) return entry(argc, argv);
-    return RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+    return RunConsole(request);
 }
 
 bool ShowBoxOnDesktop(const char* program, const std::string& text, const std::string& title, BoxIcon icon) {

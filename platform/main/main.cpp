@@ -1,12 +1,10 @@
 // kelvarin: a command from the command line goes out through the console host, and a failure is shown
 // in a box on a desktop, loading the Qt module only then; the tray, the settings window and the login
 // dialog start the Qt host where a display answers; without one, the console host serves what it can.
-#include <string>
-#include <vector>
-
-#include "platform/console/console_host.h"
-#ifdef KELVARIN_WITH_QT
 #include "core/app/command_line.h"
+#include "platform/console/console_host.h"
+#include "platform/posix/posix_process.h"
+#ifdef KELVARIN_WITH_QT
 #include "platform/main/desktop_module.h"
 #include "platform/main/display_probe.h"
 #endif
@@ -24,16 +22,18 @@ bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
 #endif
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Read once here; the Qt module reads the same arguments through its own entry.
+    const kelvarin::CommandLineRequest request =
+        kelvarin::ParseCommandLine(kelvarin::posix::ProgramArguments(argc, argv));
 #ifdef KELVARIN_WITH_QT
-    if (EndsWithoutShowing(kelvarin::ParseCommandLine(kelvarin::JoinArguments(arguments)))) {
+    if (EndsWithoutShowing(request)) {
         const char* program = argv[0];
         return kelvarin::RunConsole(
-            arguments, [program](const std::string& text, const std::string& title, kelvarin::BoxIcon icon) {
+            request, [program](const std::string& text, const std::string& title, kelvarin::BoxIcon icon) {
                 return kelvarin::ShowBoxOnDesktop(program, text, title, icon);
             });
     }
-    if (kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv);
+    if (kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv, request);
 #endif
-    return kelvarin::RunConsole(arguments);
+    return kelvarin::RunConsole(request);
 }

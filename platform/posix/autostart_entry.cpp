@@ -12,8 +12,7 @@
 namespace kelvarin::posix {
 
 std::string AutostartEntryPath(const std::string& xdgConfigHome, const std::string& home) {
-    const std::string base = !xdgConfigHome.empty() && xdgConfigHome.front() == '/' ? xdgConfigHome : home + "/.config";
-    return base + "/autostart/kelvarin.desktop";
+    return ConfigHome(xdgConfigHome, home) + "/autostart/kelvarin.desktop";
 }
 
 std::string AutostartEntryPath() {

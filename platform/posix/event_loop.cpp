@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cmath>
+#include <limits>
 
 #include "core/app/app.h"
+#include "platform/posix/steady_seconds.h"
 
 namespace kelvarin::posix {
 namespace {
@@ -18,11 +18,7 @@ std::size_t Index(TimerId id) { return static_cast<std::size_t>(id); }
 
 EventLoop::EventLoop() = default;
 
-double EventLoop::RealNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double EventLoop::Now() const { return RealNow() + skipped_; }
+double EventLoop::Now() const { return SteadySeconds() + skipped_; }
 
 void EventLoop::StartTimer(TimerId id, uint32_t ms) {
     Timer& timer = timers_.at(Index(id));
@@ -54,6 +50,16 @@ std::optional<TimerId> EventLoop::NextTimer() const {
 }
 
 bool EventLoop::RunOnce(App& app, std::optional<double> limitSeconds) {
+    struct ToApp final : Receiver {
+        App& app;
+        explicit ToApp(App& a) : app(a) {}
+        void TimerFired(TimerId id) override { app.TimerFired(id); }
+        void SocketReady(tcp::SocketHandle socket) override { app.SocketReady(socket); }
+    } receiver(app);
+    return RunOnce(receiver, limitSeconds);
+}
+
+bool EventLoop::RunOnce(Receiver& receiver, std::optional<double> limitSeconds) {
     if (!HasWork()) return false;
     const std::optional<TimerId> next = NextTimer();
     // A timer that comes due at once, with no socket to hear first: its time passes on the virtual clock.
@@ -61,7 +67,7 @@ bool EventLoop::RunOnce(App& app, std::optional<double> limitSeconds) {
         Timer& timer = timers_[Index(*next)];
         skipped_ += std::max(0.0, timer.due - Now());
         timer.running = false;
-        app.TimerFired(*next);
+        receiver.TimerFired(*next);
         return true;
     }
     double wait = next ? std::max(0.0, timers_[Index(*next)].due - Now()) : -1.0;
@@ -69,7 +75,15 @@ bool EventLoop::RunOnce(App& app, std::optional<double> limitSeconds) {
     std::vector<pollfd> fds;
     fds.reserve(watched_.size());
     for (const tcp::SocketHandle socket : watched_) fds.push_back({socket, POLLIN, 0});
-    const int timeoutMs = wait < 0 ? -1 : static_cast<int>(std::ceil(wait * 1000.0));
+    // Rounded up, so that the timer is due when poll returns; no libm call (a command from the command line
+    // maps no library it can do without).
+    int timeoutMs = -1;
+    if (wait >= 0) {
+        // A wait beyond poll's range returns early and is waited again.
+        const double ms = std::min(wait * 1000.0, static_cast<double>(std::numeric_limits<int>::max()));
+        timeoutMs = static_cast<int>(ms);
+        if (timeoutMs < ms) ++timeoutMs;
+    }
     int ready = 0;
     do {
         ready = poll(fds.data(), fds.size(), timeoutMs);
@@ -78,13 +92,15 @@ bool EventLoop::RunOnce(App& app, std::optional<double> limitSeconds) {
         for (const pollfd& p : fds) {
             // A handler may have stopped watching this socket (or closed it) meanwhile.
             if (p.revents == 0 || std::find(watched_.begin(), watched_.end(), p.fd) == watched_.end()) continue;
-            app.SocketReady(p.fd);
+            receiver.SocketReady(p.fd);
         }
-        return true;
     }
-    if (next && timers_[Index(*next)].running && timers_[Index(*next)].due <= Now()) {
-        timers_[Index(*next)].running = false;
-        app.TimerFired(*next);
+    // Looked for again after the sockets' handlers, which may have started or stopped timers; a socket
+    // that stays ready does not hold back a deadline that has passed.
+    const std::optional<TimerId> due = NextTimer();
+    if (due && timers_[Index(*due)].due <= Now()) {
+        timers_[Index(*due)].running = false;
+        receiver.TimerFired(*due);
     }
     return true;
 }

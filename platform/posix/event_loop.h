@@ -17,6 +17,16 @@ namespace kelvarin::posix {
 
 class EventLoop {
 public:
+    // What the loop delivers to: the App, or a test's recorder.
+    class Receiver {
+    public:
+        virtual void TimerFired(TimerId id) = 0;
+        virtual void SocketReady(tcp::SocketHandle socket) = 0;
+
+    protected:
+        ~Receiver() = default;
+    };
+
     EventLoop();
 
     void StartTimer(TimerId id, uint32_t ms);
@@ -32,7 +42,9 @@ public:
     [[nodiscard]] double Now() const;
 
     // Waits until a watched socket is ready or the nearest timer is due, at most `limitSeconds` when given,
-    // and delivers what came to `app`. False when there was nothing to wait for.
+    // and delivers what came: every ready socket, then the timer that is due. False when there was
+    // nothing to wait for.
+    bool RunOnce(Receiver& receiver, std::optional<double> limitSeconds = std::nullopt);
     bool RunOnce(App& app, std::optional<double> limitSeconds = std::nullopt);
     [[nodiscard]] bool HasWork() const;
 
@@ -43,7 +55,6 @@ private:
         bool instant = false;
     };
     static constexpr std::size_t kTimerCount = 3;
-    [[nodiscard]] static double RealNow();
     [[nodiscard]] std::optional<TimerId> NextTimer() const;
 
     std::array<Timer, kTimerCount> timers_{};

@@ -11,6 +11,7 @@
 
 #include "core/app/file_writes_posix.h"
 #include "core/link/login_text.h"
+#include "platform/posix/owner_only_file.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin::posix {
@@ -18,7 +19,6 @@ namespace {
 
 // A name and a password of a TV are a few dozen bytes; anything larger is not our file.
 constexpr std::size_t kMaxFileBytes = 4096;
-constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -29,15 +29,6 @@ std::string Octal(mode_t mode) {
     char text[8];
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
     return text;
-}
-
-// Every missing folder on the way, made private to the user as the XDG rules ask.
-bool MakeFolders(const std::string& folder) {
-    for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), S_IRWXU) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) return true;
-    }
 }
 
 // One line of the file without its LF, and without the CR before it when another program wrote CR LF.
@@ -107,18 +98,9 @@ bool LoginFileStore::Save(const TvLogin& login) {
         problem_ = kLoginTextRefused;
         return false;
     }
-    const std::string folder = FolderOf(path_);
-    const std::string temporary = path_ + ".new";
     const std::string failed = "It could not be written to " + path_ + ": ";
-    if (!MakeFolders(folder)) {
-        problem_ = failed + std::strerror(errno) + ".";
-        return false;
-    }
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(temporary.c_str(), flags, kOwnerOnly);
-    // A save that was cut off left its file behind; it is ours to replace.
-    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0) fd = open(temporary.c_str(), flags, kOwnerOnly);
-    if (fd < 0) {
+    // Every missing folder on the way, made private to the user as the XDG rules ask.
+    if (!CreateFolders(FolderOf(path_), S_IRWXU)) {
         problem_ = failed + std::strerror(errno) + ".";
         return false;
     }
@@ -128,30 +110,18 @@ bool LoginFileStore::Save(const TvLogin& login) {
     content += '\n';
     content += login.password;
     content += '\n';
-    // The mode given to open is narrowed by the umask; the file is made exactly the owner's.
-    bool written = fchmod(fd, kOwnerOnly) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
-    int error = written ? 0 : errno;
+    const bool written = ReplaceOwnerOnlyFile(path_, content);
+    const int error = errno;
     WipeSecret(content);
-    if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written) {
-        if (rename(temporary.c_str(), path_.c_str()) == 0) {
-            SyncFolder(folder);
-            return true;
-        }
-        error = errno;
-    }
+    if (written) return true;
     problem_ = failed + std::strerror(error) + ".";
-    unlink(temporary.c_str());
     return false;
 }
 
 bool LoginFileStore::Forget() {
     problem_.clear();
     // What an interrupted save left behind holds the password as well.
-    unlink((path_ + ".new").c_str());
+    unlink(OwnerOnlyTemporary(path_).c_str());
     if (unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
     problem_ = "The file " + path_ + " could not be removed: " + std::strerror(errno) + ".";
     return false;

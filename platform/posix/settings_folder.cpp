@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace kelvarin::posix {
@@ -29,20 +30,30 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool CreateFolders(const std::string& folder) {
+bool CreateFolders(const std::string& folder, mode_t mode) {
     if (IsFolder(folder)) return true;
     // Each folder on the way in turn; one that is already there is passed.
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        mkdir(folder.substr(0, slash).c_str(), 0777);
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), mode) != 0) {
+            const int error = errno;
+            if (!IsFolder(part)) {
+                errno = error == EEXIST ? ENOTDIR : error;
+                return false;
+            }
+        }
+        if (slash == std::string::npos) return true;
     }
-    mkdir(folder.c_str(), 0777);
-    return IsFolder(folder);
+}
+
+std::string ConfigHome(const std::string& xdgConfigHome, const std::string& home) {
+    // The base directory must be absolute; a relative one is ignored.
+    if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/') return xdgConfigHome;
+    return home + "/.config";
 }
 
 std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
-    // The base directory must be absolute; a relative one is ignored.
-    if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/') return xdgConfigHome + "/kelvarin";
-    return home + "/.config/kelvarin";
+    return ConfigHome(xdgConfigHome, home) + "/kelvarin";
 }
 
 std::string ChooseSettingsFolder(const FolderFacts& facts) {

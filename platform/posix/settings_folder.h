@@ -2,6 +2,8 @@
 // the file); otherwise in $XDG_CONFIG_HOME/kelvarin, by default ~/.config/kelvarin.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace kelvarin::posix {
@@ -16,15 +18,19 @@ struct FolderFacts {
     std::string home;
 };
 
-// The user's own configuration folder for Kelvarin: $XDG_CONFIG_HOME/kelvarin when that is absolute,
-// else ~/.config/kelvarin. It may not exist yet.
+// Where the user's programs keep their configuration: $XDG_CONFIG_HOME when that is absolute, else
+// ~/.config. Kelvarin's folder and the sign-in entries are in it.
+std::string ConfigHome(const std::string& xdgConfigHome, const std::string& home);
+
+// The user's own configuration folder for Kelvarin, in the configuration home. It may not exist yet.
 std::string UserConfigFolder(const std::string& xdgConfigHome, const std::string& home);
 
 // The folder chosen from the facts; it may not exist yet.
 std::string ChooseSettingsFolder(const FolderFacts& facts);
 
-// The folder and every missing one on the way to it (as mkdir -p); true when it is there afterwards.
-bool CreateFolders(const std::string& folder);
+// The folder and every missing one on the way to it (as mkdir -p), each made with `mode` (less the
+// umask); true when it is there afterwards, else false with errno telling why.
+bool CreateFolders(const std::string& folder, mode_t mode = 0777);
 
 // The facts of this machine, the choice, and the folder created where it is missing.
 std::string SettingsFolder();

@@ -1,6 +1,5 @@
 #include "platform/secret_service/secret_service_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +13,9 @@
 #include <thread>
 #include <utility>
 
+#include "core/app/file_writes_posix.h"
 #include "core/link/login_text.h"
+#include "platform/posix/owner_only_file.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/secret_service/libsecret_library.h"
 
@@ -102,20 +103,10 @@ bool MarkerExists(const std::string& path) {
 
 // The marker says where the login is and holds nothing of it. Written whole, or not at all.
 bool WriteMarker(const std::string& path) {
-    posix::CreateFolders(path.substr(0, path.rfind('/')));
-    const std::string temporary = path + ".new";
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file < 0) return false;
+    if (!posix::CreateFolders(FolderOf(path))) return false;
     const std::string text = std::string("The TV login is kept in the Secret Service, item \"") + kItemLabel +
                              "\" of the schema " + kSchemaName + ".\n";
-    const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         fchmod(file, 0600) == 0 && fsync(file) == 0;
-    const bool closed = close(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return posix::ReplaceOwnerOnlyFile(path, text);
 }
 
 void AppendUtf8(std::string& out, unsigned char c) {

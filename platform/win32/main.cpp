@@ -1,12 +1,17 @@
 // kelvarin.exe: the core on the Win32 API.
+#include "platform/win32/close_request.h"
+#include "platform/win32/process_info.h"
 #include "platform/win32/win32_host.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
+    const std::string arguments = kelvarin::win32::ArgumentsAfterProgramName(GetCommandLineA());
+    // The installer's request: nothing of this copy starts, no window, no settings read.
+    if (kelvarin::win32::IsExitRequest(arguments)) return kelvarin::win32::RequestExitOfRunningCopies();
     kelvarin::win32::Win32Host host(instance);
-    kelvarin::frmMain form(host);
-    host.Attach(form);
-    form.Form_Load();
+    kelvarin::App app(host, kelvarin::ParseCommandLine(arguments));
+    host.Attach(app);
+    app.Start();
     host.Run();
     // Only a WM_QUIT from outside ends the loop; the program then unloads as its close button would.
-    form.Window_Close();
+    app.WindowClosed();
 }

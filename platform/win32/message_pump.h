@@ -1,5 +1,5 @@
-// The program's one message queue: every loop that dispatches it goes through here, so that
-// the settings window keeps its dialog keys (Tab, Enter, Escape, access keys) in all of them.
+// The program's message loop. The settings window keeps its dialog keys (Tab, Enter, Escape, access keys)
+// here; the modal dialogs and the menu run loops of their own.
 #pragma once
 
 #include "platform/win32/win32_api.h"
@@ -11,16 +11,10 @@ public:
     // The window whose dialog keys are handled; none until it exists.
     void SetDialogWindow(HWND window) { dialog_ = window; }
 
-    // Dispatches what is queued now and returns.
-    void DispatchPending();
-    // Sleeps until a message arrives or the time is up, then dispatches what is queued.
-    void WaitAndDispatch(double seconds);
     // Dispatches until WM_QUIT; gives its exit code.
     int Run();
 
 private:
-    void Dispatch(MSG& msg);
-
     HWND dialog_ = nullptr;
 };
 

@@ -8,7 +8,7 @@ namespace {
 // The sizes of the three record versions in the 32-bit layout.
 constexpr uint32_t kSizeV1 = 88;
 constexpr uint32_t kSizeV2 = 488;
-constexpr uint32_t kSizeV3 = NotifyIconData::kSize;
+constexpr uint32_t kSizeV3 = NotifyIconRecord::kSize;
 
 }  // namespace
 
@@ -27,22 +27,22 @@ DWORD NativeNotifyIconDataSize(uint32_t size32) {
 
 #if defined(_WIN64)
 
-NOTIFYICONDATAA ToNativeNotifyIconData(const NotifyIconData& record) {
+NOTIFYICONDATAA ToNativeNotifyIconData(const NotifyIconRecord& record) {
     NOTIFYICONDATAA native{};
     native.cbSize = NativeNotifyIconDataSize(record.cbSize);
-    native.hWnd = FromCoreHandle<HWND>(record.hWnd);
+    native.hWnd = FromRecordHandle<HWND>(record.hWnd);
     native.uID = record.uID;
     native.uFlags = record.uFlags;
     native.uCallbackMessage = record.uCallbackMessage;
-    native.hIcon = FromCoreHandle<HICON>(record.hIcon);
-    static_assert(sizeof native.szTip == NotifyIconData::kTipSize);
+    native.hIcon = FromRecordHandle<HICON>(record.hIcon);
+    static_assert(sizeof native.szTip == NotifyIconRecord::kTipSize);
     std::memcpy(native.szTip, record.szTip.data(), sizeof native.szTip);
     native.dwState = record.dwState;
     native.dwStateMask = record.dwStateMask;
-    static_assert(sizeof native.szInfo == NotifyIconData::kInfoSize);
+    static_assert(sizeof native.szInfo == NotifyIconRecord::kInfoSize);
     std::memcpy(native.szInfo, record.szInfo.data(), sizeof native.szInfo);
     native.uTimeout = record.uTimeout;
-    static_assert(sizeof native.szInfoTitle == NotifyIconData::kInfoTitleSize);
+    static_assert(sizeof native.szInfoTitle == NotifyIconRecord::kInfoTitleSize);
     std::memcpy(native.szInfoTitle, record.szInfoTitle.data(), sizeof native.szInfoTitle);
     native.dwInfoFlags = record.dwInfoFlags;
     static_assert(sizeof native.guidItem == 16);
@@ -52,20 +52,15 @@ NOTIFYICONDATAA ToNativeNotifyIconData(const NotifyIconData& record) {
 
 #else
 
-static_assert(NOTIFYICONDATAA_V3_SIZE == NotifyIconData::kSize, "the 32-bit record is the core's record");
+static_assert(NOTIFYICONDATAA_V3_SIZE == NotifyIconRecord::kSize, "the native record is the 504-byte record");
 
-NOTIFYICONDATAA ToNativeNotifyIconData(const NotifyIconData& record) {
+NOTIFYICONDATAA ToNativeNotifyIconData(const NotifyIconRecord& record) {
     NOTIFYICONDATAA native{};
-    const std::array<uint8_t, NotifyIconData::kSize> bytes = record.Bytes();
+    const std::array<uint8_t, NotifyIconRecord::kSize> bytes = record.Bytes();
     std::memcpy(&native, bytes.data(), bytes.size());
     return native;
 }
 
 #endif
-
-bool SendToShell(uint32_t message, const NotifyIconData& record) {
-    NOTIFYICONDATAA native = ToNativeNotifyIconData(record);
-    return Shell_NotifyIconA(message, &native) != FALSE;
-}
 
 }  // namespace kelvarin::win32

@@ -39,7 +39,7 @@ std::string ProgramFolder() {
     }
 }
 
-int32_t TwipsPerPixel(uint32_t dpi) { return dpi == 0 ? 15 : static_cast<int32_t>(1440 / dpi); }
+double LayoutScale(uint32_t dpi) { return dpi == 0 ? 1.0 : dpi / 96.0; }
 
 int ScaleToDpi(int pixelsAt96, uint32_t dpi) { return MulDiv(pixelsAt96, static_cast<int>(dpi), 96); }
 

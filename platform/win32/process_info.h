@@ -16,8 +16,8 @@ std::string FolderOfModulePath(const std::string& modulePath);
 // The folder of this program's executable.
 std::string ProgramFolder();
 
-// 1/1440 inch per pixel at the given dots per inch: 15 at 96.
-int32_t TwipsPerPixel(uint32_t dpi);
+// Screen pixels per pixel of a layout drawn for 96 dots per inch: 1.5 at 144.
+double LayoutScale(uint32_t dpi);
 
 // A length in pixels at 96 dots per inch, scaled to the given dots per inch.
 int ScaleToDpi(int pixelsAt96, uint32_t dpi);

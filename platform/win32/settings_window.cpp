@@ -1,17 +1,16 @@
 #include "platform/win32/settings_window.h"
 
-#include <string_view>
+#include <utility>
 
+#include "platform/win32/close_request.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
-#include "platform/win32/tray_window.h"
 #include "platform/win32/window_classes.h"
 #include "platform/win32/window_text.h"
 
 namespace kelvarin::win32 {
 namespace {
 
-constexpr UINT_PTR kPopupTimerId = 1;
 // A fixed single border with the system menu and the close button, and no minimise or maximise box.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
@@ -29,8 +28,6 @@ void RegisterWindowClasses(HINSTANCE instance, HICON programIcon, WNDPROC proced
     settings.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     settings.lpszClassName = kSettingsWindowClass;
     RegisterClassExA(&settings);
-
-    RegisterTrayWindowClass(instance);
 }
 
 int ShowCommandFor(WindowState state) {
@@ -47,28 +44,26 @@ int ShowCommandFor(WindowState state) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon) {
+SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon, AppEvents& events) : events_(events) {
     RegisterWindowClasses(instance, programIcon, Procedure);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    exitRequest_ = ExitRequestMessage();
     const WindowLayout& layout = SettingsWindowLayout();
     window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
-    controls_.Create(window_, instance, programIcon);
+    controls_.Create(window_, instance);
     focus_ = controls_.FirstTabStop();
     ApplyDpi(GetDpiForWindow(window_), nullptr);
 }
 
 SettingsWindow::~SettingsWindow() { DestroyWindow(window_); }
 
-void SettingsWindow::Attach(frmMain& form) {
-    form_ = &form;
-    AttachTrayWindow(TrayWindow(), form);
-    for (ControlId id : {ControlId::txtTVAddr, ControlId::txtTVPort, ControlId::chkSave, ControlId::chkAutostart}) {
-        Refresh(id);
-    }
+void SettingsWindow::Attach(const App& app) {
+    ShowText(Control::Address, app.Address());
+    ShowText(Control::Port, app.Port());
+    ShowTicked(Control::SaveSettings, app.SaveSettings());
+    ShowTicked(Control::StartAtSignIn, app.StartAtSignIn());
 }
-
-HWND SettingsWindow::TrayWindow() const { return controls_.Find("picTray")->window; }
 
 LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
@@ -82,7 +77,12 @@ LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wPa
 
 LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_) {
-        if (form_ != nullptr) form_->Shell_Restarted();
+        events_.ToApp([](App& app) { app.TrayEventArrived(ShellRestarted{}); });
+        return 0;
+    }
+    if (message == exitRequest_) {
+        // The installer is about to remove or replace the program's file.
+        events_.ToApp([](App& app) { app.ExitClicked(); });
         return 0;
     }
     switch (message) {
@@ -97,9 +97,6 @@ LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             SetCursor(LoadCursorA(nullptr, IDC_HAND));
             return TRUE;
         }
-        case WM_TIMER:
-            if (wParam == kPopupTimerId && form_ != nullptr) form_->tmrPopup_Timer();
-            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
@@ -114,10 +111,10 @@ LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_CLOSE:
-            if (form_ != nullptr) form_->Window_Close();
+            events_.ToApp([](App& app) { app.WindowClosed(); });
             return 0;
         case WM_ENDSESSION:
-            if (wParam != FALSE && form_ != nullptr) form_->Window_Close();
+            if (wParam != FALSE) events_.ToApp([](App& app) { app.WindowClosed(); });
             return 0;
         default:
             break;
@@ -126,31 +123,39 @@ LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SettingsWindow::OnCommand(int id, int code) {
-    const ControlWindow* control = controls_.FindById(id);
-    if (control == nullptr || form_ == nullptr) return;
-    const std::string_view name = control->layout->name;
-    switch (control->layout->kind) {
-        case ControlKind::TextBox:
+    const ControlWindow* c = controls_.FindById(id);
+    if (c == nullptr) return;
+    switch (c->layout->kind) {
+        case ControlKind::TextBox: {
             if (code != EN_CHANGE || refreshing_) return;
-            if (name == "txtTVAddr") form_->txtTVAddr_Change(WindowText(control->window));
-            if (name == "txtTVPort") form_->txtTVPort_Change(WindowText(control->window));
-            return;
-        case ControlKind::CheckBox:
-            if (code != BN_CLICKED) return;
-            if (name == "chkSave")
-                form_->chkSave_Click(SendMessageA(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED);
-            if (name == "chkAutostart") {
-                form_->chkAutostart_Click(SendMessageA(control->window, BM_GETCHECK, 0, 0) == BST_CHECKED);
+            std::string text = WindowText(c->window);
+            if (c->layout->control == Control::Address) {
+                events_.ToApp([text = std::move(text)](App& app) { app.AddressEdited(text); });
+            } else if (c->layout->control == Control::Port) {
+                events_.ToApp([text = std::move(text)](App& app) { app.PortEdited(text); });
             }
             return;
+        }
+        case ControlKind::CheckBox: {
+            if (code != BN_CLICKED) return;
+            const bool ticked = SendMessageA(c->window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            if (c->layout->control == Control::SaveSettings) {
+                events_.ToApp([ticked](App& app) { app.SaveSettingsClicked(ticked); });
+            } else if (c->layout->control == Control::StartAtSignIn) {
+                events_.ToApp([ticked](App& app) { app.StartAtSignInClicked(ticked); });
+            }
+            return;
+        }
         case ControlKind::Button:
             if (code != BN_CLICKED) return;
-            if (name == "cmdInit") form_->cmdInit_Click();
-            if (name == "cmdExit") form_->cmdExit_Click();
-            if (name == "cmdLogin") form_->cmdLogin_Click();
+            if (c->layout->control == Control::Apply) events_.ToApp([](App& app) { app.ApplyClicked(); });
+            if (c->layout->control == Control::Exit) events_.ToApp([](App& app) { app.ExitClicked(); });
+            if (c->layout->control == Control::Login) events_.ToApp([](App& app) { app.LoginClicked(); });
             return;
         case ControlKind::Link:
-            if (code == STN_CLICKED && name == "lblInfo") form_->lblInfo_Click();
+            if (code == STN_CLICKED && c->layout->control == Control::About) {
+                events_.ToApp([](App& app) { app.AboutClicked(); });
+            }
             return;
         default:
             return;
@@ -179,26 +184,18 @@ void SettingsWindow::ApplyDpi(uint32_t dpi, const RECT* suggested) {
     }
 }
 
-void SettingsWindow::Refresh(ControlId id) {
-    if (form_ == nullptr) return;
+void SettingsWindow::ShowText(Control control, const std::string& text) {
+    const ControlWindow* c = controls_.Find(control);
+    if (c == nullptr) return;
     refreshing_ = true;
-    switch (id) {
-        case ControlId::txtTVAddr:
-            SetWindowTextA(controls_.Find("txtTVAddr")->window, form_->txtTVAddr.c_str());
-            break;
-        case ControlId::txtTVPort:
-            SetWindowTextA(controls_.Find("txtTVPort")->window, form_->txtTVPort.c_str());
-            break;
-        case ControlId::chkSave:
-            SendMessageA(controls_.Find("chkSave")->window, BM_SETCHECK, form_->chkSave ? BST_CHECKED : BST_UNCHECKED,
-                         0);
-            break;
-        case ControlId::chkAutostart:
-            SendMessageA(controls_.Find("chkAutostart")->window, BM_SETCHECK,
-                         form_->chkAutostart ? BST_CHECKED : BST_UNCHECKED, 0);
-            break;
-    }
+    SetWindowTextA(c->window, text.c_str());
     refreshing_ = false;
+}
+
+void SettingsWindow::ShowTicked(Control control, bool ticked) {
+    const ControlWindow* c = controls_.Find(control);
+    if (c == nullptr) return;
+    SendMessageA(c->window, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 WindowState SettingsWindow::State() const {
@@ -252,14 +249,6 @@ void SettingsWindow::SetTaskbarButton(bool visible) {
         }
     }
     taskbar->Release();
-}
-
-void SettingsWindow::SetPopupTimer(bool enabled, uint32_t intervalMs) {
-    if (enabled) {
-        ::SetTimer(window_, kPopupTimerId, intervalMs, nullptr);
-    } else {
-        KillTimer(window_, kPopupTimerId);
-    }
 }
 
 }  // namespace kelvarin::win32

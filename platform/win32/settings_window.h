@@ -1,35 +1,34 @@
-// The settings window frmMain: a fixed-size top-level window holding the layout's controls. It
-// turns the controls' notifications, the close button and the tmrPopup ticks into calls of the
-// core's handlers, and shows the window in the state the core asks for.
+// The settings window: a fixed-size top-level window holding the layout's controls. It turns the controls'
+// notifications, the close button and the shell's restart into the App's events, and shows the window in
+// the state the App asks for.
 #pragma once
 
 #include <string>
 
+#include "platform/win32/app_events.h"
 #include "platform/win32/window_controls.h"
 
 namespace kelvarin::win32 {
 
 class SettingsWindow {
 public:
-    SettingsWindow(HINSTANCE instance, HICON programIcon);
+    SettingsWindow(HINSTANCE instance, HICON programIcon, AppEvents& events);
     SettingsWindow(const SettingsWindow&) = delete;
     SettingsWindow& operator=(const SettingsWindow&) = delete;
     ~SettingsWindow();
 
-    // From here on the window's events go to the form; the controls show its content.
-    void Attach(frmMain& form);
+    // The fields show what the App holds.
+    void Attach(const App& app);
 
     [[nodiscard]] HWND Window() const { return window_; }
-    [[nodiscard]] HWND TrayWindow() const;
     [[nodiscard]] uint32_t Dpi() const { return dpi_; }
 
     [[nodiscard]] WindowState State() const;
     void SetState(WindowState state);
     void SetVisible(bool visible);
     void SetTaskbarButton(bool visible);
-    // Redraws a field from the form's members.
-    void Refresh(ControlId id);
-    void SetPopupTimer(bool enabled, uint32_t intervalMs);
+    void ShowText(Control control, const std::string& text);
+    void ShowTicked(Control control, bool ticked);
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -40,12 +39,13 @@ private:
 
     HWND window_ = nullptr;
     WindowControls controls_;
-    frmMain* form_ = nullptr;
+    AppEvents& events_;
     uint32_t dpi_ = 96;
     UINT taskbarCreated_ = 0;
+    UINT exitRequest_ = 0;
     // The state to show the window in while it is hidden: a window cannot be minimised unseen.
     WindowState hiddenState_ = WindowState::Normal;
-    bool refreshing_ = false;  // the core itself is changing a field's text
+    bool refreshing_ = false;  // the App itself is changing a field's text
     HWND focus_ = nullptr;     // the control that has the focus when the window is next activated
 };
 

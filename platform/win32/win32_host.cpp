@@ -1,8 +1,9 @@
 #include "platform/win32/win32_host.h"
 
+#include <utility>
+
 #include "platform/win32/input_box.h"
 #include "platform/win32/login_dialog.h"
-#include "platform/win32/notify_icon_native.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
@@ -32,15 +33,49 @@ HINSTANCE WithSystemServices(HINSTANCE instance) {
 
 }  // namespace
 
-Win32Host::Win32Host(HINSTANCE instance)
+Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
     : instance_(WithSystemServices(instance)),
       programIcon_(LoadProgramIcon(instance)),
-      window_(instance, programIcon_),
+      events_([this] { eventWindow_.PostWake(); }),
+      window_(instance, programIcon_, events_),
+      eventWindow_(instance, window_.Window(), events_),
+      tray_(eventWindow_.Window(), programIcon_, std::move(shell)),
       ticksPerSecond_(QueryTicksPerSecond()) {
     pump_.SetDialogWindow(window_.Window());
 }
 
-void Win32Host::Attach(frmMain& form) { window_.Attach(form); }
+void Win32Host::Attach(App& app) {
+    events_.Attach(app);
+    window_.Attach(app);
+}
+
+// The requests below that reach other windows, the shell or COM may see messages dispatched before they
+// return; AppEvents::Request holds back what those messages would tell the App until then.
+
+void Win32Host::SetWindowState(WindowState state) {
+    const AppEvents::Request request(events_);
+    window_.SetState(state);
+}
+
+void Win32Host::SetWindowVisible(bool visible) {
+    const AppEvents::Request request(events_);
+    window_.SetVisible(visible);
+}
+
+void Win32Host::SetTaskbarButtonVisible(bool visible) {
+    const AppEvents::Request request(events_);
+    window_.SetTaskbarButton(visible);
+}
+
+void Win32Host::ShowText(Control control, const std::string& text) {
+    const AppEvents::Request request(events_);
+    window_.ShowText(control, text);
+}
+
+void Win32Host::ShowTicked(Control control, bool ticked) {
+    const AppEvents::Request request(events_);
+    window_.ShowTicked(control, ticked);
+}
 
 void Win32Host::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
     const UINT type = MB_OK | MB_SETFOREGROUND | (icon == BoxIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION);
@@ -48,19 +83,18 @@ void Win32Host::MessageBox(const std::string& text, const std::string& title, Bo
 }
 
 std::string Win32Host::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                                int32_t leftTwips, int32_t topTwips) {
-    InputBoxRequest request{prompt, title, defaultText, {leftTwips / TwipsPerPixelX(), topTwips / TwipsPerPixelY()}};
+                                Point topLeft) {
+    const InputBoxRequest request{prompt, title, defaultText, {topLeft.x, topLeft.y}};
     return RunInputBox(instance_, window_.Window(), request);
 }
 
 LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
 
-int32_t Win32Host::TwipsPerPixelX() { return TwipsPerPixel(window_.Dpi()); }
-int32_t Win32Host::TwipsPerPixelY() { return TwipsPerPixel(window_.Dpi()); }
+double Win32Host::LayoutScale() { return win32::LayoutScale(window_.Dpi()); }
 
 ScreenRect Win32Host::ScreenWorkArea() {
     POINT pointer{};
-    ::GetCursorPos(&pointer);
+    GetCursorPos(&pointer);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -68,8 +102,38 @@ ScreenRect Win32Host::ScreenWorkArea() {
     return {work.left, work.top, work.right, work.bottom};
 }
 
-int Win32Host::PopupMenu(const std::vector<PopupItem>& items, uint32_t flags) {
-    return TrackPopupItems(window_.Window(), items, flags);
+std::optional<Point> Win32Host::PointerPosition() {
+    POINT p{};
+    if (!GetCursorPos(&p)) return std::nullopt;
+    return Point{p.x, p.y};
+}
+
+bool Win32Host::AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& /*menu*/) {
+    const AppEvents::Request request(events_);
+    return tray_.Add(tooltip);
+}
+
+void Win32Host::RemoveTrayIcon() {
+    const AppEvents::Request request(events_);
+    tray_.Remove();
+}
+
+void Win32Host::PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) {
+    const AppEvents::Request request(events_);
+    if (returnTo) SetCursorPos(returnTo->x, returnTo->y);
+    if (const std::optional<MenuEntryId> chosen = TrackTrayMenu(window_.Window(), menu)) {
+        eventWindow_.PostMenuChoice(*chosen);
+    }
+}
+
+bool Win32Host::ShowNotice(const Notice& notice) {
+    const AppEvents::Request request(events_);
+    return tray_.ShowBalloon(notice.title, notice.text);
+}
+
+void Win32Host::EndNotice() {
+    const AppEvents::Request request(events_);
+    tray_.EndBalloon();
 }
 
 double Win32Host::Clock() {
@@ -89,36 +153,9 @@ bool Win32Host::SetWorkingDirectory(const std::string& folder) {
     return SetCurrentDirectoryA(folder.c_str()) != FALSE;
 }
 
-std::string Win32Host::CommandLine() { return ArgumentsAfterProgramName(GetCommandLineA()); }
-
 void Win32Host::EndProgram(int exitStatus) {
     // The core has run the unload steps; nothing may unwind through the window procedures below us.
     ExitProcess(static_cast<UINT>(exitStatus));
-}
-
-bool Win32Host::ShellNotifyIcon(uint32_t message, const NotifyIconData& record) { return SendToShell(message, record); }
-
-bool Win32Host::GetCursorPos(Point& point) {
-    POINT p{};
-    if (!::GetCursorPos(&p)) return false;
-    point = {p.x, p.y};
-    return true;
-}
-
-bool Win32Host::SetCursorPos(int32_t x, int32_t y) { return ::SetCursorPos(x, y) != FALSE; }
-
-bool Win32Host::ScreenToClient(uint32_t window, Point& point) {
-    POINT p{point.x, point.y};
-    if (!::ScreenToClient(FromCoreHandle<HWND>(window), &p)) return false;
-    point = {p.x, p.y};
-    return true;
-}
-
-bool Win32Host::ClientToScreen(uint32_t window, Point& point) {
-    POINT p{point.x, point.y};
-    if (!::ClientToScreen(FromCoreHandle<HWND>(window), &p)) return false;
-    point = {p.x, p.y};
-    return true;
 }
 
 }  // namespace kelvarin::win32

@@ -1,61 +1,68 @@
-// The program's host on Windows: every service of the platform interface, on the Win32 API.
+// The program's host on Windows: every service of the platform interface, on the Win32 API, and the
+// windows through which the user's and the shell's doings reach the App.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win32/app_events.h"
 #include "platform/win32/credential_store.h"
+#include "platform/win32/event_window.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/settings_window.h"
+#include "platform/win32/tray_icon.h"
 
 namespace kelvarin::win32 {
 
 class Win32Host final : public Platform {
 public:
-    explicit Win32Host(HINSTANCE instance);
+    explicit Win32Host(HINSTANCE instance, TrayIcon::Shell shell = TrayIcon::SystemShell());
 
-    // The form whose handlers the windows call.
-    void Attach(frmMain& form);
+    // From here on the windows' events go to the App.
+    void Attach(App& app);
     // Dispatches events until WM_QUIT.
     int Run() { return pump_.Run(); }
 
     WindowState GetWindowState() override { return window_.State(); }
-    void SetWindowState(WindowState state) override { window_.SetState(state); }
-    void SetWindowVisible(bool visible) override { window_.SetVisible(visible); }
-    void SetTaskbarButtonVisible(bool visible) override { window_.SetTaskbarButton(visible); }
-    void ControlChanged(ControlId id) override { window_.Refresh(id); }
+    void SetWindowState(WindowState state) override;
+    void SetWindowVisible(bool visible) override;
+    void SetTaskbarButtonVisible(bool visible) override;
+    void ShowText(Control control, const std::string& text) override;
+    void ShowTicked(Control control, bool ticked) override;
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                         int32_t leftTwips, int32_t topTwips) override;
-    int32_t TwipsPerPixelX() override;
-    int32_t TwipsPerPixelY() override;
+                         Point topLeft) override;
+    LoginAnswer LoginDialog(TvLogin& login) override;
+    double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
-    int PopupMenu(const std::vector<PopupItem>& items, uint32_t flags) override;
-    void SetTimer(bool enabled, uint32_t intervalMs) override { window_.SetPopupTimer(enabled, intervalMs); }
-    void ProcessPendingEvents() override { pump_.DispatchPending(); }
-    void WaitForEvents(double seconds) override { pump_.WaitAndDispatch(seconds); }
+    std::optional<Point> PointerPosition() override;
+    bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
+    void RemoveTrayIcon() override;
+    // The shell draws no menu of its own: the one popped up is made anew each time.
+    void TrayMenuChanged(const std::vector<MenuLine>& /*menu*/) override {}
+    void PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) override;
+    bool ShowNotice(const Notice& notice) override;
+    void EndNotice() override;
+    void StartTimer(TimerId id, uint32_t ms) override { eventWindow_.StartTimer(id, ms); }
+    void StopTimer(TimerId id) override { eventWindow_.StopTimer(id); }
     double Clock() override;
-    void Sleep(uint32_t ms) override { ::Sleep(ms); }
-    bool AutostartEnabled() override;
-    bool SetAutostart(bool on) override;
+    void WatchSocket(tcp::SocketHandle socket) override { eventWindow_.WatchSocket(socket); }
+    void UnwatchSocket(tcp::SocketHandle socket) override { eventWindow_.UnwatchSocket(socket); }
     std::string ProgramFolder() override;
     bool SetWorkingDirectory(const std::string& folder) override;
-    std::string CommandLine() override;
     [[noreturn]] void EndProgram(int exitStatus) override;
-    bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) override;
-    uint32_t TrayWindowHandle() override { return ToCoreHandle(window_.TrayWindow()); }
-    uint32_t ProgramIconHandle() override { return ToCoreHandle(programIcon_); }
-    bool GetCursorPos(Point& point) override;
-    bool SetCursorPos(int32_t x, int32_t y) override;
-    bool ScreenToClient(uint32_t window, Point& point) override;
-    bool ClientToScreen(uint32_t window, Point& point) override;
+    bool AutostartEnabled() override;
+    bool SetAutostart(bool on) override;
     LoginStore& TvLoginStore() override { return loginStore_; }
-    LoginAnswer LoginDialog(TvLogin& login) override;
 
 private:
     HINSTANCE instance_;
     HICON programIcon_;
+    AppEvents events_;
     SettingsWindow window_;
+    EventWindow eventWindow_;
+    TrayIcon tray_;
     MessagePump pump_;
     double ticksPerSecond_;
     CredentialStore loginStore_;

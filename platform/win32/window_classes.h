@@ -4,6 +4,6 @@
 namespace kelvarin::win32 {
 
 inline constexpr const char* kSettingsWindowClass = "KelvarinSettings";
-inline constexpr const char* kTrayWindowClass = "KelvarinPicTray";
+inline constexpr const char* kEventWindowClass = "KelvarinEvents";
 
 }  // namespace kelvarin::win32

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/win32/process_info.h"
-#include "platform/win32/window_classes.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -33,10 +31,6 @@ NativeKind NativeKindOf(const ControlLayout& c) {
             return {"BUTTON", BS_AUTOCHECKBOX, 0};
         case ControlKind::Button:
             return {"BUTTON", static_cast<DWORD>(c.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
-        case ControlKind::PictureBox:
-            // picTray has its own procedure, where the tray callbacks arrive; the other only holds the icon.
-            if (std::strcmp(c.name, "picTray") == 0) return {kTrayWindowClass, 0, 0};
-            return {"STATIC", SS_ICON | SS_REALSIZECONTROL, 0};
     }
     return {"STATIC", 0, 0};
 }
@@ -63,7 +57,7 @@ HFONT MakeFont(const WindowLayout& window, uint32_t dpi, bool bold, bool underli
 
 WindowControls::~WindowControls() { ReleaseFonts(); }
 
-void WindowControls::Create(HWND parent, HINSTANCE instance, HICON programIcon) {
+void WindowControls::Create(HWND parent, HINSTANCE instance) {
     const WindowLayout& window = SettingsWindowLayout();
     std::vector<const ControlLayout*> order;
     for (const ControlLayout& c : window.controls) order.push_back(&c);
@@ -84,9 +78,6 @@ void WindowControls::Create(HWND parent, HINSTANCE instance, HICON programIcon) 
             CreateWindowExA(kind.exStyle, kind.windowClass, c->caption, style, c->x, c->y, c->width, c->height, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (c->maxLength > 0) SendMessageA(control, EM_SETLIMITTEXT, static_cast<WPARAM>(c->maxLength), 0);
-        if (c->kind == ControlKind::PictureBox && std::strcmp(kind.windowClass, "STATIC") == 0) {
-            SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(programIcon), 0);
-        }
         controls_.push_back({c, control, id});
     }
     AddTooltips(parent, instance);
@@ -140,9 +131,9 @@ void WindowControls::Layout(uint32_t dpi) {
     }
 }
 
-const ControlWindow* WindowControls::Find(const char* name) const {
+const ControlWindow* WindowControls::Find(Control control) const {
     for (const ControlWindow& c : controls_) {
-        if (std::strcmp(c.layout->name, name) == 0) return &c;
+        if (c.layout->control == control) return &c;
     }
     return nullptr;
 }

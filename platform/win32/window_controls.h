@@ -22,11 +22,11 @@ public:
     ~WindowControls();
 
     // Creates every control of the layout as a child of `parent`, in the layout's focus order.
-    void Create(HWND parent, HINSTANCE instance, HICON programIcon);
+    void Create(HWND parent, HINSTANCE instance);
     // Places, sizes and fonts for the given dots per inch.
     void Layout(uint32_t dpi);
 
-    [[nodiscard]] const ControlWindow* Find(const char* name) const;
+    [[nodiscard]] const ControlWindow* Find(Control control) const;
     [[nodiscard]] const ControlWindow* FindById(int id) const;
     [[nodiscard]] const ControlWindow* FindByWindow(HWND window) const;
     // The first control of the focus order.

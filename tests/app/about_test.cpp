@@ -30,28 +30,27 @@ TEST(About, VersionIsWrittenWithoutPaddingOrZeros) {
 
 TEST(About, LinkAndMenuEntryShowTheSameBoxEachTime) {
     Session s;
-    s.Load();
-    s.form.lblInfo_Click();
-    s.form.mnuAbout_Click();
-    s.form.lblInfo_Click();
+    s.Start();
+    s.Run([](App& app) { app.AboutClicked(); });
+    s.Run(MenuEntryChosen{MenuEntryId::About, MenuSource::TrayDrawn});
+    s.Run([](App& app) { app.AboutClicked(); });
     ASSERT_EQ(s.host.messageBoxes.size(), 3U);
     for (const auto& box : s.host.messageBoxes) {
         EXPECT_EQ(box.text, AboutText());
         EXPECT_EQ(box.title, "About Kelvarin");
         EXPECT_EQ(box.icon, BoxIcon::Information);
     }
-    EXPECT_FALSE(s.form.FailureReported()) << "the About box is no failure";
+    EXPECT_FALSE(s.app->FailureReported()) << "the About box is no failure";
 }
 
 TEST(About, FromTheTrayTheSettingsWindowStaysHidden) {
     Session s;
-    s.LoadInTray("127.0.0.1", 10002);
-    s.host.menuChoices = {"mnuAbout"};
-    s.host.cursor = {800, 1000};
-    s.form.picTray_MouseMove(WM_RBUTTONUP);
+    s.StartInTray("127.0.0.1", 10002);
+    s.host.menuChoices = {MenuEntryId::About};
+    s.Run(MenuRequested{MouseButton::Right, {800, 1000}});
     EXPECT_EQ(s.host.messageBoxes.size(), 1U);
     EXPECT_FALSE(s.host.windowVisible);
-    EXPECT_TRUE(s.form.TrayIconShown());
+    EXPECT_TRUE(s.app->TrayIconShown());
 }
 
 }  // namespace

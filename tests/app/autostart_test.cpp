@@ -9,33 +9,39 @@
 namespace kelvarin::testing {
 namespace {
 
-TEST(Autostart, TheBoxShowsTheHostsEntryAtLoadAndWhenTheWindowComesBack) {
+long CountOf(const std::vector<std::string>& log, const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
+}
+
+TEST(Autostart, TheBoxShowsTheHostsEntryAtStartAndWhenTheWindowComesBack) {
     for (const bool present : {false, true}) {
         SCOPED_TRACE(present);
         Session s;
         s.host.autostartEntry = present;
-        s.LoadInTray("127.0.0.1", 10002);
-        EXPECT_EQ(s.form.chkAutostart, present);
+        s.StartInTray("127.0.0.1", 10002);
+        EXPECT_EQ(s.app->StartAtSignIn(), present);
         // Changed from outside (the command line) while the window was in the tray.
         s.host.autostartEntry = !present;
-        s.form.mnuRestore_Click();
-        EXPECT_EQ(s.form.chkAutostart, !present);
-        EXPECT_EQ(std::count(s.host.log.begin(), s.host.log.end(), "control changed chkAutostart"), 2)
-            << "read at load and again when the window came back";
+        s.Run(MenuEntryChosen{MenuEntryId::Settings, MenuSource::TrayDrawn});
+        EXPECT_EQ(s.app->StartAtSignIn(), !present);
+        EXPECT_EQ(CountOf(s.host.log, present ? "ticked startAtSignIn on" : "ticked startAtSignIn off"), 1);
+        EXPECT_EQ(CountOf(s.host.log, present ? "ticked startAtSignIn off" : "ticked startAtSignIn on"), 1)
+            << "read at the start and again when the window came back";
     }
 }
 
 TEST(Autostart, ClicksWriteAndRemoveTheEntryAtOnce) {
     Session s;
-    s.Load();
-    s.form.chkAutostart_Click(true);
+    s.Start();
+    s.Run([](App& app) { app.StartAtSignInClicked(true); });
     EXPECT_TRUE(s.host.autostartEntry);
-    EXPECT_TRUE(s.form.chkAutostart);
-    s.form.chkAutostart_Click(false);
+    EXPECT_TRUE(s.app->StartAtSignIn());
+    EXPECT_EQ(s.host.log.back(), "ticked startAtSignIn on") << "the box is redrawn from the host's answer";
+    s.Run([](App& app) { app.StartAtSignInClicked(false); });
     EXPECT_FALSE(s.host.autostartEntry);
-    EXPECT_FALSE(s.form.chkAutostart);
+    EXPECT_FALSE(s.app->StartAtSignIn());
     EXPECT_TRUE(s.host.messageBoxes.empty());
-    EXPECT_EQ(s.host.log.back(), "control changed chkAutostart") << "the box is redrawn from the host's answer";
+    EXPECT_EQ(s.host.log.back(), "ticked startAtSignIn off");
 }
 
 TEST(Autostart, AFailedWriteIsShownAndTheBoxShowsTheRealState) {
@@ -44,22 +50,24 @@ TEST(Autostart, AFailedWriteIsShownAndTheBoxShowsTheRealState) {
         Session s;
         s.host.autostartEntry = present;
         s.host.autostartWritable = false;
-        s.Load();
-        s.form.chkAutostart_Click(!present);
+        s.Start();
+        s.Run([present](App& app) { app.StartAtSignInClicked(!present); });
         ASSERT_EQ(s.host.messageBoxes.size(), 1U);
         EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin Error");
         EXPECT_EQ(s.host.messageBoxes[0].icon, BoxIcon::Warning);
-        EXPECT_EQ(s.form.chkAutostart, present);
-        EXPECT_EQ(s.host.log.back(), "control changed chkAutostart");
+        EXPECT_EQ(s.app->StartAtSignIn(), present);
+        EXPECT_EQ(s.host.log.back(), present ? "ticked startAtSignIn on" : "ticked startAtSignIn off");
     }
 }
 
 TEST(Autostart, IsNeverWrittenToTheSettingsFile) {
     Session s;
-    s.Load();
-    s.form.txtTVAddr_Change("10.0.0.7");
-    s.form.chkAutostart_Click(true);
-    EXPECT_EQ(RunUntilEnd([&] { s.form.cmdExit_Click(); }), 0);
+    s.Start();
+    s.Run([](App& app) {
+        app.AddressEdited("10.0.0.7");
+        app.StartAtSignInClicked(true);
+    });
+    EXPECT_EQ(s.Run([](App& app) { app.ExitClicked(); }), 0);
     EXPECT_EQ(s.ReadSettings(), SettingsText("10.0.0.7", "10002", "DTV"));
 }
 
@@ -82,13 +90,12 @@ TEST(Autostart, TheCommandLineSetsItAndEndsWithItsStatus) {
         Session s;
         const std::string original = SettingsText("10.0.0.1", "10002", "TV");
         s.WriteSettings(original);
-        s.host.commandLine = c.line;
         s.host.autostartEntry = c.before;
         s.host.autostartWritable = c.writable;
-        EXPECT_EQ(s.Load(), c.status);
+        EXPECT_EQ(s.Start(c.line), c.status);
         EXPECT_EQ(s.host.autostartEntry, c.after);
         EXPECT_EQ(s.host.messageBoxes.size(), c.boxes);
-        EXPECT_FALSE(s.form.TrayIconShown()) << "it ended without going to the tray";
+        EXPECT_TRUE(s.host.tooltips.empty()) << "it ended without going to the tray";
         EXPECT_FALSE(s.host.windowVisible);
         EXPECT_EQ(s.ReadSettings(), original) << "the switch leaves Kelvarin.ini alone";
     }
@@ -97,11 +104,10 @@ TEST(Autostart, TheCommandLineSetsItAndEndsWithItsStatus) {
 TEST(Autostart, WithTraySwitchTheProgramGoesOnToTheTray) {
     Session s;
     s.WriteSettings(SettingsText("10.0.0.1", "10002", "TV"));
-    s.host.commandLine = "/AUTOSTART=ON /TRAY";
-    EXPECT_EQ(s.Load(), -1) << "still running";
+    EXPECT_EQ(s.Start("/AUTOSTART=ON /TRAY"), -1) << "still running";
     EXPECT_TRUE(s.host.autostartEntry);
-    EXPECT_TRUE(s.form.chkAutostart);
-    EXPECT_TRUE(s.form.TrayIconShown());
+    EXPECT_TRUE(s.app->StartAtSignIn());
+    EXPECT_TRUE(s.app->TrayIconShown());
 }
 
 }  // namespace

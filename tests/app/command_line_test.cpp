@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kelvarin {
 namespace {
 
@@ -86,6 +89,30 @@ TEST(CommandLine, LoginSwitchesStandBeforeTheCommandAsWordsOfTheirOwn) {
         EXPECT_EQ(r.login, c.login);
         EXPECT_EQ(r.forgetLogin, c.forgetLogin);
         EXPECT_EQ(r.command, c.command);
+    }
+}
+
+TEST(CommandLine, ArgumentsAreJoinedWithSpacesAsOneLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"none", {}, ""},
+        {"one", {"/TRAY"}, "/TRAY"},
+        {"several", {"/LOGIN", "/cmd=powr0", "/TRAY"}, "/LOGIN /cmd=powr0 /TRAY"},
+        {"an argument with a space of its own", {"/CMD=VOLM 30"}, "/CMD=VOLM 30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JoinArguments(c.arguments), c.line);
+        const CommandLineRequest fromList = ParseCommandLine(c.arguments);
+        const CommandLineRequest fromLine = ParseCommandLine(c.line);
+        EXPECT_EQ(fromList.hasCommand, fromLine.hasCommand);
+        EXPECT_EQ(fromList.command, fromLine.command);
+        EXPECT_EQ(fromList.tray, fromLine.tray);
+        EXPECT_EQ(fromList.login, fromLine.login);
     }
 }
 

@@ -11,26 +11,28 @@ namespace {
 TEST(ExitProgram, WritesTheSixLinesExactly) {
     struct Case {
         const char* name;
+        std::string mode;  // as the settings file had it at the start
         std::string address;
         std::string port;
-        bool dtv;
         std::string expected;
     };
     const Case cases[] = {
-        {"TV mode", "192.168.1.20", "10002", false,
+        {"TV mode", "TV", "192.168.1.20", "10002",
          "[General]\r\nTVAddress=192.168.1.20\r\nTVPort=10002\r\n\r\n[State]\r\nChannelMode=TV\r\n"},
-        {"DTV mode", "tv.lan", "4660", true,
+        {"DTV mode", "DTV", "tv.lan", "4660",
          "[General]\r\nTVAddress=tv.lan\r\nTVPort=4660\r\n\r\n[State]\r\nChannelMode=DTV\r\n"},
-        {"empty fields", "", "", true, "[General]\r\nTVAddress=\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=DTV\r\n"},
+        {"empty fields", "DTV", "", "", "[General]\r\nTVAddress=\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=DTV\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.Load();
-        s.form.txtTVAddr_Change(c.address);
-        s.form.txtTVPort_Change(c.port);
-        s.form.ChanModeDTV = c.dtv;
-        EXPECT_EQ(RunUntilEnd([&] { s.form.cmdExit_Click(); }), 0);
+        s.WriteSettings(SettingsText("", "", c.mode));
+        s.Start();
+        s.Run([&c](App& app) {
+            app.AddressEdited(c.address);
+            app.PortEdited(c.port);
+        });
+        EXPECT_EQ(s.Run([](App& app) { app.ExitClicked(); }), 0);
         EXPECT_EQ(s.ReadSettings(), c.expected);
         EXPECT_EQ(s.folder.Entries(), std::vector<std::string>{kSettingsFileName}) << "no temporary file is left";
     }
@@ -40,10 +42,13 @@ TEST(ExitProgram, LeavesTheFileAloneWhenSaveIsNotTicked) {
     Session s;
     const std::string original = "odd content, kept as it is\r\n";
     s.WriteSettings(original);
-    s.Load();
-    s.form.chkSave_Click(false);
-    s.form.txtTVAddr_Change("10.9.9.9");
-    EXPECT_EQ(RunUntilEnd([&] { s.form.mnuExit_Click(); }), 0);
+    s.Start();
+    s.Run([](App& app) {
+        app.SaveSettingsClicked(false);
+        app.AddressEdited("10.9.9.9");
+    });
+    EXPECT_FALSE(s.app->SaveSettings());
+    EXPECT_EQ(s.Run(MenuEntryChosen{MenuEntryId::Exit, MenuSource::TrayDrawn}), 0);
     EXPECT_EQ(s.ReadSettings(), original);
 }
 
@@ -51,40 +56,38 @@ TEST(ExitProgram, KeepsTheOldFileAndSaysSoWhenItCannotWrite) {
     Session s;
     const std::string original = SettingsText("10.0.0.1", "10002", "TV");
     s.WriteSettings(original);
-    s.Load();
+    s.Start();
     // A read-only file is not replaced, by root either.
     std::filesystem::permissions(s.folder.File(kSettingsFileName), std::filesystem::perms::owner_read);
-    s.form.txtTVAddr_Change("10.0.0.99");
-    const int status = RunUntilEnd([&] { s.form.cmdExit_Click(); });
+    s.Run([](App& app) { app.AddressEdited("10.0.0.99"); });
+    EXPECT_EQ(s.Run([](App& app) { app.ExitClicked(); }), 1) << "the exit goes on, reporting the failure";
     EXPECT_EQ(s.ReadSettings(), original);
     ASSERT_EQ(s.host.messageBoxes.size(), 1U);
     EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin Error");
-    EXPECT_EQ(status, 1) << "the exit goes on, reporting the failure";
     EXPECT_EQ(s.host.log.back(), "end 1");
     EXPECT_EQ(s.folder.Entries(), std::vector<std::string>{kSettingsFileName});
 }
 
 TEST(ExitProgram, UnloadRemovesTheIconAndEnds) {
     Session s;
-    s.WriteSettings(SettingsText("10.0.0.1", "10002", "TV"));
-    s.Load();
-    ASSERT_TRUE(s.form.TrayIconShown());
-    EXPECT_EQ(RunUntilEnd([&] { s.form.mnuExit_Click(); }), 0);
-    ASSERT_FALSE(s.host.trayCalls.empty());
-    EXPECT_EQ(s.host.trayCalls.back().message, NIM_DELETE);
-    EXPECT_EQ(s.host.trayCalls.back().record.uID, kTrayIconId);
-    EXPECT_EQ(s.host.trayCalls.back().record.hWnd, kTestTrayWindow);
+    s.StartInTray("10.0.0.1", 10002);
+    ASSERT_TRUE(s.app->TrayIconShown());
+    s.host.log.clear();
+    EXPECT_EQ(s.Run(MenuEntryChosen{MenuEntryId::Exit, MenuSource::ProgramPopup}), 0);
+    ASSERT_GE(s.host.log.size(), 2U);
+    EXPECT_EQ(std::vector<std::string>(s.host.log.end() - 2, s.host.log.end()),
+              (std::vector<std::string>{"icon removed", "end 0"}));
 }
 
 TEST(WindowClose, EndsWithoutSaving) {
     Session s;
     const std::string original = SettingsText("10.0.0.1", "", "TV");
     s.WriteSettings(original);
-    s.Load();
-    s.form.txtTVPort_Change("4660");
-    EXPECT_EQ(RunUntilEnd([&] { s.form.Window_Close(); }), 0);
+    s.Start();
+    s.Run([](App& app) { app.PortEdited("4660"); });
+    EXPECT_EQ(s.Run([](App& app) { app.WindowClosed(); }), 0);
     EXPECT_EQ(s.ReadSettings(), original);
-    EXPECT_EQ(s.host.TrayCallsOf(NIM_DELETE).size(), 1U) << "the removal goes out on every unload";
+    EXPECT_EQ(s.host.iconRemovals, 1) << "the removal goes out on every unload";
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace {
 
 TEST(LoginButton, DialogGetsTheStoredNameButNeverThePassword) {
     Session s;
-    s.Load();
+    s.Start();
     s.host.loginStore.stored = TvLogin{"admin", "s3cret"};
-    s.form.cmdLogin_Click();
+    s.Run([](App& app) { app.LoginClicked(); });
     s.host.loginStore.stored.reset();
-    s.form.cmdLogin_Click();
+    s.Run([](App& app) { app.LoginClicked(); });
     EXPECT_EQ(s.host.loginDialogNames, (std::vector<std::string>{"admin", ""}));
     EXPECT_EQ(s.host.loginDialogPasswords, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(s.host.loginStore.saves + s.host.loginStore.forgets, 0) << "cancelled: nothing changes";

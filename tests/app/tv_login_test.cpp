@@ -23,32 +23,28 @@ TEST(TvLoginEntry, TheDialogsAnswerReachesTheStore) {
         const char* name;
         ScriptedHost::LoginDialogAnswer answer;
         bool saveFails;
-        bool result;
         std::optional<TvLogin> storedAfter;
         std::vector<std::string> boxes;
     };
     const TvLogin before{"old", "old-pw"};
     const Case cases[] = {
-        {"entered", {LoginAnswer::Store, {"admin", "s3cret"}}, false, true, TvLogin{"admin", "s3cret"}, {}},
-        {"an empty name and password", {LoginAnswer::Store, {"", ""}}, false, true, TvLogin{"", ""}, {}},
-        {"cancelled", {LoginAnswer::Cancelled, {}}, false, false, before, {}},
-        {"forget", {LoginAnswer::Forget, {}}, false, true, std::nullopt, {}},
+        {"entered", {LoginAnswer::Store, {"admin", "s3cret"}}, false, TvLogin{"admin", "s3cret"}, {}},
+        {"an empty name and password", {LoginAnswer::Store, {"", ""}}, false, TvLogin{"", ""}, {}},
+        {"cancelled", {LoginAnswer::Cancelled, {}}, false, before, {}},
+        {"forget", {LoginAnswer::Forget, {}}, false, std::nullopt, {}},
         {"a line break in the password",
          {LoginAnswer::Store, {"admin", "a\rb"}},
-         false,
          false,
          before,
          {"Kelvarin Error: The login name and password may not hold a line break. Nothing was stored."}},
         {"a zero byte in the name",
          {LoginAnswer::Store, {std::string("ad\0min", 6), "s3cret"}},
          false,
-         false,
          before,
          {"Kelvarin Error: The login name and password may not hold a line break. Nothing was stored."}},
         {"the store fails",
          {LoginAnswer::Store, {"admin", "s3cret"}},
          true,
-         false,
          before,
          {"Kelvarin Error: The TV's login could not be stored. The disk is full."}},
     };
@@ -58,8 +54,9 @@ TEST(TvLoginEntry, TheDialogsAnswerReachesTheStore) {
         s.host.loginStore.stored = before;
         s.host.loginStore.saveFails = c.saveFails;
         if (c.saveFails) s.host.loginStore.problem = "The disk is full.";
+        s.Start();
         s.host.loginAnswers = {c.answer};
-        EXPECT_EQ(s.form.EnterTvLogin(), c.result);
+        s.Run([](App& app) { app.LoginClicked(); });
         EXPECT_EQ(s.host.loginDialogNames, std::vector<std::string>{"old"}) << "the name comes prefilled";
         ASSERT_EQ(s.host.loginStore.stored.has_value(), c.storedAfter.has_value());
         if (c.storedAfter) {
@@ -89,13 +86,12 @@ TEST(TvLoginEntry, SwitchesAtStartStoreOrRemoveAndEndWithoutTouchingTheSettings)
         Session s;
         s.WriteSettings(kSettings);
         if (c.line == "/FORGETLOGIN") s.host.loginStore.stored = TvLogin{"admin", "s3cret"};
-        s.host.commandLine = c.line;
         s.host.loginAnswers = c.answers;
-        EXPECT_EQ(s.Load(), c.status);
+        EXPECT_EQ(s.Start(c.line), c.status);
         EXPECT_EQ(s.host.loginStore.stored.has_value(), c.storedAfter);
         EXPECT_EQ(Boxes(s.host), c.boxes);
         EXPECT_EQ(s.ReadSettings(), kSettings) << "ended without writing Kelvarin.ini";
-        EXPECT_FALSE(s.form.TrayIconShown());
+        EXPECT_TRUE(s.host.tooltips.empty()) << "it ended without going to the tray";
     }
 }
 
@@ -105,9 +101,8 @@ TEST(TvLoginEntry, ALoginSwitchBeforeACommandStoresThenSendsWithIt) {
     tvsim::SimulatedTv tv(options);
     Session s;
     s.WriteSettings(SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
-    s.host.commandLine = "/LOGIN /CMD=POWR0";
     s.host.loginAnswers = {{LoginAnswer::Store, {"admin", "s3cret"}}};
-    EXPECT_EQ(s.Load(), 0);
+    EXPECT_EQ(s.Start("/LOGIN /CMD=POWR0"), 0);
     EXPECT_TRUE(s.host.loginStore.stored.has_value());
     ASSERT_TRUE(tv.WaitForOpenConnections(0, std::chrono::milliseconds(3000)));
     EXPECT_EQ(tv.Wire(), std::vector<std::string>{"admin\rs3cret\rPOWR0   \r"});

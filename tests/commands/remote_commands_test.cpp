@@ -2,6 +2,7 @@
 // and whether the menu came back after a left-click menu and after a right-click menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -23,12 +24,14 @@ tvsim::Options WideVolumeTv() {
     return options;
 }
 
+using enum MenuEntryId;
+
 struct Scenario {
     const char* name;
-    const char* entry;
+    MenuEntryId entry;
     std::string mode;
     std::optional<std::string> volumeReply;  // the TV's answer to the volume query
-    std::optional<std::string> typed;  // the channel number entered
+    std::optional<std::string> typed;        // the channel number entered
     std::vector<std::string> received;
     std::vector<std::string> reports;
     bool reopensAfterLeftClick;
@@ -36,48 +39,48 @@ struct Scenario {
 
 // clang-format off
 const Scenario kScenarios[] = {
-    {"TV off", "mnuTVOff", "TV", {}, {}, {"POWR0   "}, {}, false},
-    {"mute", "mnuMute", "TV", {}, {}, {"MUTE0   "}, {}, false},
-    {"volume zero", "mnuVolZero", "DTV", {}, {}, {"VOLM000 "}, {}, false},
-    {"teletext", "mnuTTX", "TV", {}, {}, {"TEXT1   "}, {}, false},
-    {"channel up, TV", "mnuChanUp", "TV", {}, {}, {"CHUP    "}, {}, true},
-    {"channel up, DTV", "mnuChanUp", "DTV", {}, {}, {"DTUP    "}, {}, true},
-    {"channel down, TV", "mnuChanDown", "TV", {}, {}, {"CHDW    "}, {}, true},
-    {"channel down, DTV", "mnuChanDown", "DTV", {}, {}, {"DTDW    "}, {}, true},
-    {"mode TV to DTV", "mnuChChanMode", "TV", {}, {}, {"IDTV    "}, {}, true},
-    {"mode DTV to TV", "mnuChChanMode", "DTV", {}, {}, {"ITVD    "}, {}, true},
-    {"volume up from 25", "mnuVolUp", "TV", "25\r", {}, {"VOLM????", "VOLM030 "}, {}, true},
-    {"volume down from 25", "mnuVolDown", "TV", "25\r", {}, {"VOLM????", "VOLM020 "}, {}, true},
-    {"volume up from 98", "mnuVolUp", "TV", "98", {}, {"VOLM????", "VOLM100 "}, {}, true},
-    {"volume up from 100", "mnuVolUp", "TV", "100\r", {}, {"VOLM????", "VOLM100 "}, {}, true},
-    {"volume down from 3", "mnuVolDown", "TV", "3\r", {}, {"VOLM????", "VOLM000 "}, {}, true},
-    {"volume down from 0", "mnuVolDown", "TV", "0\r", {}, {"VOLM????", "VOLM000 "}, {}, true},
-    {"volume up from 0", "mnuVolUp", "TV", "0\r", {}, {"VOLM????", "VOLM005 "}, {}, true},
-    {"volume down from 100", "mnuVolDown", "TV", "100\r", {}, {"VOLM????", "VOLM095 "}, {}, true},
-    {"volume reply 101", "mnuVolUp", "TV", "101\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
-    {"volume reply -1", "mnuVolDown", "TV", "-1\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
-    {"volume reply beyond 16 bits", "mnuVolUp", "TV", "40000\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
-    {"volume reply empty", "mnuVolUp", "TV", "", {}, {"VOLM????"}, {kVolumeNotice}, false},
-    {"volume reply ERR", "mnuVolUp", "TV", "ERR\r", {}, {"VOLM????"}, {kUnsupported, kVolumeNotice}, false},
-    {"volume reply text", "mnuVolDown", "TV", "OK\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
-    {"channel 7, TV", "mnuChanNumber", "TV", {}, "7", {"DCCH07  "}, {}, false},
-    {"channel 99, TV", "mnuChanNumber", "TV", {}, "99", {"DCCH99  "}, {}, false},
-    {"channel blank 7, TV", "mnuChanNumber", "TV", {}, " 7", {"DCCH07  "}, {}, false},
-    {"channel 100, TV", "mnuChanNumber", "TV", {}, "100", {}, {kInvalidChannel}, false},
-    {"channel ab, TV", "mnuChanNumber", "TV", {}, "ab", {}, {kInvalidChannel}, false},
-    {"channel -5, TV", "mnuChanNumber", "TV", {}, "-5", {}, {kInvalidChannel}, false},
-    {"channel -1, TV", "mnuChanNumber", "TV", {}, "-1", {}, {kInvalidChannel}, false},
-    {"channel 12345, TV", "mnuChanNumber", "TV", {}, "12345", {}, {kInvalidChannel}, false},
-    {"channel empty, TV", "mnuChanNumber", "TV", {}, "", {}, {}, false},
-    {"channel cancelled, TV", "mnuChanNumber", "TV", {}, {}, {}, {}, false},
-    {"channel 7, DTV", "mnuChanNumber", "DTV", {}, "7", {"DTVD0007"}, {}, false},
-    {"channel 1234, DTV", "mnuChanNumber", "DTV", {}, "1234", {"DTVD1234"}, {}, false},
-    {"channel 100, DTV", "mnuChanNumber", "DTV", {}, "100", {"DTVD0100"}, {}, false},
-    {"channel 12345, DTV", "mnuChanNumber", "DTV", {}, "12345", {}, {kInvalidChannel}, false},
-    {"channel ab, DTV", "mnuChanNumber", "DTV", {}, "ab", {}, {kInvalidChannel}, false},
-    {"channel -5, DTV", "mnuChanNumber", "DTV", {}, "-5", {}, {kInvalidChannel}, false},
-    {"channel -1, DTV", "mnuChanNumber", "DTV", {}, "-1", {}, {kInvalidChannel}, false},
-    {"channel empty, DTV", "mnuChanNumber", "DTV", {}, "", {}, {}, false},
+    {"TV off", TvOff, "TV", {}, {}, {"POWR0   "}, {}, false},
+    {"mute", Mute, "TV", {}, {}, {"MUTE0   "}, {}, false},
+    {"volume zero", VolumeZero, "DTV", {}, {}, {"VOLM000 "}, {}, false},
+    {"teletext", Teletext, "TV", {}, {}, {"TEXT1   "}, {}, false},
+    {"channel up, TV", ChannelUp, "TV", {}, {}, {"CHUP    "}, {}, true},
+    {"channel up, DTV", ChannelUp, "DTV", {}, {}, {"DTUP    "}, {}, true},
+    {"channel down, TV", ChannelDown, "TV", {}, {}, {"CHDW    "}, {}, true},
+    {"channel down, DTV", ChannelDown, "DTV", {}, {}, {"DTDW    "}, {}, true},
+    {"mode TV to DTV", ChangeChannelMode, "TV", {}, {}, {"IDTV    "}, {}, true},
+    {"mode DTV to TV", ChangeChannelMode, "DTV", {}, {}, {"ITVD    "}, {}, true},
+    {"volume up from 25", VolumeUp, "TV", "25\r", {}, {"VOLM????", "VOLM030 "}, {}, true},
+    {"volume down from 25", VolumeDown, "TV", "25\r", {}, {"VOLM????", "VOLM020 "}, {}, true},
+    {"volume up from 98", VolumeUp, "TV", "98", {}, {"VOLM????", "VOLM100 "}, {}, true},
+    {"volume up from 100", VolumeUp, "TV", "100\r", {}, {"VOLM????", "VOLM100 "}, {}, true},
+    {"volume down from 3", VolumeDown, "TV", "3\r", {}, {"VOLM????", "VOLM000 "}, {}, true},
+    {"volume down from 0", VolumeDown, "TV", "0\r", {}, {"VOLM????", "VOLM000 "}, {}, true},
+    {"volume up from 0", VolumeUp, "TV", "0\r", {}, {"VOLM????", "VOLM005 "}, {}, true},
+    {"volume down from 100", VolumeDown, "TV", "100\r", {}, {"VOLM????", "VOLM095 "}, {}, true},
+    {"volume reply 101", VolumeUp, "TV", "101\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
+    {"volume reply -1", VolumeDown, "TV", "-1\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
+    {"volume reply beyond 16 bits", VolumeUp, "TV", "40000\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
+    {"volume reply empty", VolumeUp, "TV", "", {}, {"VOLM????"}, {kVolumeNotice}, false},
+    {"volume reply ERR", VolumeUp, "TV", "ERR\r", {}, {"VOLM????"}, {kUnsupported, kVolumeNotice}, false},
+    {"volume reply text", VolumeDown, "TV", "OK\r", {}, {"VOLM????"}, {kVolumeNotice}, false},
+    {"channel 7, TV", ChannelNumber, "TV", {}, "7", {"DCCH07  "}, {}, false},
+    {"channel 99, TV", ChannelNumber, "TV", {}, "99", {"DCCH99  "}, {}, false},
+    {"channel blank 7, TV", ChannelNumber, "TV", {}, " 7", {"DCCH07  "}, {}, false},
+    {"channel 100, TV", ChannelNumber, "TV", {}, "100", {}, {kInvalidChannel}, false},
+    {"channel ab, TV", ChannelNumber, "TV", {}, "ab", {}, {kInvalidChannel}, false},
+    {"channel -5, TV", ChannelNumber, "TV", {}, "-5", {}, {kInvalidChannel}, false},
+    {"channel -1, TV", ChannelNumber, "TV", {}, "-1", {}, {kInvalidChannel}, false},
+    {"channel 12345, TV", ChannelNumber, "TV", {}, "12345", {}, {kInvalidChannel}, false},
+    {"channel empty, TV", ChannelNumber, "TV", {}, "", {}, {}, false},
+    {"channel cancelled, TV", ChannelNumber, "TV", {}, {}, {}, {}, false},
+    {"channel 7, DTV", ChannelNumber, "DTV", {}, "7", {"DTVD0007"}, {}, false},
+    {"channel 1234, DTV", ChannelNumber, "DTV", {}, "1234", {"DTVD1234"}, {}, false},
+    {"channel 100, DTV", ChannelNumber, "DTV", {}, "100", {"DTVD0100"}, {}, false},
+    {"channel 12345, DTV", ChannelNumber, "DTV", {}, "12345", {}, {kInvalidChannel}, false},
+    {"channel ab, DTV", ChannelNumber, "DTV", {}, "ab", {}, {kInvalidChannel}, false},
+    {"channel -5, DTV", ChannelNumber, "DTV", {}, "-5", {}, {kInvalidChannel}, false},
+    {"channel -1, DTV", ChannelNumber, "DTV", {}, "-1", {}, {kInvalidChannel}, false},
+    {"channel empty, DTV", ChannelNumber, "DTV", {}, "", {}, {}, false},
 };
 // clang-format on
 
@@ -89,13 +92,13 @@ TEST(RemoteCommands, EveryEntryAgainstTheSimulatedTv) {
             if (c.volumeReply) s.tv.SetReply("VOLM????", *c.volumeReply);
             if (c.typed) s.host.inputAnswers = {*c.typed};
             s.host.menuChoices = {c.entry};
-            s.host.cursor = {700, 1060};
-            s.form.picTray_MouseMove(left ? WM_LBUTTONDOWN : WM_RBUTTONUP);
+            s.Run(MenuRequested{left ? MouseButton::Left : MouseButton::Right, {700, 1060}});
             ASSERT_TRUE(s.tv.WaitForCommands(c.received.size(), milliseconds(2000)));
             EXPECT_EQ(s.tv.Received(), c.received);
             EXPECT_EQ(s.Notices(), c.reports);
-            EXPECT_EQ(s.host.timerEnabled, c.reopensAfterLeftClick && left);
-            EXPECT_EQ(s.form.TVSocketHandle(), 0);
+            EXPECT_EQ(s.host.StartsOf(TimerId::ReopenMenu).size(), c.reopensAfterLeftClick && left ? 1U : 0U);
+            EXPECT_FALSE(s.app->Busy());
+            EXPECT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(2000)));
         }
     }
 }
@@ -103,116 +106,98 @@ TEST(RemoteCommands, EveryEntryAgainstTheSimulatedTv) {
 TEST(RemoteCommands, ChannelZeroIsSentAndTheTvMayRejectIt) {
     TvSession s("TV");
     s.host.inputAnswers = {"0"};
-    s.form.mnuChanNumber_Click();
+    s.Pick(ChannelNumber);
     ASSERT_TRUE(s.tv.WaitForCommands(1, milliseconds(2000)));
     EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"DCCH00  "});
 }
 
 TEST(RemoteCommands, ToggleFlipsModeAndCaptionBeforeSending) {
     TvSession s("TV");
-    s.form.mnuChChanMode_Click();
-    EXPECT_TRUE(s.form.ChanModeDTV);
-    EXPECT_EQ(s.form.mnuChanMode, "Current Channel Mode: DTV");
-    s.form.mnuChChanMode_Click();
-    EXPECT_FALSE(s.form.ChanModeDTV);
-    EXPECT_EQ(s.form.mnuChanMode, "Current Channel Mode: TV");
+    s.Pick(ChangeChannelMode);
+    EXPECT_EQ(ChannelModeLine(s.app->TrayMenu()), "Current Channel Mode: DTV");
+    s.Pick(ChangeChannelMode);
+    EXPECT_EQ(ChannelModeLine(s.app->TrayMenu()), "Current Channel Mode: TV");
+    ASSERT_EQ(s.host.menuChanges.size(), 2U);
+    EXPECT_EQ(ChannelModeLine(s.host.menuChanges[0]), "Current Channel Mode: DTV");
+    EXPECT_EQ(ChannelModeLine(s.host.menuChanges[1]), "Current Channel Mode: TV");
+    // The menu changed before the exchange began.
+    const auto changed = std::find(s.host.log.begin(), s.host.log.end(), "menu changed");
+    const auto window = std::find(s.host.log.begin(), s.host.log.end(), "timer Exchange 200");
+    EXPECT_LT(changed - s.host.log.begin(), window - s.host.log.begin());
     ASSERT_TRUE(s.tv.WaitForCommands(2, milliseconds(2000)));
     EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"IDTV    ", "ITVD    "}));
 }
 
 TEST(RemoteCommands, ToggleWithTheTvUnreachableStillFlipsAndReopens) {
     TvSession s("TV");
-    s.form.txtTVPort_Change(std::to_string(tvsim::ClosedPort()));
-    s.host.menuChoices = {"mnuChChanMode"};
-    s.form.picTray_MouseMove(WM_LBUTTONDOWN);
-    EXPECT_TRUE(s.form.ChanModeDTV);
-    EXPECT_EQ(s.form.mnuChanMode, "Current Channel Mode: DTV");
+    s.Run([](App& app) { app.PortEdited(std::to_string(tvsim::ClosedPort())); });
+    s.host.menuChoices = {ChangeChannelMode};
+    s.Run(MenuRequested{MouseButton::Left, {700, 1060}});
+    EXPECT_EQ(ChannelModeLine(s.app->TrayMenu()), "Current Channel Mode: DTV");
     EXPECT_EQ(s.Notices(), std::vector<std::string>{kConnectError});
-    EXPECT_TRUE(s.host.timerEnabled);
+    EXPECT_EQ(s.host.StartsOf(TimerId::ReopenMenu).size(), 1U);
 }
 
 TEST(RemoteCommands, ToggledModeIsSavedAtExit) {
     TvSession s("TV");
-    s.form.mnuChChanMode_Click();
-    EXPECT_EQ(RunUntilEnd([&] { s.form.mnuExit_Click(); }), 0);
+    s.Pick(ChangeChannelMode);
+    EXPECT_EQ(s.Run(MenuEntryChosen{Exit, MenuSource::TrayDrawn}), 0);
     EXPECT_NE(s.ReadSettings().find("ChannelMode=DTV\r\n"), std::string::npos);
 }
 
 TEST(RemoteCommands, VolumeStepWithAnUnresolvableAddressTakesNoFurtherStep) {
     TvSession s("TV");
-    s.form.txtTVAddr_Change("tv.invalid");
-    s.host.menuChoices = {"mnuVolUp"};
-    const int status = RunUntilEnd([&] { s.form.picTray_MouseMove(WM_LBUTTONDOWN); });
-    EXPECT_EQ(status, 1);
+    s.Run([](App& app) { app.AddressEdited("tv.invalid"); });
+    s.host.menuChoices = {VolumeUp};
+    EXPECT_EQ(s.Run(MenuRequested{MouseButton::Left, {700, 1060}}), 1);
     ASSERT_EQ(s.Notices().size(), 1U) << "no volume notice after the program ended";
-    EXPECT_FALSE(s.host.timerEnabled);
-}
-
-TEST(RemoteCommands, ChannelNumberReadsTheModeAfterTheBoxCloses) {
-    // While the box is open the user switches to DTV from the tray: the entry counts for the new mode.
-    TvSession s("TV");
-    s.host.inputAnswers = {"1234"};
-    s.host.menuChoices = {"mnuChChanMode"};
-    s.host.PostTrayEvent(WM_RBUTTONUP);
-    s.form.mnuChanNumber_Click();
-    ASSERT_TRUE(s.tv.WaitForCommands(2, milliseconds(2000)));
-    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"IDTV    ", "DTVD1234"}));
-    EXPECT_TRUE(s.Notices().empty());
+    EXPECT_TRUE(s.host.StartsOf(TimerId::ReopenMenu).empty());
 }
 
 TEST(ChannelNumberBox, PromptTitleAndPlaceNearThePointer) {
     struct Case {
         const char* name;
-        Point cursor;
-        int32_t left;
-        int32_t top;
+        std::optional<Point> pointer;
+        double scale;
+        ScreenRect area;
+        Point topLeft;
     };
+    const ScreenRect screen{0, 0, 1920, 1080};
     const Case cases[] = {
-        {"middle of the screen", {1000, 800}, 15000 - 5000, 12000 - 1800},
-        {"top left corner: moved onto the screen", {10, 10}, 0, 0},
-        {"bottom right corner: moved onto the screen", {1910, 1075}, 1920 * 15 - 360 * 15, 1080 * 15 - 150 * 15},
+        {"middle of the screen", Point{1000, 800}, 1.0, screen, {1000 - 334, 800 - 120}},
+        {"top left corner: moved onto the screen", Point{10, 10}, 1.0, screen, {0, 0}},
+        {"bottom right corner: moved onto the screen", Point{1910, 1075}, 1.0, screen, {1920 - 360, 1080 - 150}},
+        {"a screen at 144 dots per inch", Point{1000, 800}, 1.5, screen, {1000 - 500, 800 - 180}},
+        {"144 dots per inch, bottom right", Point{1910, 1075}, 1.5, screen, {1920 - 540, 1080 - 225}},
+        {"a work area that leaves a panel at the top and left", Point{10, 10}, 1.0, {64, 32, 1920, 1080}, {64, 32}},
+        {"the pointer unknown: the corner of the work area", std::nullopt, 1.0, screen, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.Load();
-        s.host.cursor = c.cursor;
-        s.form.mnuChanNumber_Click();
+        s.Start();
+        s.host.pointer = c.pointer;
+        s.host.layoutScale = c.scale;
+        s.host.workArea = c.area;
+        s.Run(MenuEntryChosen{ChannelNumber, MenuSource::TrayDrawn});
         ASSERT_EQ(s.host.inputBoxes.size(), 1U);
         const auto& box = s.host.inputBoxes[0];
         EXPECT_EQ(box.prompt, "Please enter the desired Channel Number.");
         EXPECT_EQ(box.title, "Channel Number");
         EXPECT_EQ(box.defaultText, "");
-        EXPECT_EQ(box.left, c.left);
-        EXPECT_EQ(box.top, c.top);
+        EXPECT_EQ(box.topLeft, c.topLeft);
     }
 }
 
 TEST(ChannelNumberBox, MessageBoxForAnInvalidNumber) {
     Session s;
-    s.Load();
+    s.Start();
     s.host.inputAnswers = {"abc"};
-    s.form.mnuChanNumber_Click();
+    s.Run(MenuEntryChosen{ChannelNumber, MenuSource::TrayDrawn});
     ASSERT_EQ(s.host.messageBoxes.size(), 1U);
     EXPECT_EQ(s.host.messageBoxes[0].icon, BoxIcon::Warning);
     EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin Error");
-}
-
-TEST(RemoteCommands, CommandChosenDuringAnotherCommandsPauseTakesTheLinkOver) {
-    TvSession s("TV", WideVolumeTv());
-    s.host.menuChoices = {"mnuVolUp", "mnuChanUp"};
-    s.host.cursor = {700, 1060};
-    // While the volume query waits for its reply, the user right-clicks the icon and picks Channel Up.
-    // The TV serves each connection on a thread of its own: the click waits until it has the first command.
-    s.host.Post([&] {
-        s.tv.WaitForCommands(1, milliseconds(2000));
-        s.host.PostTrayEvent(WM_RBUTTONUP);
-    });
-    s.form.picTray_MouseMove(WM_LBUTTONDOWN);
-    ASSERT_TRUE(s.tv.WaitForCommands(2, milliseconds(2000)));
-    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "CHUP    "}));
-    EXPECT_EQ(s.Notices(), std::vector<std::string>{kVolumeNotice}) << "the volume query lost its reply";
-    EXPECT_FALSE(s.host.timerEnabled);
+    EXPECT_TRUE(s.app->FailureReported());
 }
 
 }  // namespace

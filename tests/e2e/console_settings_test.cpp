@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/app/settings_model.h"
 #include "tests/support/background_process.h"
 #include "tests/support/session.h"
 #include "tools/tvsim/simulated_tv.h"

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "core/link/modTCP.h"
+#include "core/link/tcp.h"
 #include "tests/support/tv_session.h"
 
 namespace kelvarin::testing {
@@ -37,15 +37,15 @@ TEST(ControlCharacters, InTheAddressGiveAFailedConnection) {
     for (const AddressCase& c : kAddresses) {
         SCOPED_TRACE(c.name);
         TvSession s;
-        s.form.txtTVAddr_Change(c.address);
-        EXPECT_EQ(RunUntilEnd([&] { s.form.SendTVCommand("POWR0"); }), -1) << "the program goes on";
+        s.Run([&c](App& app) { app.AddressEdited(c.address); });
+        EXPECT_EQ(s.Pick(MenuEntryId::TvOff), -1) << "the program goes on";
         EXPECT_EQ(s.Notices(), c.reaches ? std::vector<std::string>{} : std::vector<std::string>{kConnectError});
         if (c.reaches) {
             EXPECT_TRUE(s.tv.WaitForCommands(1, std::chrono::milliseconds(2000)));
         } else {
             EXPECT_EQ(s.tv.ConnectionsAccepted(), 0);
         }
-        EXPECT_EQ(s.form.TVSocketHandle(), 0);
+        EXPECT_TRUE(s.tv.WaitForOpenConnections(0, std::chrono::milliseconds(2000)));
     }
 }
 
@@ -55,10 +55,10 @@ TEST(ControlCharacters, ReachNoResolverAndNoConnection) {
     for (const AddressCase& c : kAddresses) {
         if (c.reaches) continue;
         SCOPED_TRACE(c.name);
-        const std::string resolved = modTCP::ResolveHostAddress(c.address);
+        const std::string resolved = tcp::ResolveHostAddress(c.address);
         EXPECT_NE(resolved, "127.0.0.1") << "the cut name was looked up";
-        EXPECT_EQ(modTCP::TcpConnect(resolved, port), -1);
-        EXPECT_EQ(modTCP::TcpConnect(c.address, port), -1);
+        EXPECT_EQ(tcp::Connect(resolved, port), -1);
+        EXPECT_EQ(tcp::Connect(c.address, port), -1);
     }
     EXPECT_EQ(tv.ConnectionsAccepted(), 0);
 }

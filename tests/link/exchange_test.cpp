@@ -1,10 +1,12 @@
-// One command exchange against the simulated TV on loopback: framing, collection of the
-// reply and every way the TV can let the program down.
+// One command exchange against the simulated TV on loopback: framing, collection of the reply and every
+// way the TV can let the program down. The reply shows where the program uses it: Volume Up sets the
+// volume it read plus five, or says it could not read one.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
-#include "core/link/modTCP.h"
+#include "core/link/tcp.h"
 #include "tests/support/tv_session.h"
 
 namespace kelvarin::testing {
@@ -14,78 +16,95 @@ using std::chrono::milliseconds;
 
 const std::string kConnectError = "Kelvarin :: Error: Error connecting to TV.";
 const std::string kUnsupported = "Kelvarin :: Warning: This command seems to be unsupported by your TV.";
+const std::string kNoVolume = "Kelvarin :: Error: Could not retrieve current Volume value from TV.";
 const std::string kUnreachable =
     "Kelvarin :: Error: Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the "
     "TV is powered on.";
 
-TEST(Exchange, FrameArrivesAsNineBytes) {
+TEST(Exchange, TheCommandLinesCommandArrivesAsNineBytes) {
     struct Case {
-        std::string command;
+        const char* line;
         std::string frame;
+        int status;  // -1: it went on to the tray; 1: the TV answered "ERR", which the user was told
     };
     const Case cases[] = {
-        {"POWR0", "POWR0   \r"},
-        {"VOLM030 /TRAY", "VOLM030 \r"},
-        {"", "        \r"},
-        {"powr0", "powr0   \r"},
+        {"/CMD=POWR0", "POWR0   \r", 0},          {"/cmd=powr0", "POWR0   \r", 0},
+        {"/CMD=VOLM030 /TRAY", "VOLM030 \r", -1}, {"/CMD=", "        \r", 1},
+        {"/CMD=DCCH0712345", "DCCH0712\r", 1},
     };
-    TvSession s;
-    for (const Case& c : cases) s.form.SendTVCommand(c.command);
-    ASSERT_TRUE(s.tv.WaitForCommands(std::size(cases), milliseconds(2000)));
-    const auto frames = s.tv.RawFrames();
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(frames.at(i), cases[i].frame);
-    EXPECT_EQ(s.form.TVSocketHandle(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        tvsim::SimulatedTv tv;
+        Session s;
+        s.WriteSettings(SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
+        EXPECT_EQ(s.Start(c.line), c.status);
+        ASSERT_TRUE(tv.WaitForCommands(1, milliseconds(2000)));
+        EXPECT_EQ(tv.RawFrames(), std::vector<std::string>{c.frame});
+        EXPECT_TRUE(tv.WaitForOpenConnections(0, milliseconds(2000))) << "the link is closed after the exchange";
+    }
 }
 
 TEST(Exchange, ReplyCollection) {
     struct Case {
         const char* name;
         std::function<void(tvsim::SimulatedTv&)> misbehave;
-        std::string reply;
+        std::vector<std::string> received;  // the set sent after the reply was read, when it was
         std::vector<std::string> notices;
     };
+    const std::vector<std::string> read = {"VOLM????", "VOLM025 "};
+    const std::vector<std::string> notRead = {"VOLM????"};
     const Case cases[] = {
-        {"answer at once", [](tvsim::SimulatedTv&) {}, "20\r", {}},
-        {"answer too late", [](tvsim::SimulatedTv& tv) { tv.AnswerAfter(milliseconds(450)); }, "", {}},
-        {"answer in two writes within the window", [](tvsim::SimulatedTv& tv) { tv.AnswerInTwoReads(true); },
-         "20\r", {}},
+        {"answer at once", [](tvsim::SimulatedTv&) {}, read, {}},
+        {"answer too late", [](tvsim::SimulatedTv& tv) { tv.AnswerAfter(milliseconds(450)); }, notRead, {kNoVolume}},
+        {"answer in two writes within the window", [](tvsim::SimulatedTv& tv) { tv.AnswerInTwoReads(true); }, read, {}},
         {"more than one read: only the last counts",
-         [](tvsim::SimulatedTv& tv) { tv.SetReply("VOLM????", std::string(4096, 'x') + "25\r"); }, "25\r", {}},
-        {"one byte only", [](tvsim::SimulatedTv& tv) { tv.AnswerOneByte(true); }, "", {}},
-        {"ERR with its CR", [](tvsim::SimulatedTv& tv) { tv.AnswerErrTo("VOLM????"); }, "ERR\r", {kUnsupported}},
-        {"err in lower case", [](tvsim::SimulatedTv& tv) { tv.SetReply("VOLM????", "err\r"); }, "err\r", {}},
-        {"close after answering", [](tvsim::SimulatedTv& tv) { tv.CloseAfterAnswer(true); }, "20\r", {}},
-        {"accept but never answer", [](tvsim::SimulatedTv& tv) { tv.NeverAnswer(true); }, "", {}},
+         [](tvsim::SimulatedTv& tv) { tv.SetReply("VOLM????", std::string(4096, 'x') + "25\r"); },
+         {"VOLM????", "VOLM030 "},
+         {}},
+        {"one byte only", [](tvsim::SimulatedTv& tv) { tv.AnswerOneByte(true); }, notRead, {kNoVolume}},
+        {"ERR with its CR",
+         [](tvsim::SimulatedTv& tv) { tv.AnswerErrTo("VOLM????"); },
+         notRead,
+         {kUnsupported, kNoVolume}},
+        {"err in lower case: no warning",
+         [](tvsim::SimulatedTv& tv) { tv.SetReply("VOLM????", "err\r"); },
+         notRead,
+         {kNoVolume}},
+        {"close after answering", [](tvsim::SimulatedTv& tv) { tv.CloseAfterAnswer(true); }, read, {}},
+        {"accept but never answer", [](tvsim::SimulatedTv& tv) { tv.NeverAnswer(true); }, notRead, {kNoVolume}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TvSession s;
         c.misbehave(s.tv);
-        EXPECT_EQ(s.form.SendTVCommand("VOLM????"), c.reply);
+        s.Pick(MenuEntryId::VolumeUp);
+        ASSERT_TRUE(s.tv.WaitForCommands(c.received.size(), milliseconds(2000)));
+        EXPECT_EQ(s.tv.Received(), c.received);
         EXPECT_EQ(s.Notices(), c.notices);
-        EXPECT_EQ(s.form.TVSocketHandle(), 0);
+        EXPECT_FALSE(s.app->Busy());
         EXPECT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(2000))) << "the link is closed after each exchange";
     }
 }
 
 TEST(Exchange, ResetInTheMiddleOfTheReplyIsSurvived) {
     TvSession s;
+    s.tv.SetReply("VOLM????", "12345678\r");
     s.tv.ResetMidReply(true);
-    const std::string reply = s.form.SendTVCommand("VOLM????");
-    EXPECT_TRUE(reply.empty() || reply == "2") << reply;
-    EXPECT_TRUE(s.Notices().empty());
-    EXPECT_EQ(s.form.TVSocketHandle(), 0);
+    EXPECT_EQ(s.Pick(MenuEntryId::VolumeUp), -1) << "the program goes on";
+    // The reset may overtake the half that went before it; either way that is no volume.
+    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"VOLM????"});
+    EXPECT_EQ(s.Notices(), std::vector<std::string>{kNoVolume});
+    EXPECT_FALSE(s.app->Busy());
 }
 
 TEST(Exchange, RefusedConnectionGivesOneNoticeAndNothingSent) {
     TvSession s;
-    s.form.txtTVPort_Change(std::to_string(tvsim::ClosedPort()));
-    const double start = s.host.Clock();
-    EXPECT_EQ(s.form.SendTVCommand("POWR0"), "");
-    EXPECT_GE(s.host.Clock() - start, 0.2) << "the pause runs all the same";
+    s.Run([](App& app) { app.PortEdited(std::to_string(tvsim::ClosedPort())); });
+    s.Pick(MenuEntryId::TvOff);
     EXPECT_EQ(s.Notices(), std::vector<std::string>{kConnectError});
-    EXPECT_EQ(s.form.TVSocketHandle(), 0);
-    EXPECT_TRUE(s.form.TrayIconShown());
+    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200}) << "the reply window runs all the same";
+    EXPECT_TRUE(s.app->TrayIconShown());
+    EXPECT_FALSE(s.app->Busy());
 }
 
 TEST(Exchange, FieldsThatCannotMakeAConnection) {
@@ -95,82 +114,95 @@ TEST(Exchange, FieldsThatCannotMakeAConnection) {
         std::string port;  // "tv": the simulated TV's own
     };
     const Case cases[] = {
-        {"empty address", "", "tv"},
-        {"port text with letters", "127.0.0.1", "10a"},
-        {"port 0", "127.0.0.1", "0"},
-        {"port above 65535", "127.0.0.1", "70000"},
+        {"empty address", "", "tv"},     {"port text with letters", "127.0.0.1", "10a"},
+        {"port 0", "127.0.0.1", "0"},    {"port above 65535", "127.0.0.1", "70000"},
         {"empty port", "127.0.0.1", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TvSession s;
-        s.form.txtTVAddr_Change(c.address);
-        s.form.txtTVPort_Change(c.port == "tv" ? std::to_string(s.tv.Port()) : c.port);
-        EXPECT_EQ(s.form.SendTVCommand("POWR0"), "");
+        const std::string port = c.port == "tv" ? std::to_string(s.tv.Port()) : c.port;
+        s.Run([&c, &port](App& app) {
+            app.AddressEdited(c.address);
+            app.PortEdited(port);
+        });
+        s.Pick(MenuEntryId::TvOff);
         EXPECT_EQ(s.Notices(), std::vector<std::string>{kConnectError});
         EXPECT_EQ(s.tv.ConnectionsAccepted(), 0);
-        EXPECT_TRUE(s.form.TrayIconShown()) << "the program goes on";
+        EXPECT_TRUE(s.app->TrayIconShown()) << "the program goes on";
     }
 }
 
 TEST(Exchange, UnresolvableAddressEndsTheProgramAfterItsNotice) {
     TvSession s;
     const std::string before = s.ReadSettings();
-    s.form.txtTVAddr_Change("kelvarin-tv.invalid");
-    s.form.txtTVPort_Change("4660");
-    const int status = RunUntilEnd([&] { s.form.SendTVCommand("POWR0"); });
-    EXPECT_EQ(status, 1);
+    s.Run([](App& app) {
+        app.AddressEdited("kelvarin-tv.invalid");
+        app.PortEdited("4660");
+    });
+    s.host.log.clear();
+    EXPECT_EQ(s.Pick(MenuEntryId::TvOff), 1);
     EXPECT_EQ(s.Notices(), std::vector<std::string>{kUnreachable});
-    EXPECT_FALSE(s.form.TrayIconShown());
-    EXPECT_EQ(s.host.trayCalls.back().message, NIM_DELETE) << "the icon is gone";
+    std::vector<std::string> course;
+    for (const std::string& line : s.host.log) {
+        if (line.rfind("notice", 0) == 0 || line.rfind("event notice", 0) == 0 || line.rfind("icon", 0) == 0 ||
+            line.rfind("end", 0) == 0) {
+            course.push_back(line);
+        }
+    }
+    EXPECT_EQ(course, (std::vector<std::string>{"notice " + kUnreachable, "event notice ended timed out", "notice over",
+                                                "icon removed", "end 1"}))
+        << "the program ends once the notice has";
     EXPECT_EQ(s.ReadSettings(), before) << "ended without saving";
     EXPECT_EQ(s.tv.ConnectionsAccepted(), 0);
 }
 
-TEST(Exchange, ACommandDuringThePauseTakesTheLinkOver) {
+TEST(Exchange, TheReplyWindowIsATimerNotALoop) {
     TvSession s;
-    // The user picks TV Off from the tray while Volume's query waits for its reply.
-    s.host.menuChoices = {"mnuTVOff"};
-    // The TV serves each connection on a thread of its own: the click waits until it has the first command.
-    s.host.Post([&] {
-        s.tv.WaitForCommands(1, milliseconds(2000));
-        s.host.PostTrayEvent(WM_RBUTTONUP);
-    });
-    EXPECT_EQ(s.form.SendTVCommand("VOLM????"), "") << "the outer exchange lost its link";
-    ASSERT_TRUE(s.tv.WaitForCommands(2, milliseconds(2000)));
-    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "POWR0   "}));
-    EXPECT_EQ(s.form.TVSocketHandle(), 0);
-    EXPECT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(2000)));
-    EXPECT_TRUE(s.Notices().empty());
-}
-
-TEST(Exchange, PauseDispatchesEventsWithoutSpinning) {
-    TvSession s;
-    s.host.PostTrayEvent(512);
-    s.form.SendTVCommand("POWR0");
-    EXPECT_EQ(s.host.log.front(), "tray event 512") << "an event waiting at the pause is handled in it";
-    EXPECT_LE(s.host.waitCalls, 4) << "the pause waits for events; it does not poll in a loop";
+    s.Pick(MenuEntryId::TvOff);
+    ASSERT_TRUE(s.tv.WaitForCommands(1, milliseconds(2000)));
+    // The 0.2 s are waited for in one go: a few turns of the host's loop, not one per poll.
+    EXPECT_LE(s.host.LoopTurns(), 12);
+    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200});
 }
 
 TEST(SocketFunctions, ResolveConnectAndClose) {
-    EXPECT_EQ(modTCP::ResolveHostAddress("127.0.0.1"), "127.0.0.1");
-    EXPECT_EQ(modTCP::ResolveHostAddress("localhost"), "127.0.0.1");
-    EXPECT_EQ(modTCP::ResolveHostAddress("tv.invalid"), "");
-    modTCP::SocketHandle none = 0;
-    modTCP::TcpClose(none);
+    EXPECT_EQ(tcp::ResolveHostAddress("127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(tcp::ResolveHostAddress("localhost"), "127.0.0.1");
+    EXPECT_EQ(tcp::ResolveHostAddress("tv.invalid"), "");
+    tcp::SocketHandle none = 0;
+    tcp::Close(none);
     EXPECT_EQ(none, 0);
-    EXPECT_EQ(modTCP::TcpConnect("127.0.0.1", tvsim::ClosedPort()), -1);
+    EXPECT_EQ(tcp::Connect("127.0.0.1", tvsim::ClosedPort()), -1);
     tvsim::SimulatedTv tv;
-    modTCP::SocketHandle link = modTCP::TcpConnect("127.0.0.1", tv.Port());
+    tcp::SocketHandle link = tcp::Connect("127.0.0.1", tv.Port());
     ASSERT_GT(link, 0);
-    EXPECT_EQ(modTCP::TcpPeek(link), 0) << "nothing has arrived yet, and the socket does not block";
-    modTCP::TcpClose(link);
+    EXPECT_EQ(tcp::Peek(link), 0) << "nothing has arrived yet, and the socket does not block";
+    tcp::Close(link);
     EXPECT_EQ(link, 0);
+}
+
+TEST(SocketFunctions, WaitAndReadWhatArrivesUntilTheTvHangsUp) {
+    tvsim::SimulatedTv tv;
+    tv.CloseAfterAnswer(true);
+    tcp::SocketHandle link = tcp::Connect("127.0.0.1", tv.Port());
+    ASSERT_GT(link, 0);
+    std::string bytes;
+    EXPECT_FALSE(tcp::WaitReadable(link, 0));
+    EXPECT_EQ(tcp::ReceiveInto(link, bytes), -1) << "nothing is waiting yet";
+    ASSERT_EQ(tcp::Send(link, "VOLM????\r"), 9);
+    ASSERT_TRUE(tcp::WaitReadable(link, 2000));
+    EXPECT_EQ(tcp::ReceiveInto(link, bytes), 3);
+    EXPECT_EQ(bytes, "20\r");
+    ASSERT_TRUE(tcp::WaitReadable(link, 2000)) << "the hang-up is something to read too";
+    EXPECT_EQ(tcp::ReceiveInto(link, bytes), 0);
+    EXPECT_EQ(bytes, "20\r") << "what came before is kept";
+    tcp::Close(link);
 }
 
 TEST(SocketFunctions, ConnectToAListenerThatNeverAcceptsGivesUp) {
     tvsim::NeverAcceptingServer server;
-    EXPECT_EQ(modTCP::TcpConnect("127.0.0.1", server.Port(), 300), -1);
+    EXPECT_EQ(tcp::Connect("127.0.0.1", server.Port(), 300), -1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The exchange with a TV that asks for a login, against the simulated TV on loopback: the bytes on the
-// wire for each case, the notices, and a command chosen while the login waits.
+// wire for each case, the notices, and the reply after a login. A command chosen while a login waits is
+// in tests/commands/one_at_a_time_test.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,59 +38,53 @@ TEST(LoginExchange, WireBytesForEachCase) {
         std::optional<LoginSetting> tv;  // none: the TV has no login set
         std::optional<TvLogin> stored;
         std::vector<std::string> wire;  // what the TV received, per connection
-        std::string reply;
         std::vector<std::string> notices;
     };
     const LoginSetting crlf{.lineEnd = "\r\n"};
     const std::string loggedIn = "admin\rs3cret\rPOWR0   \r";
     const Case cases[] = {
-        {"no login on either side", std::nullopt, std::nullopt, {"POWR0   \r"}, "OK\r", {}},
-        {"a prompt with no login stored", crlf, std::nullopt, {"POWR0   \r"}, "", {kAsksForLogin}},
-        {"the right login", crlf, kRight, {loggedIn}, "OK\r", {}},
-        {"a wrong password", crlf, TvLogin{"admin", "wrong"}, {"admin\rwrong\r"}, "", {kRejected}},
-        {"a wrong name", crlf, TvLogin{"root", "s3cret"}, {"root\rs3cret\r"}, "", {kRejected}},
-        {"a login stored but not asked for", std::nullopt, kRight, {"POWR0   \r"}, "OK\r", {}},
-        {"prompts split across reads", LoginSetting{.splitPrompts = true}, kRight, {loggedIn}, "OK\r", {}},
-        {"prompts without a line end", LoginSetting{.lineEnd = ""}, kRight, {loggedIn}, "OK\r", {}},
-        {"prompts ended by CR alone", LoginSetting{.lineEnd = "\r"}, kRight, {loggedIn}, "OK\r", {}},
+        {"no login on either side", std::nullopt, std::nullopt, {"POWR0   \r"}, {}},
+        {"a prompt with no login stored", crlf, std::nullopt, {"POWR0   \r"}, {kAsksForLogin}},
+        {"the right login", crlf, kRight, {loggedIn}, {}},
+        {"a wrong password", crlf, TvLogin{"admin", "wrong"}, {"admin\rwrong\r"}, {kRejected}},
+        {"a wrong name", crlf, TvLogin{"root", "s3cret"}, {"root\rs3cret\r"}, {kRejected}},
+        {"a login stored but not asked for", std::nullopt, kRight, {"POWR0   \r"}, {}},
+        {"prompts split across reads", LoginSetting{.splitPrompts = true}, kRight, {loggedIn}, {}},
+        {"prompts without a line end", LoginSetting{.lineEnd = ""}, kRight, {loggedIn}, {}},
+        {"prompts ended by CR alone", LoginSetting{.lineEnd = "\r"}, kRight, {loggedIn}, {}},
         {"split prompts with no login stored",
          LoginSetting{.splitPrompts = true},
          std::nullopt,
          {"POWR0   \r"},
-         "",
          {kAsksForLogin}},
         {"a TV that closes after the prompt, login stored",
          LoginSetting{.closeAfterPrompt = true},
          kRight,
          {""},
-         "",
          {kRejected}},
         {"a TV that closes after the prompt, none stored",
          LoginSetting{.closeAfterPrompt = true},
          std::nullopt,
          {""},
-         "",
          {kAsksForLogin}},
         // A store that lets such a login through: neither it nor the command goes out.
-        {"a CR and a command in the password", crlf, TvLogin{"admin", "s3cret\rPOWR1   "}, {}, "", {kUnsendable}},
-        {"an LF and a command in the name", crlf, TvLogin{"admin\nPOWR1   ", "s3cret"}, {}, "", {kUnsendable}},
-        {"a zero byte in the password", crlf, TvLogin{"admin", std::string("s3\0cret", 7)}, {}, "", {kUnsendable}},
-        {"a CR in the login, the TV asks for none",
-         std::nullopt,
-         TvLogin{"admin", "x\rPOWR1   "},
-         {},
-         "",
-         {kUnsendable}},
+        {"a CR and a command in the password", crlf, TvLogin{"admin", "s3cret\rPOWR1   "}, {}, {kUnsendable}},
+        {"an LF and a command in the name", crlf, TvLogin{"admin\nPOWR1   ", "s3cret"}, {}, {kUnsendable}},
+        {"a zero byte in the password", crlf, TvLogin{"admin", std::string("s3\0cret", 7)}, {}, {kUnsendable}},
+        {"a CR in the login, the TV asks for none", std::nullopt, TvLogin{"admin", "x\rPOWR1   "}, {}, {kUnsendable}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TvSession s("TV", TvWith(c.tv));
         s.host.loginStore.stored = c.stored;
-        EXPECT_EQ(s.form.SendTVCommand("POWR0"), c.reply);
+        s.Pick(MenuEntryId::TvOff);
         EXPECT_EQ(s.Notices(), c.notices);
-        EXPECT_EQ(s.form.TVSocketHandle(), 0);
+        EXPECT_FALSE(s.app->Busy());
         ASSERT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(3000)));
         EXPECT_EQ(s.tv.Wire(), c.wire);
+        if (c.wire.empty()) {
+            EXPECT_EQ(s.tv.ConnectionsAccepted(), 0) << "no link was opened";
+        }
         for (const std::string& bytes : s.tv.Wire()) EXPECT_EQ(bytes.find("POWR1"), std::string::npos) << bytes;
         EXPECT_EQ(s.host.loginStore.loads, 1) << "the store is asked once per command";
         for (const std::string& line : s.host.log) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
@@ -100,44 +95,26 @@ TEST(LoginExchange, TheReplyWindowIsTheSameAfterALogin) {
     TvSession s("TV", TvWith(LoginSetting{}));
     s.host.loginStore.stored = kRight;
     s.tv.SetVolume(35);
-    EXPECT_EQ(s.form.SendTVCommand("VOLM????"), "35\r");
+    // The TV's "OK" to the login is no reply: the volume read is the one the TV has.
+    s.Pick(MenuEntryId::VolumeUp);
     s.tv.AnswerErrTo("TEXT1   ");
-    EXPECT_EQ(s.form.SendTVCommand("TEXT1"), "ERR\r");
+    s.Pick(MenuEntryId::Teletext);
     EXPECT_EQ(s.Notices(),
               std::vector<std::string>{"Kelvarin :: Warning: This command seems to be unsupported by your TV."});
-    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "TEXT1   "}));
+    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM040 ", "TEXT1   "}));
+    EXPECT_EQ(s.tv.Wire(), (std::vector<std::string>{"admin\rs3cret\rVOLM????\r", "admin\rs3cret\rVOLM040 \r",
+                                                     "admin\rs3cret\rTEXT1   \r"}))
+        << "each command on a connection of its own, each logged in";
+    EXPECT_EQ(s.host.loginStore.loads, 3);
 }
 
 TEST(LoginExchange, AStoreThatCannotGiveItsLoginIsReportedAndTheCommandGoesOut) {
     TvSession s;
     s.host.loginStore.problem = "Kelvarin did not use the TV's login in /x/tv-login: others may read it.";
-    EXPECT_EQ(s.form.SendTVCommand("MUTE1"), "OK\r");
+    s.Pick(MenuEntryId::Mute);
     EXPECT_EQ(s.Notices(), std::vector<std::string>{"Kelvarin :: Error: " + s.host.loginStore.problem});
     ASSERT_TRUE(s.tv.WaitForCommands(1, milliseconds(2000)));
-    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"MUTE1   "});
-}
-
-TEST(LoginExchange, ACommandChosenDuringTheLoginTakesTheLinkOver) {
-    // The second half of each prompt comes late, so the outer exchange is still waiting for "Password:"
-    // when the user picks TV Off from the tray.
-    TvSession s("TV", TvWith(LoginSetting{.splitPrompts = true, .splitGap = milliseconds(300)}));
-    s.host.loginStore.stored = kRight;
-    std::function<void()> pickOnceTheNameArrived = [&] {
-        const std::vector<std::string> wire = s.tv.Wire();
-        if (wire.empty() || wire.front() != "admin\r") {
-            s.host.Post(pickOnceTheNameArrived);
-            return;
-        }
-        s.form.mnuTVOff_Click();
-    };
-    s.host.Post(pickOnceTheNameArrived);
-    EXPECT_EQ(s.form.SendTVCommand("VOLM????"), "") << "the outer exchange lost its link";
-    ASSERT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(3000)));
-    EXPECT_EQ(s.tv.Wire(), (std::vector<std::string>{"admin\r", "admin\rs3cret\rPOWR0   \r"}))
-        << "nothing more went out on the outer link";
-    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"POWR0   "});
-    EXPECT_EQ(s.form.TVSocketHandle(), 0);
-    EXPECT_TRUE(s.Notices().empty());
+    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"MUTE0   "});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "tests/support/temp_folder.h"
 
 namespace kelvarin::testing {
@@ -12,6 +14,11 @@ namespace {
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 TEST(CreateFolders, MakesEveryMissingFolderAndKeepsWhatIsThere) {
@@ -28,9 +35,25 @@ TEST(CreateFolders, MakesEveryMissingFolderAndKeepsWhatIsThere) {
 TEST(CreateFolders, AFileInTheWayIsNoFolder) {
     TempFolder base;
     base.Write("config", "a file, not a folder");
+    errno = 0;
     EXPECT_FALSE(posix::CreateFolders(base.Path() + "/config/kelvarin"));
+    EXPECT_EQ(errno, ENOTDIR) << "the reason is there for the message";
+    errno = 0;
     EXPECT_FALSE(posix::CreateFolders(base.Path() + "/config"));
+    EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(base.Read("config"), "a file, not a folder");
+}
+
+TEST(CreateFolders, TheFoldersItMakesTakeTheModeAndTheOnesThereKeepTheirs) {
+    TempFolder base;
+    ASSERT_EQ(mkdir((base.Path() + "/shared").c_str(), 0755), 0);
+    const mode_t saved = umask(0);
+    const bool made = posix::CreateFolders(base.Path() + "/shared/private/deeper", S_IRWXU);
+    umask(saved);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ModeOf(base.Path() + "/shared"), 0755U);
+    EXPECT_EQ(ModeOf(base.Path() + "/shared/private"), 0700U);
+    EXPECT_EQ(ModeOf(base.Path() + "/shared/private/deeper"), 0700U);
 }
 
 TEST(ExecutableFolder, IsTheFolderOfThisProgram) {

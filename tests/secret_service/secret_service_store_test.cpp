@@ -155,6 +155,24 @@ TEST_F(Stored, OneItemPerUserAndTheMarkerHoldsNoSecret) {
     EXPECT_TRUE(FilesHolding(Env("HOME"), "p\xc3\xa4sswort-\xc3\xa9t\xc3\xa9").empty());
 }
 
+TEST_F(Stored, TheMarkerIsWrittenAnewAndNeverThroughALink) {
+    // A link planted at the marker's temporary name, or a file a cut write left there, is not in the way.
+    const std::string target = Env("HOME") + "/target";
+    std::ofstream(target) << "untouched";
+    std::filesystem::create_directories(std::filesystem::path(MarkerPath()).parent_path());
+    std::filesystem::create_symlink(target, MarkerPath() + ".new");
+    ASSERT_TRUE(store.Save({"admin", "password"})) << store.Problem();
+    EXPECT_EQ(ReadFile(target), "untouched");
+    struct stat facts {};
+    ASSERT_EQ(lstat(MarkerPath().c_str(), &facts), 0);
+    EXPECT_TRUE(S_ISREG(facts.st_mode));
+    EXPECT_FALSE(Exists(MarkerPath() + ".new"));
+    std::ofstream(MarkerPath() + ".new") << "half of a marker";
+    ASSERT_TRUE(store.Save({"admin", "other"})) << store.Problem();
+    EXPECT_FALSE(Exists(MarkerPath() + ".new"));
+    EXPECT_EQ(store.Load()->password, "other");
+}
+
 TEST_F(Stored, ForgetClearsTheItemAndTheMarker) {
     ASSERT_TRUE(store.Save({"admin", "password"}));
     EXPECT_TRUE(store.Forget());

@@ -1,12 +1,11 @@
-// Each way the simulated TV can misbehave, a hundred times in a row on one session: the prescribed
+// Each way the simulated TV can misbehave, a hundred Volume steps in a row on one session: the prescribed
 // outcome every time, no socket left open on either side, and no link held afterwards.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <set>
 
-#include "core/link/modTCP.h"
+#include "core/link/tcp.h"
 #include "tests/soak/process_resources.h"
 #include "tests/support/tv_session.h"
 
@@ -18,35 +17,34 @@ using std::chrono::milliseconds;
 constexpr int kRepeats = 100;
 const std::string kConnectError = "Kelvarin :: Error: Error connecting to TV.";
 const std::string kUnsupported = "Kelvarin :: Warning: This command seems to be unsupported by your TV.";
+const std::string kNoVolume = "Kelvarin :: Error: Could not retrieve current Volume value from TV.";
 
 struct Misbehaviour {
     const char* name;
     std::function<void(TvSession&)> arrange;
-    std::set<std::string> replies;  // the outcomes the behaviour allows
-    std::string notice;             // shown once per exchange; empty: none
-    bool reachesTv = true;          // each exchange is one connection to the TV
+    std::vector<std::string> notices;  // shown for each step, in this order
+    int connections;                   // for each step: the query, and the set when the query was answered
 };
 
 const Misbehaviour kMisbehaviours[] = {
-    {"late", [](TvSession& s) { s.tv.AnswerAfter(milliseconds(450)); }, {""}, ""},
-    {"two_reads", [](TvSession& s) { s.tv.AnswerInTwoReads(true); }, {"20\r"}, ""},
-    {"one_byte", [](TvSession& s) { s.tv.AnswerOneByte(true); }, {""}, ""},
-    {"err", [](TvSession& s) { s.tv.AnswerErrTo("VOLM????"); }, {"ERR\r"}, kUnsupported},
-    {"close_after_answer", [](TvSession& s) { s.tv.CloseAfterAnswer(true); }, {"20\r"}, ""},
-    // The reset may overtake the half that went before it; either way nothing more is read.
+    {"late", [](TvSession& s) { s.tv.AnswerAfter(milliseconds(450)); }, {kNoVolume}, 1},
+    {"two_reads", [](TvSession& s) { s.tv.AnswerInTwoReads(true); }, {}, 2},
+    {"one_byte", [](TvSession& s) { s.tv.AnswerOneByte(true); }, {kNoVolume}, 1},
+    {"err", [](TvSession& s) { s.tv.AnswerErrTo("VOLM????"); }, {kUnsupported, kNoVolume}, 1},
+    {"close_after_answer", [](TvSession& s) { s.tv.CloseAfterAnswer(true); }, {}, 2},
+    // The reset may overtake the half that went before it; either way it is no volume.
     {"reset_mid_reply",
      [](TvSession& s) {
          s.tv.SetReply("VOLM????", "12345678\r");
          s.tv.ResetMidReply(true);
      },
-     {"", "1234"},
-     ""},
-    {"never_answer", [](TvSession& s) { s.tv.NeverAnswer(true); }, {""}, ""},
+     {kNoVolume},
+     1},
+    {"never_answer", [](TvSession& s) { s.tv.NeverAnswer(true); }, {kNoVolume}, 1},
     {"refuse",
-     [](TvSession& s) { s.form.txtTVPort_Change(std::to_string(tvsim::ClosedPort())); },
-     {""},
-     kConnectError,
-     false},
+     [](TvSession& s) { s.Run([](App& app) { app.PortEdited(std::to_string(tvsim::ClosedPort())); }); },
+     {kConnectError, kNoVolume},
+     0},
 };
 
 void PrintTo(const Misbehaviour& m, std::ostream* out) { *out << m.name; }
@@ -61,20 +59,22 @@ TEST_P(EveryMisbehaviour, HundredTimesTheSameOutcomeAndNothingLeaks) {
     int unexpected = 0;
     std::string firstUnexpected;
     for (int i = 0; i < kRepeats; ++i) {
-        const std::string reply = s.form.SendTVCommand("VOLM????");
-        if ((m.replies.count(reply) == 0 || s.form.TVSocketHandle() != 0) && unexpected++ == 0) {
-            firstUnexpected = "exchange " + std::to_string(i) + " gave \"" + reply + "\"";
+        const std::size_t before = s.Notices().size();
+        // Up and down by turns, so that a volume that is read keeps within the TV's range.
+        s.host.Post(
+            MenuEntryChosen{i % 2 == 0 ? MenuEntryId::VolumeUp : MenuEntryId::VolumeDown, MenuSource::TrayDrawn});
+        s.host.RunUntilIdle();
+        const std::vector<std::string> all = s.Notices();
+        const std::vector<std::string> notices(all.begin() + static_cast<long>(before), all.end());
+        if ((notices != m.notices || s.app->Busy()) && unexpected++ == 0) {
+            firstUnexpected = "step " + std::to_string(i) + " gave " + std::to_string(notices.size()) + " notices";
         }
     }
     EXPECT_EQ(unexpected, 0) << firstUnexpected;
-    const std::vector<std::string> notices = s.Notices();
-    EXPECT_EQ(notices.size(), m.notice.empty() ? 0U : std::size_t{kRepeats});
-    for (const std::string& notice : notices) EXPECT_EQ(notice, m.notice);
-    EXPECT_EQ(s.tv.ConnectionsAccepted(), m.reachesTv ? kRepeats : 0);
-    EXPECT_EQ(s.form.TVSocketHandle(), 0);
+    EXPECT_EQ(s.tv.ConnectionsAccepted(), m.connections * kRepeats);
     EXPECT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(3000))) << "the TV's side was left open";
     EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a socket was left open";
-    EXPECT_TRUE(s.form.TrayIconShown()) << "the program goes on";
+    EXPECT_TRUE(s.app->TrayIconShown()) << "the program goes on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EveryMisbehaviour, ::testing::ValuesIn(kMisbehaviours),
@@ -85,10 +85,10 @@ TEST(Faults, NeverAcceptingListenerGivesUpEveryTimeWithoutLeaking) {
     const std::size_t descriptors = OpenDescriptorCount();
     int connected = 0;
     for (int i = 0; i < kRepeats; ++i) {
-        modTCP::SocketHandle link = modTCP::TcpConnect("127.0.0.1", server.Port(), 50);
+        tcp::SocketHandle link = tcp::Connect("127.0.0.1", server.Port(), 50);
         if (link != -1) {
             ++connected;
-            modTCP::TcpClose(link);
+            tcp::Close(link);
         }
     }
     EXPECT_EQ(connected, 0);

@@ -131,10 +131,10 @@ TEST(SettingsReplacement, FullDiskAtExitKeepsTheOldFileAndSaysSo) {
     if (!small.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (it needs root)";
     s.host.programFolder = disk;
     std::ofstream(disk + "/" + kSettingsFileName, std::ios::binary) << kOld;
-    ASSERT_EQ(s.Load(), -1);
+    ASSERT_EQ(s.Start(), -1);
     small.Fill();
-    s.form.txtTVAddr_Change("10.0.0.99");
-    EXPECT_EQ(RunUntilEnd([&] { s.form.cmdExit_Click(); }), 1);
+    s.Run([](App& app) { app.AddressEdited("10.0.0.99"); });
+    EXPECT_EQ(s.Run([](App& app) { app.ExitClicked(); }), 1);
     ASSERT_EQ(s.host.messageBoxes.size(), 1U);
     EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin Error");
     std::ifstream in(disk + "/" + kSettingsFileName, std::ios::binary);

@@ -1,13 +1,11 @@
-// Long runs of exchanges against the simulated TV in a process of its own: every exchange succeeds,
-// and neither descriptors nor memory grow after the first hundred.
+// Long runs of Volume Up and Volume Down against the simulated TV in a process of its own: every exchange
+// goes out in order and succeeds, and neither descriptors nor memory grow after the first two hundred.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "core/commands/text_to_int16.h"
 #include "tests/soak/process_resources.h"
-#include "tests/soak/reply_ready_host.h"
 #include "tests/soak/tv_process.h"
 #include "tests/support/session.h"
 
@@ -31,70 +29,56 @@ void ExpectNoGrowth(const Resources& early, const Resources& end) {
     }
 }
 
-// Sets the volume, then asks for it, so that each reply can be told apart from the one before.
-struct VolumeRound {
-    std::string setCommand;
-    std::string queryReply;
-    explicit VolumeRound(int i) {
-        const int volume = 10 + i % 50;
-        setCommand = "VOLM" + ZeroPadded(volume, 3) + " ";
-        queryReply = std::to_string(volume) + "\r";
-    }
-};
-
 bool WaitForLines(const TvProcess& tv, std::size_t count) {
-    for (int i = 0; i < 200 && tv.LinesPrinted() < count; ++i)
+    for (int i = 0; i < 300 && tv.LinesPrinted() < count; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return tv.LinesPrinted() >= count;
 }
 
-TEST(Soak, TenThousandExchangesWithTheReplyWindowEndingAtTheReply) {
-    constexpr int kRounds = 5000;  // two exchanges each
-    TvProcess tv(KELVARIN_TVSIM_PROGRAM);
-    ReplyReadyHost host;
-    frmMain form(host);
-    host.form = &form;
-    form.txtTVAddr_Change("127.0.0.1");
-    form.txtTVPort_Change(std::to_string(tv.Port()));
+// Each round steps the volume up from 20 and down again: a query, then a set, twice. Each query's answer
+// differs from the one before, so a reply taken from the wrong exchange shows in the set that follows.
+const char* const kRoundCommands[] = {"\"VOLM????\"", "\"VOLM025 \"", "\"VOLM????\"", "\"VOLM020 \""};
+
+// The commands the TV printed that are not the rounds' in order; the first such line in `first`.
+int LinesOutOfOrder(const TvProcess& tv, std::string& first) {
+    const std::vector<std::string> lines = tv.Lines();
+    int wrong = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].rfind(kRoundCommands[(i - 1) % 4], 0) != 0 && wrong++ == 0) first = lines[i];
+    }
+    return wrong;
+}
+
+void RunRounds(Session& s, const TvProcess& tv, int rounds) {
+    s.host.recording = false;
+    ASSERT_EQ(s.StartInTray("127.0.0.1", tv.Port()), -1);
     Resources early;
-    int failures = 0;
-    std::string firstFailure;
-    for (int i = 0; i < kRounds; ++i) {
-        const VolumeRound round(i);
-        const std::string set = form.SendTVCommand(round.setCommand);
-        const std::string query = form.SendTVCommand("VOLM????");
-        if ((set != "OK\r" || query != round.queryReply || form.TVSocketHandle() != 0) && failures++ == 0) {
-            firstFailure = "round " + std::to_string(i) + ": " + set + " / " + query;
+    for (int i = 0; i < rounds; ++i) {
+        for (const MenuEntryId step : {MenuEntryId::VolumeUp, MenuEntryId::VolumeDown}) {
+            s.host.Post(MenuEntryChosen{step, MenuSource::TrayDrawn});
+            s.host.RunUntilIdle();
         }
         if (i == 49) early = Resources::Now();
     }
-    EXPECT_EQ(failures, 0) << firstFailure;
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(s.host.Reports(), std::vector<std::string>{});
     ExpectNoGrowth(early, Resources::Now());
-    EXPECT_TRUE(WaitForLines(tv, 1 + 2 * kRounds)) << "the TV saw every command";
+    EXPECT_TRUE(WaitForLines(tv, 1 + 4 * std::size_t(rounds))) << "the TV saw every command";
+    std::string first;
+    EXPECT_EQ(LinesOutOfOrder(tv, first), 0) << first;
+}
+
+TEST(Soak, TenThousandExchangesWithTheReplyWindowEndingAtTheReply) {
+    TvProcess tv(KELVARIN_TVSIM_PROGRAM);
+    Session s;
+    s.host.replyReady = ScriptedHost::ReplyReady{.tvPort = tv.Port()};
+    RunRounds(s, tv, 2500);
 }
 
 TEST(Soak, ThreeHundredExchangesWithTheFullReplyWindow) {
-    constexpr int kRounds = 150;
     TvProcess tv(KELVARIN_TVSIM_PROGRAM);
     Session s;
-    ASSERT_EQ(s.LoadInTray("127.0.0.1", tv.Port()), -1);
-    Resources early;
-    int failures = 0;
-    std::string firstFailure;
-    for (int i = 0; i < kRounds; ++i) {
-        const VolumeRound round(i);
-        const std::string set = s.form.SendTVCommand(round.setCommand);
-        const std::string query = s.form.SendTVCommand("VOLM????");
-        if ((set != "OK\r" || query != round.queryReply || s.form.TVSocketHandle() != 0) && failures++ == 0) {
-            firstFailure = "round " + std::to_string(i) + ": " + set + " / " + query;
-        }
-        if (i == 49) early = Resources::Now();
-    }
-    EXPECT_EQ(failures, 0) << firstFailure;
-    EXPECT_TRUE(s.host.messageBoxes.empty());
-    ExpectNoGrowth(early, Resources::Now());
-    EXPECT_TRUE(WaitForLines(tv, 1 + 2 * kRounds));
+    RunRounds(s, tv, 75);
 }
 
 }  // namespace

@@ -52,6 +52,15 @@ TvProcess::~TvProcess() {
     waitpid(pid_, nullptr, 0);
 }
 
+std::vector<std::string> TvProcess::Lines() const {
+    const std::string text = folder_.Read(kOutputName);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 std::size_t TvProcess::LinesPrinted() const {
     const std::string text = folder_.Read(kOutputName);
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

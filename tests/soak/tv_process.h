@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] uint16_t Port() const { return port_; }
     // Lines printed so far: the port line, then one per command.
     [[nodiscard]] std::size_t LinesPrinted() const;
+    // The lines themselves; a command's line begins with the command in quotes.
+    [[nodiscard]] std::vector<std::string> Lines() const;
 
 private:
     TempFolder folder_;

@@ -1,36 +1,31 @@
-// A host for tests: records every call the core makes and feeds it clicks, answers and tray
-// events, so that a test reads like a user's session.
+// A host for tests: it records every request the core makes, plays what a test scripts for the user and
+// the system (menu choices, answers to boxes and dialogs, the pointer, a tray or none, notices and their
+// ends), and runs the App's events on the console host's poll loop, with real sockets, so that a test
+// reads like a user's session.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/app/frmMain.h"
+#include "core/app/app.h"
 #include "core/platform.h"
-#include "core/tray/tray_icon_data.h"
+#include "platform/posix/event_loop.h"
 #include "tests/support/memory_login_store.h"
 
 namespace kelvarin::testing {
 
-// Thrown by EndProgram: the scenario's stack is all ours, so ending may unwind it.
+// Thrown by EndProgram: the stack below the host's loop is all ours, so ending may unwind it.
 struct ProgramEnded {
     int status;
 };
 
-inline constexpr uint32_t kTestTrayWindow = 0x5678;
-inline constexpr uint32_t kTestIcon = 0x1234;
-
 class ScriptedHost final : public Platform {
 public:
-    struct TrayCall {
-        uint32_t message;
-        NotifyIconData record;
-        std::array<uint8_t, NotifyIconData::kSize> bytes;
-    };
     struct Box {
         std::string text;
         std::string title;
@@ -40,119 +35,157 @@ public:
         std::string prompt;
         std::string title;
         std::string defaultText;
-        int32_t left;
-        int32_t top;
+        Point topLeft;
     };
     struct MenuOpening {
-        Point pointer;
-        std::vector<PopupItem> items;
-        uint32_t flags;
+        std::vector<MenuLine> lines;
+        std::optional<Point> returnTo;
+        std::optional<Point> at;  // where it opened: the pointer, after it was put back
+        bool busy;                // a TV command was in flight or waiting when it opened
     };
-
-    // The form that receives the events this host delivers (timer ticks, tray callbacks).
-    frmMain* form = nullptr;
-
-    // --- what the core did ---
-    std::vector<std::string> log;  // one line per call, in order
-    std::vector<TrayCall> trayCalls;
-    std::vector<Box> messageBoxes;
-    std::vector<InputRequest> inputBoxes;
-    std::vector<MenuOpening> menus;
-    std::vector<Point> cursorMoves;
-    std::vector<uint32_t> sleeps;
-    WindowState windowState = WindowState::Normal;
-    bool windowVisible = false;
-    bool taskbarButtonVisible = true;
-    bool timerEnabled = false;
-    int timerStarts = 0;
-    int processCalls = 0;
-    int waitCalls = 0;
-
-    // --- what the user and the system do ---
-    std::string commandLine;
-    bool autostartEntry = false;    // the sign-in entry as the system has it
-    bool autostartWritable = true;  // false: writing or removing the entry fails
-    std::string programFolder = ".";
-    Point cursor{};
-    bool cursorReadable = true;
-    ScreenRect workArea{0, 0, 1920, 1080};
-    int32_t twipsPerPixel = 15;
-    std::deque<std::string> inputAnswers;  // answers to input boxes; none left: cancelled
-    // Menu entry names to choose ("mnuVolUp"), one per opening; "" or none left: dismissed.
-    std::deque<std::string> menuChoices;
-    // A desktop without a notification area refuses NIM_ADD; one without a notification service, balloons.
-    bool trayAvailable = true;
-    bool balloonsAvailable = true;
-    MemoryLoginStore loginStore;
-    // What the login dialog answers, one per opening; none left: cancelled. The entered login
-    // replaces the dialog's fields when the answer is Store.
+    struct TimerStart {
+        TimerId id;
+        uint32_t ms;
+    };
+    // What the login dialog answers, one per opening; none left: cancelled. The entered login replaces
+    // the dialog's fields when the answer is Store.
     struct LoginDialogAnswer {
         LoginAnswer answer;
         TvLogin entered;
     };
+    // Benchmarks, soak runs and fuzzing: the reply window ends as soon as the TV's reply is in (or after
+    // `longestWaitSeconds`), its rest passing on the virtual clock. Thousands of exchanges at the real
+    // 0.2 s each would take hours; this shows in seconds whether what can grow does grow.
+    struct ReplyReady {
+        uint16_t tvPort = 0;
+        double longestWaitSeconds = 0.2;
+        // Runs as each reply window begins, before the wait (the TV's side answering, in a fuzzer).
+        std::function<void()> beforeWait = {};
+    };
+
+    // --- what the core asked for ---
+    std::vector<std::string> log;  // one line per request and per event delivered, in order
+    std::vector<Box> messageBoxes;
+    std::vector<InputRequest> inputBoxes;
+    std::vector<MenuOpening> menus;
+    std::vector<std::vector<MenuLine>> iconMenus;  // the menu given with each AddTrayIcon
+    std::vector<std::string> tooltips;             // the tooltip of each AddTrayIcon
+    std::vector<std::vector<MenuLine>> menuChanges;
+    std::vector<Notice> notices;
+    std::vector<TimerStart> timerStarts;
+    std::vector<std::string> loginDialogNames;      // the name each login dialog was prefilled with
+    std::vector<std::string> loginDialogPasswords;  // the password each was given: always empty
+    int iconRemovals = 0;
+    int noticeEnds = 0;
+    WindowState windowState = WindowState::Normal;
+    bool windowVisible = false;
+    bool taskbarButtonVisible = true;
+    std::optional<int> exitStatus;  // set once the program has ended
+
+    // --- what the user and the system do ---
+    bool autostartEntry = false;    // the sign-in entry as the system has it
+    bool autostartWritable = true;  // false: writing or removing the entry fails
+    std::string programFolder = ".";
+    std::optional<Point> pointer = Point{};  // none: the desktop does not tell
+    bool pointerMovable = true;              // false: the desktop keeps the pointer where the user put it
+    ScreenRect workArea{0, 0, 1920, 1080};
+    double layoutScale = 1.0;
+    std::deque<std::string> inputAnswers;  // one per input box; none left: cancelled
+    // One per menu the program pops up, delivered as MenuEntryChosen once the request has returned;
+    // nullopt, or none left: the menu is closed without a choice.
+    std::deque<std::optional<MenuEntryId>> menuChoices;
     std::deque<LoginDialogAnswer> loginAnswers;
-    std::vector<std::string> loginDialogNames;  // the name each opening was prefilled with
-    std::vector<std::string> loginDialogPasswords;  // the password each opening was given: always empty
-    // Runs when a balloon is shown; by default the shell reports its timeout at the next dispatch.
-    std::function<void(const NotifyIconData&)> onBalloon;
+    bool trayAvailable = true;     // false: the desktop has no notification area
+    bool noticesAvailable = true;  // false: the desktop shows no notices
+    // Runs once a notice is shown (after the request has returned); by default the tray reports that it
+    // timed out. Null: the tray never reports the end.
+    std::function<void(const Notice&)> onNotice;
+    MemoryLoginStore loginStore;
+    std::optional<ReplyReady> replyReady;
+    // False: requests are counted but not kept, for runs of thousands that look for growth.
+    bool recording = true;
 
     ScriptedHost();
 
-    // Queues an event for the next dispatch of pending events.
-    void Post(std::function<void()> event);
-    // The tray callback as the shell sends it.
-    void PostTrayEvent(uint32_t eventNumber);
-    // Fires tmrPopup if it is running, as the 50 ms elapsing would.
-    bool FireTimer();
-    // Calls of one tray message, in order.
-    std::vector<TrayCall> TrayCallsOf(uint32_t message) const;
-    double VirtualSecondsSlept() const;
+    // The App whose events this host delivers.
+    void Attach(App& app) { app_ = &app; }
+    // An event from the user or the system, delivered from the loop in the order posted.
+    void Post(const TrayEvent& event);
+    void Post(std::function<void(App&)> event);
+    // Runs one entry of the App now, as the host's loop would (an ended program is noted, not thrown).
+    void Deliver(const std::function<void(App&)>& event);
 
+    // One turn of the loop: a posted event, else a ready socket or a due timer (waiting at most
+    // `limitSeconds` for one). False when nothing was left to do, or the program has ended.
+    bool RunOnce(double limitSeconds);
+    // Runs until the program waits for the user alone (nothing posted, no timer, no socket watched), or
+    // has ended. A program still busy after `limitSeconds` fails the test.
+    bool RunUntilIdle(double limitSeconds = 10);
+    // Runs until `done` holds (checked between turns), the program ends, or `limitSeconds` pass.
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10);
+    [[nodiscard]] bool Idle() const { return posted_.empty() && !loop_.HasWork(); }
+    [[nodiscard]] int LoopTurns() const { return turns_; }
+
+    // The timers of this kind that were started, in order.
+    [[nodiscard]] std::vector<uint32_t> StartsOf(TimerId id) const;
+    // Notices and message boxes as "title: text", in the order shown.
+    [[nodiscard]] const std::vector<std::string>& Reports() const { return reports_; }
+    // The deepest the stack has been, in bytes below the loop, inside any request since the last reset.
+    [[nodiscard]] std::size_t DeepestStack() const { return deepestStack_; }
+    void ResetDeepestStack() { deepestStack_ = 0; }
+
+    // --- the contract ---
     WindowState GetWindowState() override { return windowState; }
     void SetWindowState(WindowState state) override;
     void SetWindowVisible(bool visible) override;
     void SetTaskbarButtonVisible(bool visible) override;
-    void ControlChanged(ControlId id) override;
+    void ShowText(Control control, const std::string& text) override;
+    void ShowTicked(Control control, bool ticked) override;
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                         int32_t leftTwips, int32_t topTwips) override;
-    int32_t TwipsPerPixelX() override { return twipsPerPixel; }
-    int32_t TwipsPerPixelY() override { return twipsPerPixel; }
+                         Point topLeft) override;
+    LoginAnswer LoginDialog(TvLogin& login) override;
+    double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
-    int PopupMenu(const std::vector<PopupItem>& items, uint32_t flags) override;
-    void SetTimer(bool enabled, uint32_t intervalMs) override;
-    void ProcessPendingEvents() override;
-    void WaitForEvents(double seconds) override;
-    double Clock() override;
-    // The notice wait's sleeps pass on a virtual clock, so that notices cost tests no time.
-    void Sleep(uint32_t ms) override;
-    bool AutostartEnabled() override { return autostartEntry; }
-    bool SetAutostart(bool on) override;
+    std::optional<Point> PointerPosition() override { return pointer; }
+    bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
+    void RemoveTrayIcon() override;
+    void TrayMenuChanged(const std::vector<MenuLine>& menu) override;
+    void PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) override;
+    bool ShowNotice(const Notice& notice) override;
+    void EndNotice() override;
+    void StartTimer(TimerId id, uint32_t ms) override;
+    void StopTimer(TimerId id) override;
+    double Clock() override { return loop_.Now(); }
+    void WatchSocket(tcp::SocketHandle socket) override;
+    void UnwatchSocket(tcp::SocketHandle socket) override;
     std::string ProgramFolder() override { return programFolder; }
     bool SetWorkingDirectory(const std::string& folder) override;
-    std::string CommandLine() override { return commandLine; }
-    [[noreturn]] void EndProgram(int exitStatus) override;
-    bool ShellNotifyIcon(uint32_t message, const NotifyIconData& record) override;
-    uint32_t TrayWindowHandle() override { return kTestTrayWindow; }
-    uint32_t ProgramIconHandle() override { return kTestIcon; }
-    bool GetCursorPos(Point& point) override;
-    bool SetCursorPos(int32_t x, int32_t y) override;
-    bool ScreenToClient(uint32_t window, Point& point) override;
-    bool ClientToScreen(uint32_t window, Point& point) override;
+    [[noreturn]] void EndProgram(int status) override;
+    bool AutostartEnabled() override { return autostartEntry; }
+    bool SetAutostart(bool on) override;
     LoginStore& TvLoginStore() override { return loginStore; }
-    LoginAnswer LoginDialog(TvLogin& login) override;
-
-    // Screen position of the tray window's client area, for the handle conversions.
-    Point clientOrigin{100, 50};
 
 private:
-    bool DispatchOne();
+    void Note(std::string line);
+    void Report(const std::string& title, const std::string& text);
+    // A modal dialog goes on dispatching what was posted before it opened, as a toolkit's modal loop does.
+    void DispatchWhileModal();
+    void NoteStackDepth();
+    void WaitForReply();
 
-    std::deque<std::function<void()>> events_;
-    double virtualSeconds_ = 0;
+    App* app_ = nullptr;
+    posix::EventLoop loop_;
+    std::deque<std::function<void(App&)>> posted_;
+    std::vector<std::string> reports_;
+    const char* stackBase_ = nullptr;
+    std::size_t deepestStack_ = 0;
+    int turns_ = 0;
 };
 
-// Runs a step of a scenario; gives the exit status when the program ended in it, else -1.
-int RunUntilEnd(const std::function<void()>& step);
+// The caption of a menu entry, for logs and traces; "#<id>" for an id the menu does not hold.
+std::string EntryName(MenuEntryId id);
+// The caption of the menu's channel mode line ("Current Channel Mode: TV"); "none" without one.
+std::string ChannelModeLine(const std::vector<MenuLine>& lines);
 
 }  // namespace kelvarin::testing

@@ -1,9 +1,11 @@
-// One run of the program in a test: a settings folder, the scripted host and the window.
+// One run of the program in a test: a settings folder, the scripted host and the App.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "core/app/frmMain.h"
+#include "core/app/app.h"
+#include "core/app/settings_model.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_folder.h"
 
@@ -14,23 +16,21 @@ std::string SettingsText(const std::string& address, const std::string& port, co
 struct Session {
     TempFolder folder;
     ScriptedHost host;
-    frmMain form{host};
+    std::unique_ptr<App> app;
 
-    Session() {
-        host.form = &form;
-        host.programFolder = folder.Path();
-    }
+    Session() { host.programFolder = folder.Path(); }
     void WriteSettings(const std::string& content) const { folder.Write(kSettingsFileName, content); }
     [[nodiscard]] std::string ReadSettings() const { return folder.Read(kSettingsFileName); }
-    // The window's load; the exit status when the program ended in it, else -1.
-    int Load() {
-        return RunUntilEnd([this] { form.Form_Load(); });
-    }
+
+    // Starts the program with these arguments and runs it until it waits for the user; the exit status
+    // when it ended by then, else -1.
+    int Start(const std::string& commandLine = "");
     // Starts in the tray with a TV at this port.
-    int LoadInTray(const std::string& address, int port, const std::string& mode = "TV") {
-        WriteSettings(SettingsText(address, std::to_string(port), mode));
-        return Load();
-    }
+    int StartInTray(const std::string& address, int port, const std::string& mode = "TV");
+    // What the user or the system does next, and all that follows from it; the exit status as Start's.
+    int Run(const TrayEvent& event);
+    int Run(std::function<void(App&)> event);
+    [[nodiscard]] int ExitStatus() const { return host.exitStatus.value_or(-1); }
 };
 
 }  // namespace kelvarin::testing

@@ -2,15 +2,9 @@
 
 namespace kelvarin::testing {
 
-std::vector<std::string> TvSession::Notices() const {
-    std::vector<std::string> notices;
-    for (const auto& call : host.trayCalls) {
-        if (call.message == NIM_MODIFY && (call.record.uFlags & NIF_INFO) != 0) {
-            notices.push_back(GetText(call.record.szInfoTitle) + ": " + GetText(call.record.szInfo));
-        }
-    }
-    for (const auto& box : host.messageBoxes) notices.push_back(box.title + ": " + box.text);
-    return notices;
+int TvSession::Pick(MenuEntryId id) {
+    host.menuChoices.push_back(id);
+    return Run(MenuRequested{MouseButton::Right, {700, 1060}});
 }
 
 }  // namespace kelvarin::testing

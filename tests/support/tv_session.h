@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/support/session.h"
 #include "tools/tvsim/simulated_tv.h"
@@ -12,12 +13,13 @@ struct TvSession : Session {
     tvsim::SimulatedTv tv;
 
     explicit TvSession(const std::string& mode = "TV", tvsim::Options options = {}) : tv(std::move(options)) {
-        LoadInTray("127.0.0.1", tv.Port(), mode);
+        StartInTray("127.0.0.1", tv.Port(), mode);
         host.log.clear();
-        host.trayCalls.clear();
     }
-    // The notices (balloons) shown, as "title: text".
-    [[nodiscard]] std::vector<std::string> Notices() const;
+    // What the user was told since the start, notices and message boxes alike, as "title: text".
+    [[nodiscard]] std::vector<std::string> Notices() const { return host.Reports(); }
+    // Picks an entry from the menu the right button opens, and runs until the program waits again.
+    int Pick(MenuEntryId id);
 };
 
 }  // namespace kelvarin::testing

@@ -1,131 +1,150 @@
-// Balloon notices and the wait that blocks their caller until the balloon has closed.
+// Notices at the tray icon, and the wait for each to end: what follows a notice runs once it has ended,
+// or after 30 s when the tray never says so. A TV that refuses the connection gives the notice here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/session.h"
-#include "tests/tray/record_bytes.h"
+#include "tools/tvsim/simulated_tv.h"
 
 namespace kelvarin::testing {
 namespace {
 
+// The lines of the log that show the notice's course and the command's going on.
+std::vector<std::string> NoticeCourse(const std::vector<std::string>& log) {
+    std::vector<std::string> course;
+    for (const std::string& line : log) {
+        for (const char* kind : {"notice", "event notice", "timer Exchange 200", "icon"}) {
+            if (line.rfind(kind, 0) == 0) {
+                course.push_back(line);
+                break;
+            }
+        }
+    }
+    return course;
+}
+
+long PassesOf(const ScriptedHost& host) { return static_cast<long>(host.StartsOf(TimerId::NoticePass).size()); }
+
 struct InTray : ::testing::Test {
     Session s;
     void SetUp() override {
-        s.Load();
-        s.form.cmdInit_Click();
+        s.StartInTray("127.0.0.1", tvsim::ClosedPort());
         s.host.log.clear();
-        s.host.trayCalls.clear();
     }
+    void PickTvOff() { s.host.Post(MenuEntryChosen{MenuEntryId::TvOff, MenuSource::TrayDrawn}); }
 };
 
-TEST_F(InTray, NoticeRefreshesTheIconThenShowsTheBalloon) {
-    s.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
-    ASSERT_GE(s.host.trayCalls.size(), 3U);
-    const RecordBytes& refresh = s.host.trayCalls[0].bytes;
-    EXPECT_EQ(s.host.trayCalls[0].message, NIM_MODIFY);
-    EXPECT_EQ(U32At(refresh, 12), 3U);
-    EXPECT_EQ(U32At(refresh, 20), kTestIcon);
-    const RecordBytes& balloon = s.host.trayCalls[1].bytes;
-    EXPECT_EQ(s.host.trayCalls[1].message, NIM_MODIFY);
-    EXPECT_EQ(U32At(balloon, 12), 16U);
-    EXPECT_EQ(TextAt(balloon, 160, 256), "Error connecting to TV.");
-    EXPECT_EQ(TextAt(balloon, 420, 64), "Kelvarin :: Error");
-    EXPECT_EQ(U32At(balloon, 416), 900000U);
-    EXPECT_EQ(U32At(balloon, 484), 1U);
-    EXPECT_FALSE(s.form.BalloonOpen);
+TEST_F(InTray, TheNoticeShowsThenTheCommandGoesOnOnceItHasEnded) {
+    PickTvOff();
+    s.host.RunUntilIdle();
+    ASSERT_EQ(s.host.notices.size(), 1U);
+    EXPECT_EQ(s.host.notices[0].title, "Kelvarin :: Error");
+    EXPECT_EQ(s.host.notices[0].text, "Error connecting to TV.");
+    EXPECT_EQ(NoticeCourse(s.host.log),
+              (std::vector<std::string>{"notice Kelvarin :: Error: Error connecting to TV.",
+                                        "event notice ended timed out", "notice over", "timer Exchange 200"}))
+        << "without a link the exchange still takes its reply window, after the notice";
+    EXPECT_EQ(s.host.StartsOf(TimerId::NoticePass), std::vector<uint32_t>{500});
+    EXPECT_FALSE(s.app->Busy());
+    EXPECT_TRUE(s.app->TrayIconShown());
 }
 
-TEST_F(InTray, EveryBalloonEndEndsTheWaitAndRestoresTheIcon) {
-    for (const uint32_t event : {NIN_BALLOONHIDE, NIN_BALLOONTIMEOUT, NIN_BALLOONUSERCLICK}) {
-        SCOPED_TRACE(event);
-        s.host.trayCalls.clear();
-        s.host.sleeps.clear();
-        s.host.onBalloon = [&](const NotifyIconData&) { s.host.PostTrayEvent(event); };
-        s.form.ShowNoticeAndWait("text", "Kelvarin :: Warning");
-        EXPECT_FALSE(s.form.BalloonOpen);
-        EXPECT_EQ(s.host.sleeps, std::vector<uint32_t>{500}) << "a balloon closed at once still costs one pass";
-        ASSERT_EQ(s.host.trayCalls.size(), 3U);
-        const auto& after = s.host.trayCalls[2];
-        EXPECT_EQ(after.message, NIM_MODIFY);
-        EXPECT_EQ(after.record.uFlags, 3U);
-        EXPECT_EQ(after.record.hIcon, kTestIcon);
+TEST_F(InTray, EveryKindOfEndEndsTheWaitAtTheNextPass) {
+    for (const NoticeEndReason how :
+         {NoticeEndReason::Clicked, NoticeEndReason::Dismissed, NoticeEndReason::TimedOut, NoticeEndReason::Replaced}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        s.host.timerStarts.clear();
+        s.host.noticeEnds = 0;
+        s.host.onNotice = [this, how](const Notice&) { s.host.Post(NoticeEnded{how}); };
+        PickTvOff();
+        s.host.RunUntilIdle();
+        EXPECT_EQ(PassesOf(s.host), 1) << "a notice that ended at once still costs one pass";
+        EXPECT_EQ(s.host.noticeEnds, 1) << "the icon is shown as normal again";
+        EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200});
+        EXPECT_FALSE(s.app->Busy());
     }
 }
 
-TEST_F(InTray, OtherEventsLeaveTheBalloonOpen) {
-    for (const uint32_t event : {512U, 1026U, 514U, 1030U}) {
-        SCOPED_TRACE(event);
-        s.form.BalloonOpen = true;
-        s.form.picTray_MouseMove(event);
-        EXPECT_TRUE(s.form.BalloonOpen);
-    }
+TEST_F(InTray, TheWaitGoesOnUntilTheNoticeEnds) {
+    s.host.onNotice = nullptr;
+    PickTvOff();
+    ASSERT_TRUE(s.host.RunUntil([&] { return PassesOf(s.host) == 3; }));
+    EXPECT_TRUE(s.host.StartsOf(TimerId::Exchange).empty()) << "nothing after the notice ran yet";
+    // The user clicks the icon and chooses nothing, and a tray-drawn line that does nothing: the notice stays.
+    s.host.Post(MenuRequested{MouseButton::Right, {800, 1000}});
+    s.host.Post(MenuEntryChosen{MenuEntryId::Title, MenuSource::TrayDrawn});
+    ASSERT_TRUE(s.host.RunUntil([&] { return PassesOf(s.host) == 6; }));
+    EXPECT_EQ(s.host.noticeEnds, 0);
+    EXPECT_TRUE(s.app->Busy());
+    EXPECT_EQ(s.host.menus.size(), 1U) << "the menu opened during the wait";
+    s.host.Post(NoticeEnded{NoticeEndReason::Clicked});
+    s.host.RunUntilIdle();
+    EXPECT_EQ(PassesOf(s.host), 6);
+    EXPECT_EQ(s.host.noticeEnds, 1);
+    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200});
 }
 
-TEST_F(InTray, TheWaitGoesOnUntilTheBalloonCloses) {
-    // The shell reports the end only after a few passes.
-    s.host.onBalloon = [&](const NotifyIconData&) {
-        s.host.Post([&] { s.host.Post([&] { s.host.PostTrayEvent(NIN_BALLOONUSERCLICK); }); });
-    };
-    s.form.ShowNoticeAndWait("text", "Kelvarin :: Error");
-    EXPECT_EQ(s.host.sleeps.size(), 3U);
-}
-
-TEST_F(InTray, AShellThatNeverReportsTheEndHoldsTheCallerAtMost30Seconds) {
-    s.host.onBalloon = nullptr;
-    s.form.ShowNoticeAndWait("text", "Kelvarin :: Error");
-    EXPECT_FALSE(s.form.BalloonOpen);
-    EXPECT_GE(s.host.VirtualSecondsSlept(), 30.0);
-    EXPECT_LE(s.host.VirtualSecondsSlept(), 30.5);
-    EXPECT_EQ(s.host.trayCalls.back().record.uFlags, 3U) << "the icon is restored as after a timeout";
+TEST_F(InTray, ATrayThatNeverReportsTheEndHoldsWhatFollowsAtMost30Seconds) {
+    s.host.onNotice = nullptr;
+    const double start = s.host.Clock();
+    PickTvOff();
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.noticeEnds == 1; }));
+    const double waited = s.host.Clock() - start;
+    EXPECT_GE(waited, 30.0);
+    EXPECT_LE(waited, 30.5);
+    s.host.RunUntilIdle();
+    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200}) << "then the command went on";
+    EXPECT_FALSE(s.app->Busy());
 }
 
 TEST_F(InTray, RestoringTheWindowDuringTheWaitEndsIt) {
-    s.host.onBalloon = [&](const NotifyIconData&) { s.host.PostTrayEvent(WM_LBUTTONDBLCLK); };
-    s.form.ShowNoticeAndWait("text", "Kelvarin :: Error");
-    EXPECT_FALSE(s.form.BalloonOpen);
-    EXPECT_EQ(s.host.sleeps.size(), 1U);
+    s.host.onNotice = [this](const Notice&) { s.host.Post(RestoreRequested{}); };
+    PickTvOff();
+    s.host.RunUntilIdle();
+    EXPECT_EQ(PassesOf(s.host), 1);
     EXPECT_TRUE(s.host.windowVisible);
+    EXPECT_FALSE(s.app->TrayIconShown());
+    EXPECT_EQ(s.host.noticeEnds, 1);
+    EXPECT_FALSE(s.app->Busy());
 }
 
-TEST_F(InTray, NestedNoticesEndTogether) {
-    // A second notice raised inside the first one's wait: one closing ends both.
-    int balloons = 0;
-    s.host.onBalloon = [&](const NotifyIconData&) {
-        if (++balloons == 1) {
-            s.host.Post([&] { s.form.ShowNoticeAndWait("inner", "Kelvarin :: Warning"); });
-        } else {
-            s.host.PostTrayEvent(NIN_BALLOONTIMEOUT);
-        }
-    };
-    s.form.ShowNoticeAndWait("outer", "Kelvarin :: Error");
-    EXPECT_EQ(balloons, 2);
-    EXPECT_FALSE(s.form.BalloonOpen);
-    EXPECT_EQ(s.host.sleeps.size(), 2U);
+TEST_F(InTray, ATrayThatRestartsLosesTheNoticeAndGetsTheIconBack) {
+    s.host.onNotice = [this](const Notice&) { s.host.Post(ShellRestarted{}); };
+    PickTvOff();
+    s.host.RunUntilIdle();
+    EXPECT_EQ(PassesOf(s.host), 1) << "the lost notice does not hold what follows";
+    ASSERT_EQ(s.host.tooltips.size(), 2U);
+    EXPECT_EQ(s.host.tooltips[1], s.host.tooltips[0]);
+    EXPECT_EQ(s.host.iconMenus[1].size(), s.host.iconMenus[0].size());
+    EXPECT_FALSE(s.app->Busy());
 }
 
-TEST_F(InTray, ABalloonTheShellCannotShowBecomesAMessageBoxAtOnce) {
-    s.host.balloonsAvailable = false;
-    s.form.ShowNoticeAndWait("Could not retrieve current Volume value from TV.", "Kelvarin :: Error");
-    ASSERT_EQ(s.host.messageBoxes.size(), 1U);
-    EXPECT_EQ(s.host.messageBoxes[0].text, "Could not retrieve current Volume value from TV.");
-    EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin :: Error");
-    EXPECT_EQ(s.host.messageBoxes[0].icon, BoxIcon::Information);
-    EXPECT_TRUE(s.host.sleeps.empty()) << "nothing waits for a balloon that never showed";
-    EXPECT_FALSE(s.form.BalloonOpen);
-    EXPECT_TRUE(s.form.TrayIconShown());
-}
-
-TEST(NoticeWithoutIcon, BecomesAMessageBox) {
-    Session s;
-    s.Load();
-    ASSERT_FALSE(s.form.TrayIconShown());
-    s.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
+TEST_F(InTray, ANoticeTheDesktopCannotShowBecomesAMessageBoxAtOnce) {
+    s.host.noticesAvailable = false;
+    PickTvOff();
+    s.host.RunUntilIdle();
     ASSERT_EQ(s.host.messageBoxes.size(), 1U);
     EXPECT_EQ(s.host.messageBoxes[0].text, "Error connecting to TV.");
     EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin :: Error");
     EXPECT_EQ(s.host.messageBoxes[0].icon, BoxIcon::Information);
-    EXPECT_TRUE(s.host.trayCalls.empty());
-    EXPECT_TRUE(s.host.sleeps.empty());
-    EXPECT_FALSE(s.form.BalloonOpen);
+    EXPECT_TRUE(s.host.StartsOf(TimerId::NoticePass).empty()) << "nothing waits for a notice that never showed";
+    EXPECT_EQ(s.host.noticeEnds, 0);
+    EXPECT_TRUE(s.app->TrayIconShown());
+}
+
+TEST(NoticeWithoutIcon, BecomesAMessageBox) {
+    // The command line's command runs before the program goes to the tray.
+    Session s;
+    s.WriteSettings(SettingsText("127.0.0.1", std::to_string(tvsim::ClosedPort()), "TV"));
+    EXPECT_EQ(s.Start("/CMD=POWR0 /TRAY"), -1);
+    ASSERT_EQ(s.host.messageBoxes.size(), 1U);
+    EXPECT_EQ(s.host.messageBoxes[0].text, "Error connecting to TV.");
+    EXPECT_EQ(s.host.messageBoxes[0].title, "Kelvarin :: Error");
+    EXPECT_EQ(s.host.messageBoxes[0].icon, BoxIcon::Information);
+    EXPECT_TRUE(s.host.notices.empty());
+    EXPECT_TRUE(s.host.StartsOf(TimerId::NoticePass).empty());
+    EXPECT_TRUE(s.app->TrayIconShown()) << "then it went to the tray";
 }
 
 }  // namespace

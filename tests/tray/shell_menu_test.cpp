@@ -1,8 +1,6 @@
-// The tray menu drawn by the shell itself: its lines come from the core, and a choice made there runs the
+// The tray menu drawn by the tray itself: its lines come from the core, and a choice made there runs the
 // entry without re-opening anything.
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include "core/tray/tray_menu.h"
 #include "tests/support/tv_session.h"
@@ -10,65 +8,66 @@
 namespace kelvarin::testing {
 namespace {
 
-int IndexOf(const char* name) {
-    const auto entries = TrayMenuEntries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (std::strcmp(entries[i].name, name) == 0) return static_cast<int>(i);
+MenuEntryChosen FromTray(MenuEntryId id) { return {id, MenuSource::TrayDrawn}; }
+
+void ExpectSameLines(const std::vector<MenuLine>& got, const std::vector<MenuLine>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].id, expected[i].id);
+        EXPECT_EQ(got[i].caption, expected[i].caption);
+        EXPECT_EQ(got[i].separator, expected[i].separator);
+        EXPECT_EQ(got[i].enabled, expected[i].enabled);
+        EXPECT_EQ(got[i].isTitle, expected[i].isTitle);
     }
-    return -1;
 }
 
 TEST(ShellMenu, ItsLinesAreThePopupsAndFollowTheChannelMode) {
     TvSession s{"TV"};
-    s.form.picTray_MouseMove(WM_RBUTTONUP);
+    s.Run(MenuRequested{MouseButton::Right, {800, 1000}});
     ASSERT_EQ(s.host.menus.size(), 1U);
-    const std::vector<PopupItem> items = s.form.TrayMenuItems();
-    ASSERT_EQ(items.size(), s.host.menus[0].items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(items[i].caption, s.host.menus[0].items[i].caption);
-        EXPECT_EQ(items[i].separator, s.host.menus[0].items[i].separator);
-        EXPECT_EQ(items[i].enabled, s.host.menus[0].items[i].enabled);
-        EXPECT_EQ(items[i].isDefault, s.host.menus[0].items[i].isDefault);
-    }
-    EXPECT_EQ(items[10].caption, "Current Channel Mode: TV");
-    s.form.ShellMenu_Click(IndexOf("mnuChChanMode"));
-    EXPECT_EQ(s.form.TrayMenuItems()[10].caption, "Current Channel Mode: DTV");
+    ASSERT_EQ(s.host.iconMenus.size(), 1U);
+    ExpectSameLines(s.host.iconMenus[0], s.host.menus[0].lines);
+    ExpectSameLines(s.app->TrayMenu(), s.host.menus[0].lines);
+    EXPECT_EQ(ChannelModeLine(s.host.iconMenus[0]), "Current Channel Mode: TV");
+    s.Run(FromTray(MenuEntryId::ChangeChannelMode));
+    ASSERT_EQ(s.host.menuChanges.size(), 1U) << "a tray that draws the menu is given the new lines";
+    EXPECT_EQ(ChannelModeLine(s.host.menuChanges[0]), "Current Channel Mode: DTV");
+    ExpectSameLines(s.app->TrayMenu(), s.host.menuChanges[0]);
     EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"IDTV    "});
 }
 
 TEST(ShellMenu, AStepChosenThereAfterALeftPressDoesNotReopen) {
     TvSession s{"TV"};
     s.tv.SetVolume(30);
-    s.host.cursor = {640, 1050};
-    s.host.menuChoices = {""};
-    s.form.picTray_MouseMove(WM_LBUTTONDOWN);  // a left press drew our own menu first, then closed
-    ASSERT_TRUE(s.form.LeftClicked);
+    s.Run(MenuRequested{MouseButton::Left, {640, 1050}});  // our own menu first, closed without a choice
     s.host.log.clear();
-    for (const char* step : {"mnuVolUp", "mnuVolDown", "mnuChanUp", "mnuChanDown", "mnuChChanMode"}) {
-        SCOPED_TRACE(step);
-        s.form.ShellMenu_Click(IndexOf(step));
-        EXPECT_FALSE(s.host.timerEnabled);
-        EXPECT_EQ(s.host.timerStarts, 0);
+    for (const MenuEntryId step : {MenuEntryId::VolumeUp, MenuEntryId::VolumeDown, MenuEntryId::ChannelUp,
+                                   MenuEntryId::ChannelDown, MenuEntryId::ChangeChannelMode}) {
+        SCOPED_TRACE(EntryName(step));
+        s.Run(FromTray(step));
     }
-    EXPECT_TRUE(s.host.cursorMoves.empty()) << "the pointer is never moved for a menu the shell drew";
-    EXPECT_EQ(s.host.menus.size(), 1U);
+    EXPECT_TRUE(s.host.StartsOf(TimerId::ReopenMenu).empty());
+    EXPECT_EQ(s.host.menus.size(), 1U) << "the program cannot open a menu the tray draws";
     EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM035 ", "VOLM????", "VOLM030 ", "CHUP    ",
                                                          "CHDW    ", "IDTV    "}));
 }
 
-TEST(ShellMenu, DisabledSeparatorsAndUnknownIndexesDoNothing) {
+TEST(ShellMenu, LinesThatDoNothingAndUnknownIdsDoNothing) {
     TvSession s{"TV"};
-    for (const int index : {IndexOf("mnuLbl"), IndexOf("mnuSep1"), IndexOf("mnuChanMode"), IndexOf("mnuSwipeShare"),
-                            IndexOf("mnuOpenRemote"), -1, 25, 1000}) {
-        SCOPED_TRACE(index);
-        s.form.ShellMenu_Click(index);
+    for (const auto id : {MenuEntryId::Title, MenuEntryId::Separator1, MenuEntryId::Separator8,
+                          MenuEntryId::ChannelModeStatus, MenuEntryId::WebsiteFromClipboard, MenuEntryId::VisualRemote,
+                          MenuEntryId{0}, MenuEntryId{18}, MenuEntryId{100}, MenuEntryId{65535}}) {
+        SCOPED_TRACE(EntryName(id));
+        s.host.log.clear();
+        s.Run(FromTray(id));
+        EXPECT_EQ(s.host.log, std::vector<std::string>{"event chose " + EntryName(id) + " from tray"})
+            << "nothing was asked of the host";
     }
-    EXPECT_TRUE(s.host.log.empty());
     EXPECT_TRUE(s.tv.Received().empty());
-    s.form.ShellMenu_Click(IndexOf("mnuRestore"));
+    s.Run(FromTray(MenuEntryId::Settings));
     EXPECT_TRUE(s.host.windowVisible);
-    EXPECT_FALSE(s.form.TrayIconShown());
+    EXPECT_FALSE(s.app->TrayIconShown());
 }
 
 }  // namespace

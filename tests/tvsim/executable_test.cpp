@@ -1,12 +1,16 @@
 // The kelvarin-tvsim program: its port line, one line per command, and a clean stop on SIGINT and SIGTERM.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <regex>
@@ -120,13 +124,15 @@ TEST(TvProgramTest, PrintsItsPortThenEachCommandAndStopsOnSignals) {
         EXPECT_EQ(client.Ask("VOLM????"), "25\r");
         EXPECT_EQ(client.Ask("VOLM100 "), "OK\r");
         EXPECT_EQ(client.Ask("POWR0   "), "OK\r");
-        EXPECT_EQ(program.ReadLine(),
-                  R"("VOLM????" -> "25\r" | power on, volume 25/100, mute off, input TV, channel TV 1, teletext off)");
-        EXPECT_EQ(program.ReadLine(),
-                  R"("VOLM100 " -> "OK\r" | power on, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
         EXPECT_EQ(
             program.ReadLine(),
-            R"("POWR0   " -> "OK\r" | power off, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
+            R"("VOLM????" -> "25\r" | power on, RSPW 2, volume 25/100, mute off, input TV, channel TV 1, teletext off)");
+        EXPECT_EQ(
+            program.ReadLine(),
+            R"("VOLM100 " -> "OK\r" | power on, RSPW 2, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
+        EXPECT_EQ(
+            program.ReadLine(),
+            R"("POWR0   " -> "OK\r" | power off, RSPW 2, volume 100/100, mute off, input TV, channel TV 1, teletext off)");
 
         // A client still connected does not hold the stop.
         program.Signal(signal);
@@ -156,6 +162,27 @@ TEST(TvProgramTest, RejectsBadArguments) {
         {"--split-prompts", "--port", "0"},
         {"--login", "admin", "--password-file", "/nonexistent/kelvarin-password", "--port", "0"},
         {"--login", "admin", "--password-file", "/dev/null", "--prompt-line-end", "tab", "--port", "0"},
+        {"--rspw", "3", "--port", "0"},
+        {"--rspw", "-1", "--port", "0"},
+        {"--wake-after-ms", "-1", "--port", "0"},
+        {"--wake-after-ms", "600001", "--port", "0"},
+        {"--mac", "02:4B:56:00:00:01", "--port", "0"},
+        {"--wol-port", "0", "--port", "0"},
+        {"--wake-on-lan", "--mac", "02:4B:56:00:00", "--port", "0"},
+        {"--wake-on-lan", "--wol-port", "65536", "--port", "0"},
+        {"--inputs", "", "--port", "0"},
+        {"--inputs", "HDMI 1,,PC", "--port", "0"},
+        {"--inputs", "HDMI 1,", "--port", "0"},
+        {"--inputs", "TV,HDMI 1", "--port", "0"},
+        {"--inputs", "HDMI 1,DTV", "--port", "0"},
+        {"--inputs", "PC,PC", "--port", "0"},
+        {"--inputs", "1,2,3,4,5,6,7,8,9", "--port", "0"},
+        {"--inputs", "HDMI\t1", "--port", "0"},
+        {"--name", "", "--port", "0"},
+        {"--name", "TV\rOK", "--port", "0"},
+        {"--model", "A\nB", "--port", "0"},
+        {"--software", "", "--port", "0"},
+        {"--standby", "yes", "--port", "0"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -191,6 +218,107 @@ TEST(TvProgramTest, AsksForTheLoginFromItsPasswordFileAndNeverPrintsThePassword)
     EXPECT_TRUE(program.ReadLine().starts_with(R"("MUTE1   " -> "OK\r" | power on)"));
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST(TvProgramTest, RunsTheTvItsOptionsDescribe) {
+    TvProgram program({"--port",
+                       "0",
+                       "--standby",
+                       "--rspw",
+                       "0",
+                       "--wake-on-lan",
+                       "--wol-port",
+                       "0",
+                       "--mac",
+                       "34-f6-2d-01-02-03",
+                       "--wake-after-ms",
+                       "100",
+                       "--inputs",
+                       "HDMI 1,HDMI 2,PC",
+                       "--name",
+                       "Living room",
+                       "--model",
+                       "LC-40X",
+                       "--software",
+                       "U2.03"});
+    const uint16_t port = PortOf(program.ReadLine());
+    ASSERT_NE(port, 0);
+    std::smatch match;
+    const std::string second = program.ReadLine();
+    ASSERT_TRUE(std::regex_match(
+        second, match,
+        std::regex(R"(kelvarin-tvsim wakes on a magic packet for 34:F6:2D:01:02:03 on 127\.0\.0\.1:(\d+) \(UDP\))")))
+        << second;
+    const auto wakeOnLanPort = static_cast<uint16_t>(std::stoi(match[1].str()));
+    EXPECT_EQ(testing::ConnectError(port), ECONNREFUSED);
+
+    const std::string asleep = "power off, RSPW 0, volume 20/60, mute off, input TV, channel TV 1, teletext off";
+    testing::SendDatagram(wakeOnLanPort, "wake up");
+    EXPECT_EQ(program.ReadLine(), "datagram ignored: no magic packet for 34:F6:2D:01:02:03 | " + asleep);
+    testing::SendDatagram(wakeOnLanPort, testing::MagicPacket({0x34, 0xF6, 0x2D, 0x01, 0x02, 0x03}));
+    EXPECT_EQ(program.ReadLine(),
+              "magic packet received: starting | power starting, RSPW 0, volume 20/60, mute off, input TV, channel "
+              "TV 1, teletext off");
+    EXPECT_EQ(program.ReadLine(),
+              "started | power on, RSPW 0, volume 20/60, mute off, input TV, channel TV 1, teletext off");
+
+    RawClient client(port);
+    EXPECT_EQ(client.Ask("TVNM1   "), "Living room\r");
+    EXPECT_EQ(client.Ask("MNRD1   "), "LC-40X\r");
+    EXPECT_EQ(client.Ask("SWVN1   "), "U2.03\r");
+    EXPECT_EQ(client.Ask("IAVD3   "), "OK\r");
+    EXPECT_EQ(client.Ask("IAVD4   "), "ERR\r");
+    EXPECT_EQ(client.Ask("RCKY44  "), "OK\r");
+    EXPECT_EQ(client.Ask("POWR0   "), "OK\r");
+    for (int i = 0; i < 3; ++i) program.ReadLine();
+    const std::string onPc = "RSPW 0, volume 20/60, mute off, input PC, channel TV 1, teletext off";
+    EXPECT_EQ(program.ReadLine(), R"("IAVD3   " -> "OK\r" | power on, )" + onPc);
+    EXPECT_EQ(program.ReadLine(), R"("IAVD4   " -> "ERR\r" | power on, )" + onPc);
+    EXPECT_EQ(program.ReadLine(), R"("RCKY44  " -> "OK\r" (key 44, OK) | power on, )" + onPc);
+    EXPECT_EQ(program.ReadLine(), R"("POWR0   " -> "OK\r" | power off, )" + onPc);
+    EXPECT_EQ(testing::ConnectError(port), ECONNREFUSED);
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST(TvProgramTest, StandbyAndTheFewCommandsModel) {
+    {
+        TvProgram program({"--port", "0", "--standby"});
+        RawClient client(PortOf(program.ReadLine()));
+        EXPECT_EQ(client.Ask("POWR?   "), "0\r");
+        EXPECT_EQ(client.Ask("RSPW?   "), "2\r");
+        EXPECT_EQ(client.Ask("POWR1   "), "OK\r");
+        EXPECT_EQ(client.Ask("POWR?   "), "1\r");
+    }
+    {
+        TvProgram program({"--port", "0", "--few-commands"});
+        RawClient client(PortOf(program.ReadLine()));
+        EXPECT_EQ(client.Ask("POWR?   "), "ERR\r");
+        EXPECT_EQ(client.Ask("VOLM????"), "ERR\r");
+        EXPECT_EQ(client.Ask("MUTE0   "), "OK\r");
+        EXPECT_EQ(client.Ask("RCKY33  "), "OK\r");
+        EXPECT_EQ(client.Ask("POWR1   "), "OK\r");
+        program.ReadLine();
+        program.ReadLine();
+        EXPECT_EQ(
+            program.ReadLine(),
+            R"("MUTE0   " -> "OK\r" | power on, RSPW 2, volume 20/60, mute on, input TV, channel TV 1, teletext off)");
+    }
+}
+
+TEST(TvProgramTest, EndsWithStatus1WhenTheWakeOnLanPortIsTaken) {
+    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    TvProgram program({"--port", "0", "--wake-on-lan", "--wol-port", std::to_string(ntohs(addr.sin_port))});
+    EXPECT_EQ(program.WaitForExit(), 1);
+    EXPECT_EQ(program.ReadLine(), "");
+    close(holder);
 }
 
 TEST(TvProgramTest, ListensOnTheGivenPort) {

@@ -2,10 +2,10 @@
 // loopback connection like a client that keeps it open.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/tvsim/protocol_steps.h"
 #include "tests/tvsim/raw_client.h"
 #include "tools/tvsim/simulated_tv.h"
 
@@ -13,24 +13,7 @@ namespace kelvarin::tvsim {
 namespace {
 
 using testing::RawClient;
-
-struct Step {
-    std::string command;
-    std::string reply;
-    std::function<void(TvState&)> change;  // what the command does to the state; none: no change
-};
-
-// Sends the steps in order and checks each reply and the whole state after each step, so that a command
-// that touches more than it should is caught as well.
-void RunSteps(SimulatedTv& tv, RawClient& client, const std::vector<Step>& steps) {
-    TvState expected = tv.State();
-    for (const Step& step : steps) {
-        SCOPED_TRACE("command \"" + step.command + "\"");
-        EXPECT_EQ(client.Ask(step.command), step.reply);
-        if (step.change) step.change(expected);
-        EXPECT_EQ(tv.State(), expected);
-    }
-}
+using testing::RunSteps;
 
 class TvProtocolTest : public ::testing::Test {
 protected:

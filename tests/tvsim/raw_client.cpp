@@ -14,11 +14,11 @@
 namespace kelvarin::tvsim::testing {
 namespace {
 
-sockaddr_in Loopback(uint16_t port) {
+sockaddr_in Loopback(uint16_t port, const char* address = "127.0.0.1") {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
-    inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    inet_pton(AF_INET, address, &addr.sin_addr);
     return addr;
 }
 
@@ -153,6 +153,23 @@ int ConnectError(uint16_t port) {
     if (fd < 0) return errno;
     close(fd);
     return 0;
+}
+
+void SendDatagram(uint16_t port, std::string_view bytes, const char* address) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
+    const sockaddr_in addr = Loopback(port, address);
+    const ssize_t sent =
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    const int error = errno;
+    close(fd);
+    if (sent != static_cast<ssize_t>(bytes.size())) throw std::system_error(error, std::generic_category(), "sendto");
+}
+
+std::string MagicPacket(const std::array<uint8_t, 6>& mac, int repetitions) {
+    std::string packet(6, '\xFF');
+    for (int i = 0; i < repetitions; ++i) packet.append(mac.begin(), mac.end());
+    return packet;
 }
 
 }  // namespace kelvarin::tvsim::testing

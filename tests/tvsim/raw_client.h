@@ -1,7 +1,8 @@
 // A bare loopback TCP client for the simulated TV's tests: it shows exactly what arrives and how the
-// connection ends, without the program's own link in between.
+// connection ends, without the program's own link in between; and the magic packet that wakes the TV.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -55,5 +56,10 @@ private:
 bool ConnectHangs(uint16_t port, milliseconds timeout);
 // The errno of a blocking connect to the loopback port, 0 when it connected.
 int ConnectError(uint16_t port);
+// One UDP datagram to address:port; throws std::system_error.
+void SendDatagram(uint16_t port, std::string_view bytes, const char* address = "127.0.0.1");
+// Six 0xFF bytes and the address `repetitions` times (16 in a whole one), written out here rather than taken
+// from the code under test.
+std::string MagicPacket(const std::array<uint8_t, 6>& mac, int repetitions = 16);
 
 }  // namespace kelvarin::tvsim::testing

@@ -2,12 +2,14 @@
 """The Windows installer under Wine, as a user without administrator rights meets it.
 
 An older version (the same package built as 0.9.0) is installed silently and gets a Kelvarin.ini;
-installing kelvarin-1.0.0-win64.msi over it replaces it and keeps the file. Then: the program in
+installing kelvarin-1.0.0-win64.msi over it while it runs in the tray ends it first (it saves
+Kelvarin.ini as "Exit" does), replaces it and keeps the file. Then: the program in
 %LOCALAPPDATA%\\Programs\\Kelvarin, the Start-menu shortcut, the package registered for this user and
 its entry in the list of installed programs. The shortcut's target sends a command to the simulated
 TV and starts in the tray; in its settings window a click on "Start Kelvarin when I sign in" writes the
 Run value with the quoted path, the next click removes it, and a third writes it again. Uninstalling
-removes the program, the shortcut, the entry and the Run value, and keeps Kelvarin.ini."""
+while it runs in the tray ends it first (Kelvarin.ini saved), removes the program, the shortcut, the
+entry and the Run value, and keeps Kelvarin.ini."""
 
 import os
 import shutil
@@ -23,6 +25,7 @@ RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEYS = (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall")
 BOX = "Start Kelvarin when I sign in"
+LONG_AGO = 86400  # a day after 1970: what Kelvarin.ini's time is set to before the program may save it
 
 
 def build_older_package(args, folder):
@@ -106,10 +109,30 @@ def scenario(args):
         with open(ini, "wb") as f:
             f.write(settings)
 
+        def start_in_tray(what):
+            # By its Windows path, as the shortcut and the Run value start it: /EXIT asks only the copies
+            # started from its own file, and Wine names a program started by its Unix path on drive Z:.
+            started = wine.start(installed_exe, cwd=folder, log=log)
+            check(d.driver("wait-tray", seconds=120)[0], f"{what}: Kelvarin runs in the tray")
+            os.utime(ini, (LONG_AGO, LONG_AGO))
+            return started
+
+        def check_ended_first(started, what):
+            try:
+                started.wait(30)
+            except subprocess.TimeoutExpired:
+                pass
+            check(started.poll() is not None and d.driver("wait-ended", seconds=10)[0],
+                  f"{what} ended the running Kelvarin")
+            with open(ini, "rb") as f:
+                check(os.stat(ini).st_mtime > LONG_AGO and f.read() == settings,
+                      "which saved Kelvarin.ini as Exit does, \"Save settings\" being ticked")
+
+        program = start_in_tray("the older version")
         code, out = wine.run("msiexec", "/i", msi_name, "/qn", cwd=msi_folder, timeout=300)
         check(code == 0, f"msiexec /i {msi_name} /qn installed it without a question ({code} {out.strip()})")
-        with open(ini, "rb") as f:
-            check(f.read() == settings, "installing over the older version kept Kelvarin.ini")
+        check_ended_first(program, "installing over it")
+        program = None
         entries = reg.installed_entries()
         check(len(entries) == 1 and entries[0][1] == "1.0.0",
               f"one entry in the list of installed programs, version 1.0.0: the older one was replaced ({entries})")
@@ -162,11 +185,11 @@ def scenario(args):
         with open(ini, "rb") as f:
             check(f.read() == settings, "Kelvarin.ini still holds its six lines: the box is not stored there")
 
+        program = start_in_tray("started once more")
         code, out = wine.run("msiexec", "/x", msi_name, "/qn", cwd=msi_folder, timeout=300)
         check(code == 0, f"msiexec /x {msi_name} /qn removed it ({code} {out.strip()})")
+        check_ended_first(program, "removing it")
         check(os.listdir(folder) == ["Kelvarin.ini"], f"the program is gone, Kelvarin.ini stays ({os.listdir(folder)})")
-        with open(ini, "rb") as f:
-            check(f.read() == settings, "and Kelvarin.ini is unchanged")
         check(not os.path.exists(unix_path(shortcut)), "the shortcut is gone")
         check(reg.value(RUN_KEY, "Kelvarin") is None, "the Run value is gone")
         check(reg.installed_entries() == [], "the entry in the list of installed programs is gone")

@@ -1,6 +1,6 @@
 // Drives a running kelvarin.exe from outside, as the shell and the user would, for the Wine
-// tests: finds picTray and posts tray callbacks to it, plays a restarting shell, and reports
-// what the windows show.
+// tests: finds the window that the tray icon reports to and posts tray callbacks to it, plays a
+// restarting shell, and reports what the windows show.
 // Usage: kelvarin-tray-driver <command> [argument]; prints one line and exits 0, or 1 on timeout.
 #include <array>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/win32/credential_store.h"
+#include "platform/win32/tray_icon.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/window_classes.h"
 
@@ -18,16 +19,19 @@
 
 namespace {
 
+using kelvarin::win32::kEventWindowClass;
 using kelvarin::win32::kSettingsWindowClass;
-using kelvarin::win32::kTrayWindowClass;
+using kelvarin::win32::kTrayCallbackMessage;
+using kelvarin::win32::kTrayIconId;
 
 constexpr DWORD kPollMs = 50;
 
 HWND SettingsWindow() { return FindWindowA(kSettingsWindowClass, nullptr); }
 
-HWND TrayWindow() {
+// The tray record's window, where the shell's callbacks arrive.
+HWND EventWindow() {
     HWND settings = SettingsWindow();
-    return settings == nullptr ? nullptr : FindWindowExA(settings, nullptr, kTrayWindowClass, nullptr);
+    return settings == nullptr ? nullptr : FindWindowExA(settings, nullptr, kEventWindowClass, nullptr);
 }
 
 HWND VisibleMenu() {
@@ -190,18 +194,18 @@ int main(int argc, char** argv) {
     const double seconds = argc > 2 ? std::atof(argv[argc - 1]) : 10.0;
 
     if (command == "wait-tray") {
-        // In the tray: picTray exists and the settings window is hidden.
-        if (!WaitFor(seconds, [] { return TrayWindow() != nullptr && !IsWindowVisible(SettingsWindow()); })) {
+        // In the tray: the program's windows exist and the settings window is hidden.
+        if (!WaitFor(seconds, [] { return EventWindow() != nullptr && !IsWindowVisible(SettingsWindow()); })) {
             return Fail("the program did not go to the tray");
         }
         std::printf("in the tray\n");
         return 0;
     }
     if (command == "post") {
-        HWND tray = TrayWindow();
-        if (tray == nullptr) return Fail("no picTray window");
+        HWND tray = EventWindow();
+        if (tray == nullptr) return Fail("no window for the tray icon");
         // As the shell sends it: wParam the icon's identifier, lParam the event's message number.
-        PostMessageA(tray, WM_MOUSEMOVE, kelvarin::kTrayIconId, std::atol(argument));
+        PostMessageA(tray, kTrayCallbackMessage, kTrayIconId, std::atol(argument));
         std::printf("posted %s\n", argument);
         return 0;
     }
@@ -274,8 +278,8 @@ int main(int argc, char** argv) {
         // What a shell that restarts does to every icon: it is gone until its program adds it again.
         NOTIFYICONDATAA icon{};
         icon.cbSize = sizeof icon;
-        icon.hWnd = TrayWindow();
-        icon.uID = kelvarin::kTrayIconId;
+        icon.hWnd = EventWindow();
+        icon.uID = kTrayIconId;
         const BOOL removed = Shell_NotifyIconA(NIM_DELETE, &icon);
         std::printf("removed %d\n", removed);
         return removed ? 0 : 1;

@@ -5,9 +5,9 @@ A command on the command line goes to the TV and the program ends. Started again
 tray from its settings file; a left press on the icon opens the menu; Volume Up sends VOLM???? then
 VOLM030 and the menu opens again where it was; Channel Number asks in a box; a restarted shell
 gets the icon back; with the TV gone a command shows a balloon whose wait a posted balloon timeout
-ends, and a balloon that nobody closes ends its wait by itself; a double click brings the settings
-window back; the About link shows the About box; a port typed into the window and Exit write the
-settings file byte for byte. The first press is a real one on Wine's tray icon; the other tray
+ends (a menu opened during it opens at once), and a balloon that nobody closes ends its wait by
+itself; a double click brings the settings window back; the About link shows the About box; a port
+typed into the window and Exit write the settings file byte for byte. The first press is a real one on Wine's tray icon; the other tray
 callbacks come from kelvarin-tray-driver.exe, as the shell would send them; menu choices and
 typing go through xdotool. Screenshots go to the work folder."""
 
@@ -141,6 +141,14 @@ def scenario(args):
         time.sleep(3)
         d.screenshot("4-balloon.png")
         check(d.driver("wait-no-menu", seconds=1)[0], "the refused connection holds the command in the notice's wait")
+        # The wait holds nothing else: a press during it opens the menu at once, and closing it ends no wait.
+        d.driver("post", EVENT_LEFT_DOWN)
+        menu = d.menu_rect(seconds=5)
+        check(menu is not None, "a left press during the notice's wait opens the menu at once")
+        d.choose(menu, "Escape")
+        check(d.driver("wait-no-menu", seconds=5)[0], "Escape closed it; the notice's wait goes on")
+        time.sleep(1)
+        check(d.driver("wait-no-menu", seconds=1)[0], "and nothing opened the menu again before the notice ended")
         d.driver("post", EVENT_BALLOON_TIMEOUT)
         check(d.menu_rect() is not None, "the posted balloon timeout ended the wait: the menu opened again")
 

@@ -14,8 +14,6 @@
 
 namespace kelvarin::tvsim {
 
-using Clock = std::chrono::steady_clock;
-
 class Connection {
 public:
     // `fd`: a connected, non-blocking socket. An idle time of 0 or less never closes the connection.

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "tools/tvsim/remote_keys.h"
+#include "tools/tvsim/tv_protocol.h"
+
 namespace kelvarin::tvsim {
 namespace {
 
@@ -30,14 +33,26 @@ std::string Quoted(const std::string& bytes) {
     return text + "\"";
 }
 
-std::string FormatExchange(const Exchange& exchange) {
-    const TvState& s = exchange.state;
-    const std::string reply = exchange.reply.empty() ? "(no answer)" : Quoted(exchange.reply);
+std::string FormatState(const TvState& s) {
+    const std::string power = s.power ? "on" : s.startingUp ? "starting" : "off";
     const std::string channel =
         s.digital ? "DTV " + std::to_string(s.digitalChannel) : "TV " + std::to_string(s.analogueChannel);
-    return Quoted(exchange.command) + " -> " + reply + " | power " + OnOff(s.power) + ", volume " +
-           std::to_string(s.volume) + "/" + std::to_string(s.maxVolume) + ", mute " + OnOff(s.mute) + ", input " +
-           s.input + ", channel " + channel + ", teletext " + OnOff(s.teletext);
+    return "power " + power + ", RSPW " + std::to_string(s.powerOnMode) + ", volume " + std::to_string(s.volume) + "/" +
+           std::to_string(s.maxVolume) + ", mute " + OnOff(s.mute) + ", input " + s.input + ", channel " + channel +
+           ", teletext " + OnOff(s.teletext);
 }
+
+std::string FormatExchange(const Exchange& exchange) {
+    std::string line = Quoted(exchange.command) + " -> " +
+                       (exchange.reply.empty() ? std::string("(no answer)") : Quoted(exchange.reply));
+    const auto key = RemoteKeyIn(exchange.command);
+    if (key && exchange.reply == "OK\r") {
+        const std::string name = RemoteKeyName(*key);
+        line += " (key " + std::to_string(*key) + (name.empty() ? "" : ", " + name) + ")";
+    }
+    return line + " | " + FormatState(exchange.state);
+}
+
+std::string FormatEvent(const std::string& event, const TvState& state) { return event + " | " + FormatState(state); }
 
 }  // namespace kelvarin::tvsim

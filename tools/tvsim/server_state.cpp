@@ -7,12 +7,40 @@
 
 namespace kelvarin::tvsim {
 
-ServerState::ServerState(TvState initial, std::function<void(const Exchange&)> onExchange,
-                         std::optional<LoginSetting> login, std::function<void(const std::string&, bool)> onLogin)
-    : state_(std::move(initial)),
-      onExchange_(std::move(onExchange)),
-      login_(std::move(login)),
-      onLogin_(std::move(onLogin)) {}
+namespace {
+
+TvState InitialState(const Options& options) {
+    TvState state;
+    state.power = !options.standby;
+    state.volume = options.volume;
+    state.maxVolume = options.maxVolume;
+    state.powerOnMode = options.powerOnSetting;
+    return state;
+}
+
+}  // namespace
+
+ServerState::ServerState(Options& options, std::function<void(const TvState&)> applied)
+    : model_(std::move(options.model)),
+      state_(InitialState(options)),
+      applied_(std::move(applied)),
+      onExchange_(std::move(options.onExchange)),
+      login_(std::move(options.login)),
+      onLogin_(std::move(options.onLogin)),
+      onEvent_(std::move(options.onEvent)) {}
+
+void ServerState::ChangeLocked(const std::function<void(TvState&)>& change) {
+    TvState next = state_;
+    change(next);
+    if (next == state_) return;
+    if (!next.startingUp) {
+        startDue_.reset();
+    } else if (!state_.startingUp) {
+        startDue_ = Clock::now() + model_.startTime;
+    }
+    state_ = std::move(next);
+    if (applied_) applied_(state_);
+}
 
 ReplyPlan ServerState::Handle(const std::string& frame) {
     ReplyPlan plan;
@@ -25,7 +53,11 @@ ReplyPlan ServerState::Handle(const std::string& frame) {
 
         exchange.command = frame.substr(0, frame.size() - 1);
         const auto canned = cannedReplies_.find(exchange.command);
-        plan.reply = canned != cannedReplies_.end() ? canned->second : AnswerCommand(exchange.command, state_);
+        if (canned != cannedReplies_.end()) {
+            plan.reply = canned->second;
+        } else {
+            ChangeLocked([&](TvState& s) { plan.reply = AnswerCommand(exchange.command, model_, s); });
+        }
         if (misbehaviour_.neverAnswer) plan.reply.clear();
         plan.delay = misbehaviour_.delay;
         plan.oneByte = misbehaviour_.oneByte;
@@ -63,8 +95,68 @@ TvState ServerState::State() const {
 }
 
 void ServerState::Update(const std::function<void(TvState&)>& change) {
+    {
+        std::lock_guard lock(mutex_);
+        ChangeLocked(change);
+    }
+    changed_.notify_all();
+}
+
+bool ServerState::WaitForPower(bool on, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return state_.power == on; });
+}
+
+std::optional<Clock::time_point> ServerState::StartDue() const {
     std::lock_guard lock(mutex_);
-    change(state_);
+    return startDue_;
+}
+
+void ServerState::FinishStart(Clock::time_point now) {
+    TvState after;
+    {
+        std::lock_guard lock(mutex_);
+        if (!startDue_ || now < *startDue_) return;
+        ChangeLocked([](TvState& s) {
+            s.power = true;
+            s.startingUp = false;
+        });
+        after = state_;
+    }
+    changed_.notify_all();
+    if (onEvent_) onEvent_("started", after);
+}
+
+void ServerState::MagicPacket() {
+    std::string event = "magic packet received: ";
+    TvState after;
+    {
+        std::lock_guard lock(mutex_);
+        ++magicPackets_;
+        if (state_.power || state_.startingUp) {
+            event += state_.power ? "already on" : "already starting";
+        } else {
+            ChangeLocked([&](TvState& s) { StartUp(model_, s); });
+            event += state_.power ? "on" : "starting";
+        }
+        after = state_;
+    }
+    changed_.notify_all();
+    if (onEvent_) onEvent_(event, after);
+}
+
+int ServerState::MagicPacketsReceived() const {
+    std::lock_guard lock(mutex_);
+    return magicPackets_;
+}
+
+bool ServerState::WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return magicPackets_ >= count; });
+}
+
+void ServerState::Report(const std::string& event) {
+    if (onEvent_) onEvent_(event, State());
 }
 
 void ServerState::SetReply(const std::string& command, const std::string& reply) {

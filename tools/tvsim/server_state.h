@@ -1,5 +1,5 @@
 // What the TV's thread shares with the test that drives it: the TV's state, the history of frames, the
-// misbehaviour asked for, and the count of connections. One lock guards it all.
+// misbehaviour asked for, and the count of connections and magic packets. One lock guards it all.
 #pragma once
 
 #include <chrono>
@@ -17,6 +17,8 @@
 #include "tools/tvsim/simulated_tv.h"
 
 namespace kelvarin::tvsim {
+
+using Clock = std::chrono::steady_clock;
 
 // How one reply goes out.
 struct ReplyPlan {
@@ -41,9 +43,9 @@ struct Misbehaviour {
 
 class ServerState {
 public:
-    ServerState(TvState initial, std::function<void(const Exchange&)> onExchange,
-                std::optional<LoginSetting> login = std::nullopt,
-                std::function<void(const std::string&, bool)> onLogin = nullptr);
+    // Takes the model, the state at the start and the callbacks from `options`. `applied` is called with the
+    // new state after each change, under the lock, so that nobody sees a state before it took effect.
+    ServerState(Options& options, std::function<void(const TvState&)> applied);
 
     // Records the frame (CR included), answers it and says how the answer goes out. Called by the TV's thread.
     ReplyPlan Handle(const std::string& frame);
@@ -54,6 +56,18 @@ public:
 
     TvState State() const;
     void Update(const std::function<void(TvState&)>& change);
+    bool WaitForPower(bool on, std::chrono::milliseconds timeout) const;
+
+    // When a start under way is over; none when none is.
+    std::optional<Clock::time_point> StartDue() const;
+    // Turns the TV on when its start is over. Called by the TV's thread.
+    void FinishStart(Clock::time_point now);
+    // A magic packet for this TV came: it starts when in standby. Called by the TV's thread.
+    void MagicPacket();
+    int MagicPacketsReceived() const;
+    bool WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const;
+    // Tells onEvent what happened, with the state now.
+    void Report(const std::string& event);
 
     void SetReply(const std::string& command, const std::string& reply);
     void ClearReplies();
@@ -75,9 +89,16 @@ public:
     bool WaitForOpenConnections(int count, std::chrono::milliseconds timeout) const;
 
 private:
+    // Every change of the state goes through here, with the lock held.
+    void ChangeLocked(const std::function<void(TvState&)>& change);
+
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
+    const TvModel model_;
     TvState state_;
+    std::function<void(const TvState&)> applied_;
+    std::optional<Clock::time_point> startDue_;
+    int magicPackets_ = 0;
     std::deque<std::string> frames_;
     std::size_t frameCount_ = 0;
     std::map<std::string, std::string> cannedReplies_;
@@ -86,9 +107,10 @@ private:
     int connectionsAccepted_ = 0;
     std::function<void(const Exchange&)> onExchange_;  // called outside the lock
     std::optional<LoginSetting> login_;
-    std::function<void(const std::string&, bool)> onLogin_;  // called outside the lock
-    std::deque<std::string> wires_;                          // of the latest connections
-    std::size_t firstWire_ = 0;                              // the number of wires_.front()
+    std::function<void(const std::string&, bool)> onLogin_;            // called outside the lock
+    std::function<void(const std::string&, const TvState&)> onEvent_;  // called outside the lock
+    std::deque<std::string> wires_;                                    // of the latest connections
+    std::size_t firstWire_ = 0;                                        // the number of wires_.front()
 };
 
 }  // namespace kelvarin::tvsim

@@ -7,9 +7,13 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <list>
+#include <mutex>
 #include <optional>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "tools/tvsim/connection.h"
 #include "tools/tvsim/server_state.h"
 #include "tools/tvsim/socket_util.h"
+#include "tools/tvsim/tv_protocol.h"
 
 namespace kelvarin::tvsim {
 namespace {
@@ -26,12 +31,12 @@ constexpr int kSendBufferBytes = 16 * 1024;
 // After running out of descriptors, the pending connection stays in the queue; try again after this.
 constexpr std::chrono::milliseconds kAcceptRetry{50};
 
-TvState InitialState(const Options& options) {
-    TvState state;
-    state.volume = options.volume;
-    state.maxVolume = options.maxVolume;
-    return state;
-}
+// Enough for a magic packet with a header or a password; the rest of a longer datagram is cut off.
+constexpr std::size_t kDatagramBytes = 2048;
+// Datagrams taken at a time, so that a flood of them holds up no connection.
+constexpr int kDatagramsPerTurn = 64;
+// The descriptors polled before the connections'.
+enum PollSlot : std::size_t { kStopSlot, kChangedSlot, kListenerSlot, kWakeOnLanSlot, kFirstConnectionSlot };
 
 int PollTimeout(std::optional<Clock::time_point> deadline, Clock::time_point now) {
     if (!deadline) return -1;
@@ -47,11 +52,16 @@ public:
         : listener_(BindTcp(options.bindAddress, options.port)),
           port_(LocalPort(listener_.Get())),
           idleTimeout_(options.idleTimeoutMs),
-          state_(InitialState(options), std::move(options.onExchange), std::move(options.login),
-                 std::move(options.onLogin)) {
-        if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
+          wakeOnLan_(options.wakeOnLan ? BindUdp(options.bindAddress, options.wakeOnLan->port) : UniqueFd()),
+          wakeOnLanPort_(options.wakeOnLan ? LocalPort(wakeOnLan_.Get()) : uint16_t{0}),
+          mac_(options.wakeOnLan ? options.wakeOnLan->mac : kDefaultMac),
+          state_(options, [this](const TvState& state) { Apply(state); }) {
         // Accepted until none is left, without blocking the loop.
         fcntl(listener_.Get(), F_SETFL, fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
+        if (AcceptsConnections(state_.State())) {
+            if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
+            listening_ = true;
+        }
         thread_ = std::thread([this] { Run(); });
     }
 
@@ -64,18 +74,58 @@ public:
     Impl& operator=(const Impl&) = delete;
 
     uint16_t Port() const { return port_; }
+    uint16_t WakeOnLanPort() const { return wakeOnLanPort_; }
     ServerState& State() { return state_; }
 
 private:
-    // One thread serves the listener and every connection. Connections are served oldest first and new ones
-    // are accepted last, so that a command that arrived before another connection was made is taken first.
+    // Called with the state's lock held, so that the port takes or refuses connections before anyone sees
+    // the state that says so.
+    void Apply(const TvState& state) {
+        {
+            const std::lock_guard lock(listenerMutex_);
+            const bool accept = AcceptsConnections(state);
+            if (accept != listening_) {
+                // Shutting a listener down resets the connections not yet accepted; the port stays bound.
+                if ((accept ? listen(listener_.Get(), SOMAXCONN) : shutdown(listener_.Get(), SHUT_RD)) == 0) {
+                    listening_ = accept;
+                } else {
+                    listenError_ = errno;
+                }
+            }
+        }
+        // The loop looks again: at the listener, and at the end of a start.
+        changed_.Raise();
+    }
+
+    bool Listening() {
+        const std::lock_guard lock(listenerMutex_);
+        return listening_;
+    }
+
+    // Reported outside the state's lock.
+    void ReportListenError() {
+        int error = 0;
+        {
+            const std::lock_guard lock(listenerMutex_);
+            std::swap(error, listenError_);
+        }
+        if (error != 0) state_.Report("cannot take connections: " + std::generic_category().message(error));
+    }
+
+    // One thread serves the listener, the Wake-on-LAN port and every connection. Connections are served
+    // oldest first and new ones are accepted last, so that a command that arrived before another connection
+    // was made is taken first.
     void Run() {
         std::vector<pollfd> fds;
         for (;;) {
             Clock::time_point now = Clock::now();
-            std::optional<Clock::time_point> deadline;
-            if (now < acceptPausedUntil_) deadline = acceptPausedUntil_;
-            fds.assign({{stop_.Fd(), POLLIN, 0}, {now < acceptPausedUntil_ ? -1 : listener_.Get(), POLLIN, 0}});
+            std::optional<Clock::time_point> deadline = state_.StartDue();
+            const bool paused = now < acceptPausedUntil_;
+            if (paused && (!deadline || acceptPausedUntil_ < *deadline)) deadline = acceptPausedUntil_;
+            fds.assign({{stop_.Fd(), POLLIN, 0},
+                        {changed_.Fd(), POLLIN, 0},
+                        {Listening() && !paused ? listener_.Get() : -1, POLLIN, 0},
+                        {wakeOnLan_.Get(), POLLIN, 0}});
             for (const Connection& connection : connections_) {
                 const short events = connection.Events();
                 // A connection that waits for a timer is left out, or a hang-up would wake the loop at once.
@@ -85,9 +135,12 @@ private:
             }
             const int rc = poll(fds.data(), fds.size(), PollTimeout(deadline, now));
             if (rc < 0 && errno != EINTR) break;
-            if (fds[0].revents != 0) break;
+            if (fds[kStopSlot].revents != 0) break;
+            if (rc > 0 && fds[kChangedSlot].revents != 0) changed_.Clear();
             now = Clock::now();
-            std::size_t index = 2;
+            state_.FinishStart(now);
+            if (rc > 0 && fds[kWakeOnLanSlot].revents != 0) ReadDatagrams();
+            std::size_t index = kFirstConnectionSlot;
             for (auto it = connections_.begin(); it != connections_.end(); ++index) {
                 const short revents = rc > 0 ? fds[index].revents : short{0};
                 if (it->Service(revents, now, state_)) {
@@ -97,10 +150,25 @@ private:
                     state_.ConnectionClosed();
                 }
             }
-            if (rc > 0 && fds[1].revents != 0) AcceptPending(now);
+            if (rc > 0 && fds[kListenerSlot].revents != 0) AcceptPending(now);
+            ReportListenError();
         }
         for (std::size_t i = 0; i < connections_.size(); ++i) state_.ConnectionClosed();
         connections_.clear();
+    }
+
+    void ReadDatagrams() {
+        std::array<char, kDatagramBytes> buffer{};
+        for (int i = 0; i < kDatagramsPerTurn; ++i) {
+            const ssize_t got = recv(wakeOnLan_.Get(), buffer.data(), buffer.size(), 0);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return;  // EAGAIN: none left
+            if (HoldsMagicPacket(std::string_view(buffer.data(), static_cast<std::size_t>(got)), mac_)) {
+                state_.MagicPacket();
+            } else {
+                state_.Report("datagram ignored: no magic packet for " + FormatMac(mac_));
+            }
+        }
     }
 
     void AcceptPending(Clock::time_point now) {
@@ -110,7 +178,9 @@ private:
                 if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                     acceptPausedUntil_ = now + kAcceptRetry;
                 }
-                return;  // EAGAIN: none left; others (a client gone before the accept) need nothing
+                // EAGAIN: none left; EINVAL: no longer listening; others (a client gone before the accept)
+                // need nothing
+                return;
             }
             // Each reply goes out in the segments it was written in.
             const int on = 1;
@@ -121,10 +191,17 @@ private:
         }
     }
 
-    StopSignal stop_;
+    EventSignal stop_;
+    EventSignal changed_;  // the state changed
     UniqueFd listener_;
     uint16_t port_;
     std::chrono::milliseconds idleTimeout_;
+    std::mutex listenerMutex_;
+    bool listening_ = false;  // guarded by listenerMutex_, as is listenError_
+    int listenError_ = 0;
+    UniqueFd wakeOnLan_;  // none without Options::wakeOnLan
+    uint16_t wakeOnLanPort_;
+    MacAddress mac_;
     ServerState state_;
     std::list<Connection> connections_;  // oldest first; touched by the TV's thread only
     Clock::time_point acceptPausedUntil_;
@@ -156,7 +233,19 @@ void SimulatedTv::SetVolume(int volume) {
     impl_->State().Update([&](TvState& s) { s.volume = volume; });
 }
 void SimulatedTv::SetPower(bool on) {
-    impl_->State().Update([&](TvState& s) { s.power = on; });
+    impl_->State().Update([&](TvState& s) {
+        s.power = on;
+        s.startingUp = false;
+    });
+}
+bool SimulatedTv::WaitForPower(bool on, std::chrono::milliseconds timeout) const {
+    return impl_->State().WaitForPower(on, timeout);
+}
+
+uint16_t SimulatedTv::WakeOnLanPort() const { return impl_->WakeOnLanPort(); }
+int SimulatedTv::MagicPacketsReceived() const { return impl_->State().MagicPacketsReceived(); }
+bool SimulatedTv::WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const {
+    return impl_->State().WaitForMagicPackets(count, timeout);
 }
 
 void SimulatedTv::SetReply(const std::string& command8, const std::string& reply) {

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/tvsim/tv_model.h"
 #include "tools/tvsim/tv_state.h"
+#include "tools/tvsim/wake_on_lan.h"
 
 namespace kelvarin::tvsim {
 
@@ -37,6 +39,12 @@ struct LoginSetting {
     bool closeAfterPrompt = false;
 };
 
+// A TV that wakes from standby on a magic packet sent to it over UDP on its own address.
+struct WakeOnLanSetting {
+    MacAddress mac = kDefaultMac;
+    uint16_t port = 0;  // 0: an ephemeral port, see WakeOnLanPort(); senders commonly use 9
+};
+
 struct Options {
     uint16_t port = 0;  // 0: an ephemeral port, see Port()
     std::string bindAddress = "127.0.0.1";
@@ -49,11 +57,22 @@ struct Options {
     std::optional<LoginSetting> login = std::nullopt;
     // Called on the TV's thread after each login: the name given and whether the pair was right.
     std::function<void(const std::string& name, bool accepted)> onLogin = nullptr;
+    TvModel model = {};
+    bool standby = false;    // starts in standby
+    int powerOnSetting = 2;  // RSPW at the start: in standby, 2 takes connections and POWR1
+    // None: magic packets are not listened for.
+    std::optional<WakeOnLanSetting> wakeOnLan = std::nullopt;
+    // Called on the TV's thread for what happens without a command (a magic packet, the end of a start), with
+    // the state after it.
+    std::function<void(const std::string& event, const TvState& state)> onEvent = nullptr;
 };
 
+// In standby without RSPW2, and while it starts, the port refuses connections; the connections already taken
+// stay and get the standby's answers, and those not yet taken are reset.
 class SimulatedTv {
 public:
-    // Listening when the constructor returns; throws std::system_error when the address cannot be bound.
+    // Listening when the constructor returns (unless it starts in a standby that takes no connections, when
+    // the port is held all the same); throws std::system_error when an address cannot be bound.
     explicit SimulatedTv(Options options = {});
     // Stops, joins its threads and closes every socket, also while clients are connected.
     ~SimulatedTv();
@@ -75,7 +94,16 @@ public:
     TvState State() const;
     void SetState(const TvState& state);  // taken as given, nothing is checked
     void SetVolume(int volume);
-    void SetPower(bool on);
+    void SetPower(bool on);  // also ends a start under way
+    // True once the power is `on` (a start under way is not on yet).
+    bool WaitForPower(bool on, std::chrono::milliseconds timeout) const;
+
+    // The UDP port that magic packets are taken on; 0 without Options::wakeOnLan.
+    uint16_t WakeOnLanPort() const;
+    // Magic packets for this TV's address received since the start, whatever the TV's state.
+    int MagicPacketsReceived() const;
+    // True once at least `count` of them came.
+    bool WaitForMagicPackets(int count, std::chrono::milliseconds timeout) const;
 
     // A canned reply for one command (e.g. "VOLM????" -> "101\r"), sent instead of the state's answer; the
     // state does not change. An empty reply means the TV stays silent on that command.

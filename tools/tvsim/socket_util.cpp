@@ -29,14 +29,18 @@ void UniqueFd::Reset(int fd) {
 
 void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+EventSignal::EventSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (fd_.Get() < 0) ThrowErrno("eventfd");
 }
 
-// Never read back: the descriptor stays readable.
-void StopSignal::Raise() {
+void EventSignal::Raise() {
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(fd_.Get(), &one, sizeof one);
+}
+
+void EventSignal::Clear() {
+    uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(fd_.Get(), &count, sizeof count);
 }
 
 void CloseWithReset(UniqueFd& fd) {
@@ -45,19 +49,43 @@ void CloseWithReset(UniqueFd& fd) {
     fd.Reset();
 }
 
-UniqueFd BindTcp(const std::string& address, uint16_t port) {
+namespace {
+
+sockaddr_in Address(const std::string& address, uint16_t port) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
         throw std::system_error(std::make_error_code(std::errc::invalid_argument), "not an IPv4 address: " + address);
     }
-    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return addr;
+}
+
+// `reuseAddress` for TCP, so that a port whose connections are still closing can be listened on again;
+// never for UDP, where it would let two sockets share the port.
+UniqueFd Bound(int type, const sockaddr_in& addr, bool reuseAddress) {
+    UniqueFd fd(socket(AF_INET, type | SOCK_CLOEXEC, 0));
     if (fd.Get() < 0) ThrowErrno("socket");
     const int on = 1;
-    setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (reuseAddress) setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) ThrowErrno("bind");
     return fd;
+}
+
+}  // namespace
+
+UniqueFd BindTcp(const std::string& address, uint16_t port) {
+    sockaddr_in addr = Address(address, port);
+    UniqueFd fd = Bound(SOCK_STREAM, addr, true);
+    if (port != 0) return fd;
+    // A port bound as "any" is given up when the socket stops listening. The first socket holds it until a
+    // second one has it by number (neither listens yet, so both may bind it).
+    addr.sin_port = htons(LocalPort(fd.Get()));
+    return Bound(SOCK_STREAM, addr, true);
+}
+
+UniqueFd BindUdp(const std::string& address, uint16_t port) {
+    return Bound(SOCK_DGRAM | SOCK_NONBLOCK, Address(address, port), false);
 }
 
 uint16_t LocalPort(int fd) {

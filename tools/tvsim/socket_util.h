@@ -25,11 +25,12 @@ private:
     int fd_ = -1;
 };
 
-// Raised at shutdown; the TV's thread polls it.
-class StopSignal {
+// Readable for poll once raised, until cleared; the TV's thread polls it.
+class EventSignal {
 public:
-    StopSignal();  // throws std::system_error
+    EventSignal();  // throws std::system_error
     void Raise();
+    void Clear();
     int Fd() const { return fd_.Get(); }
 
 private:
@@ -39,8 +40,11 @@ private:
 // Closes with a reset (RST) instead of the orderly end.
 void CloseWithReset(UniqueFd& fd);
 
-// A TCP socket bound to address:port (0: ephemeral); throws std::system_error.
+// A TCP socket bound to address:port (0: ephemeral); throws std::system_error. The port is bound by its
+// number even when 0 asks for any, so that the socket keeps it while it stops and starts listening.
 UniqueFd BindTcp(const std::string& address, uint16_t port);
+// A non-blocking UDP socket bound to address:port (0: ephemeral); throws std::system_error.
+UniqueFd BindUdp(const std::string& address, uint16_t port);
 uint16_t LocalPort(int fd);
 
 // Throws std::system_error for errno with `what`.

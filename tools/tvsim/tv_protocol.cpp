@@ -58,17 +58,18 @@ void SelectDigital(TvState& s) {
     s.digital = true;
 }
 
-std::string Power(std::string_view p, TvState& s) {
+std::string Power(std::string_view p, const TvModel& m, TvState& s) {
     if (IsQuery(p)) return Value(s.power ? 1 : 0);
     if (p == "0   ") {
         s.power = false;
+        s.startingUp = false;
         return kOk;
     }
-    if (p == "1   " && (s.power || s.powerOnMode == 2)) {
-        s.power = true;
-        return kOk;
-    }
-    return kErr;
+    if (p != "1   ") return kErr;
+    if (s.power || s.startingUp) return kOk;
+    if (s.powerOnMode != 2) return kErr;
+    StartUp(m, s);
+    return kOk;
 }
 
 std::string PowerOnMode(std::string_view p, TvState& s) {
@@ -107,26 +108,30 @@ std::string DigitalTuner(std::string_view p, TvState& s) {
     return kOk;
 }
 
-std::string AvInput(std::string_view p, TvState& s) {
-    if (IsQuery(p)) return s.input.starts_with("AV") ? s.input.substr(2) + "\r" : kErr;
-    const auto input = NumberIn(p, 1, 1, kLastAvInput);
+std::string AvInput(std::string_view p, const TvModel& m, TvState& s) {
+    if (IsQuery(p)) {
+        const auto current = std::ranges::find(m.inputs, s.input);
+        return current == m.inputs.end() ? kErr : Value(static_cast<int>(current - m.inputs.begin()) + 1);
+    }
+    const auto input = NumberIn(p, 1, 1, static_cast<int>(m.inputs.size()));
     if (!input) return kErr;
-    s.input = "AV" + std::to_string(*input);
+    s.input = m.inputs[static_cast<std::size_t>(*input - 1)];
     return kOk;
 }
 
-// TV, DTV, AV1 .. AV8, then TV again.
-std::string ToggleInput(std::string_view p, TvState& s) {
+// TV, DTV, the model's inputs, then TV again.
+std::string ToggleInput(std::string_view p, const TvModel& m, TvState& s) {
     if (!IsNoValue(p)) return kErr;
     if (s.input == "TV") {
         SelectDigital(s);
-    } else if (s.input == "DTV") {
-        s.input = "AV1";
-    } else if (s.input == "AV" + std::to_string(kLastAvInput)) {
+        return kOk;
+    }
+    const auto current = std::ranges::find(m.inputs, s.input);
+    const auto next = s.input == "DTV" || current == m.inputs.end() ? m.inputs.begin() : current + 1;
+    if (next == m.inputs.end()) {
         SelectAnalogue(s);
     } else {
-        const auto current = NumberIn(std::string_view(s.input).substr(2), 1, 1, kLastAvInput - 1);
-        s.input = "AV" + std::to_string(current.value_or(0) + 1);
+        s.input = *next;
     }
     return kOk;
 }
@@ -181,35 +186,58 @@ std::string RemoteKey(std::string_view p, TvState& s) {
     return kOk;
 }
 
+// TVNM1, MNRD1, SWVN1, IPPV1.
+std::string Identity(std::string_view p, std::string_view value) {
+    return p == "1   " ? std::string(value) + "\r" : kErr;
+}
+
+using Answer = std::string (*)(std::string_view param, const TvModel& model, TvState& state);
+
 struct Command {
     std::string_view word;
     bool inStandby;
-    std::string (*answer)(std::string_view param, TvState& state);
+    Answer answer;
 };
+
+// The answers that need no more than the parameter and the state.
+template <std::string (*answer)(std::string_view, TvState&)>
+std::string StateOnly(std::string_view p, const TvModel&, TvState& s) {
+    return answer(p, s);
+}
 
 const std::array kCommands = {
     Command{"POWR", true, Power},
-    Command{"RSPW", true, PowerOnMode},
-    Command{"VOLM", false, Volume},
-    Command{"MUTE", false, Mute},
-    Command{"ITVD", false, AnalogueTuner},
-    Command{"IDTV", false, DigitalTuner},
+    Command{"RSPW", true, StateOnly<PowerOnMode>},
+    Command{"VOLM", false, StateOnly<Volume>},
+    Command{"MUTE", false, StateOnly<Mute>},
+    Command{"ITVD", false, StateOnly<AnalogueTuner>},
+    Command{"IDTV", false, StateOnly<DigitalTuner>},
     Command{"IAVD", false, AvInput},
     Command{"ITGD", false, ToggleInput},
-    Command{"CHUP", false, [](std::string_view p, TvState& s) { return StepAnalogue(p, s, +1); }},
-    Command{"CHDW", false, [](std::string_view p, TvState& s) { return StepAnalogue(p, s, -1); }},
-    Command{"DTUP", false, [](std::string_view p, TvState& s) { return StepDigital(p, s, +1); }},
-    Command{"DTDW", false, [](std::string_view p, TvState& s) { return StepDigital(p, s, -1); }},
-    Command{"DCCH", false, AnalogueChannel},
-    Command{"DTVD", false, DigitalChannel},
-    Command{"TEXT", false, Teletext},
-    Command{"RCKY", false, RemoteKey},
+    Command{"CHUP", false, [](std::string_view p, const TvModel&, TvState& s) { return StepAnalogue(p, s, +1); }},
+    Command{"CHDW", false, [](std::string_view p, const TvModel&, TvState& s) { return StepAnalogue(p, s, -1); }},
+    Command{"DTUP", false, [](std::string_view p, const TvModel&, TvState& s) { return StepDigital(p, s, +1); }},
+    Command{"DTDW", false, [](std::string_view p, const TvModel&, TvState& s) { return StepDigital(p, s, -1); }},
+    Command{"DCCH", false, StateOnly<AnalogueChannel>},
+    Command{"DTVD", false, StateOnly<DigitalChannel>},
+    Command{"TEXT", false, StateOnly<Teletext>},
+    Command{"RCKY", false, StateOnly<RemoteKey>},
+    Command{"TVNM", false, [](std::string_view p, const TvModel& m, TvState&) { return Identity(p, m.name); }},
+    Command{"MNRD", false, [](std::string_view p, const TvModel& m, TvState&) { return Identity(p, m.model); }},
+    Command{"SWVN", false, [](std::string_view p, const TvModel& m, TvState&) { return Identity(p, m.software); }},
+    Command{"IPPV", false, [](std::string_view p, const TvModel&, TvState&) { return Identity(p, kProtocolVersion); }},
 };
+
+// What the few-commands models understand; everything else is ERR.
+bool FewCommandsKnow(std::string_view frame) {
+    return frame == "POWR1   " || frame == "MUTE0   " || frame.starts_with("RCKY");
+}
 
 }  // namespace
 
-std::string AnswerCommand(const std::string& frame, TvState& state) {
+std::string AnswerCommand(const std::string& frame, const TvModel& model, TvState& state) {
     if (frame.size() != kFrameLength) return kErr;
+    if (model.fewCommands && !FewCommandsKnow(frame)) return kErr;
     const std::string_view word = std::string_view(frame).substr(0, kWordLength);
     const std::string_view param = std::string_view(frame).substr(kWordLength);
     for (const Command& command : kCommands) {
@@ -217,11 +245,24 @@ std::string AnswerCommand(const std::string& frame, TvState& state) {
         if (!state.power && !command.inStandby) return kErr;
         // Work on a copy so that a rejected command leaves no trace.
         TvState changed = state;
-        std::string reply = command.answer(param, changed);
+        std::string reply = command.answer(param, model, changed);
         if (reply == kOk) state = changed;
         return reply;
     }
     return kErr;
+}
+
+void StartUp(const TvModel& model, TvState& state) {
+    if (state.power) return;
+    state.startingUp = model.startTime.count() > 0;
+    state.power = !state.startingUp;
+}
+
+bool AcceptsConnections(const TvState& state) { return state.power || (!state.startingUp && state.powerOnMode == 2); }
+
+std::optional<int> RemoteKeyIn(std::string_view frame) {
+    if (frame.size() != kFrameLength || !frame.starts_with("RCKY")) return std::nullopt;
+    return NumberIn(frame.substr(kWordLength), 2, 0, kLastRemoteKey);
 }
 
 }  // namespace kelvarin::tvsim

@@ -113,8 +113,8 @@ HWND ChildWithText(HWND parent, const char* text) {
 
 TEST(LoginButton, AtItsPlaceAndIntoTheCredentialManager) {
     Win32Host host(GetModuleHandleA(nullptr));
-    frmMain form(host);
-    host.Attach(form);
+    App app(host, CommandLineRequest{});
+    host.Attach(app);
     host.TvLoginStore().Forget();
     HWND window = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
     ASSERT_NE(window, nullptr);
@@ -147,7 +147,7 @@ TEST(LoginButton, AtItsPlaceAndIntoTheCredentialManager) {
     EXPECT_EQ(seen.name, "tv-user") << "the stored name comes back";
     EXPECT_EQ(seen.password, "") << "the stored password never does";
     EXPECT_FALSE(HeldByWindows().has_value());
-    EXPECT_FALSE(form.FailureReported());
+    EXPECT_FALSE(app.FailureReported());
 }
 
 }  // namespace

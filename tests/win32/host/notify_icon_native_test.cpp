@@ -8,10 +8,10 @@
 namespace kelvarin::win32 {
 namespace {
 
-// A record as the core fills it for a balloon, every text field used to its last byte.
-NotifyIconData FilledRecord() {
-    NotifyIconData r;
-    r.cbSize = NotifyIconData::kSize;
+// A record as it stands for a balloon, every text field used to its last byte.
+NotifyIconRecord FilledRecord() {
+    NotifyIconRecord r;
+    r.cbSize = NotifyIconRecord::kSize;
     r.hWnd = 0x80001234;  // the top bit set: a handle that must come back sign-extended
     r.uID = 123;
     r.uFlags = NIF_INFO;
@@ -31,7 +31,7 @@ NotifyIconData FilledRecord() {
 #if defined(_WIN64)
 
 TEST(NativeNotifyIconData, CopiesEveryFieldIntoTheWiderRecord) {
-    const NotifyIconData r = FilledRecord();
+    const NotifyIconRecord r = FilledRecord();
     const NOTIFYICONDATAA n = ToNativeNotifyIconData(r);
     EXPECT_EQ(n.cbSize, NOTIFYICONDATAA_V3_SIZE);
     EXPECT_EQ(reinterpret_cast<intptr_t>(n.hWnd), static_cast<intptr_t>(static_cast<int32_t>(0x80001234)));
@@ -61,8 +61,8 @@ TEST(NativeNotifyIconData, SizesNameTheSameRecordVersion) {
 
 #else
 
-TEST(NativeNotifyIconData, IsTheCoreRecordByteForByte) {
-    const NotifyIconData r = FilledRecord();
+TEST(NativeNotifyIconData, IsThe504ByteRecordByteForByte) {
+    const NotifyIconRecord r = FilledRecord();
     const NOTIFYICONDATAA n = ToNativeNotifyIconData(r);
     const auto bytes = r.Bytes();
     EXPECT_EQ(std::memcmp(&n, bytes.data(), bytes.size()), 0);

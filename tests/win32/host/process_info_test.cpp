@@ -63,11 +63,12 @@ TEST(ProgramFolder, IsTheFolderOfThisExecutable) {
     EXPECT_EQ(std::string(path).substr(folder.size() + (folder.back() == '\\' ? 0 : 1)), "win32_host_tests.exe");
 }
 
-TEST(ScreenScale, TwipsPerPixelAndScaledLengths) {
-    EXPECT_EQ(TwipsPerPixel(96), 15);
-    EXPECT_EQ(TwipsPerPixel(120), 12);
-    EXPECT_EQ(TwipsPerPixel(144), 10);
-    EXPECT_EQ(TwipsPerPixel(0), 15);  // a window whose scale could not be read
+TEST(ScreenScale, LayoutScaleAndScaledLengths) {
+    EXPECT_EQ(LayoutScale(96), 1.0);
+    EXPECT_EQ(LayoutScale(120), 1.25);
+    EXPECT_EQ(LayoutScale(144), 1.5);
+    EXPECT_EQ(LayoutScale(192), 2.0);
+    EXPECT_EQ(LayoutScale(0), 1.0);  // a window whose scale could not be read
     EXPECT_EQ(ScaleToDpi(326, 96), 326);
     EXPECT_EQ(ScaleToDpi(326, 144), 489);
     EXPECT_EQ(ScaleToDpi(259, 144), 389);  // rounded, not cut

@@ -6,8 +6,6 @@
 #include <QVariantMap>
 #include <utility>
 
-#include "core/app/frmMain.h"
-
 namespace kelvarin::qt {
 namespace {
 
@@ -21,9 +19,20 @@ QDBusMessage Call(const char* method) {
                                           QString::fromLatin1(kService), QString::fromLatin1(method));
 }
 
+NoticeEndReason EndReasonForCloseReason(uint reason) {
+    switch (reason) {
+        case 1:
+            return NoticeEndReason::TimedOut;
+        case 2:
+            return NoticeEndReason::Dismissed;
+        default:
+            return NoticeEndReason::Replaced;
+    }
+}
+
 }  // namespace
 
-DesktopNotifications::DesktopNotifications(std::function<void(uint32_t)> ended) : ended_(std::move(ended)) {
+DesktopNotifications::DesktopNotifications(std::function<void(NoticeEndReason)> ended) : ended_(std::move(ended)) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kService),
                 QStringLiteral("NotificationClosed"), this, SLOT(NotificationClosed(uint, uint)));
@@ -55,27 +64,17 @@ void DesktopNotifications::Close() {
     QDBusConnection::sessionBus().call(close, QDBus::NoBlock);
 }
 
-uint32_t DesktopNotifications::EventForCloseReason(uint reason) {
-    switch (reason) {
-        case 1:
-        case 2:
-            return NIN_BALLOONTIMEOUT;
-        default:
-            return NIN_BALLOONHIDE;
-    }
-}
-
-void DesktopNotifications::NotificationClosed(uint id, uint reason) { End(id, EventForCloseReason(reason)); }
+void DesktopNotifications::NotificationClosed(uint id, uint reason) { End(id, EndReasonForCloseReason(reason)); }
 
 void DesktopNotifications::ActionInvoked(uint id, const QString& action) {
-    if (action == QLatin1String("default")) End(id, NIN_BALLOONUSERCLICK);
+    if (action == QLatin1String("default")) End(id, NoticeEndReason::Clicked);
 }
 
 // Only the notification showing counts: one replaced or closed by us has already been dealt with.
-void DesktopNotifications::End(uint id, uint32_t event) {
+void DesktopNotifications::End(uint id, NoticeEndReason how) {
     if (id == 0 || id != shown_) return;
     shown_ = 0;
-    ended_(event);
+    ended_(how);
 }
 
 }  // namespace kelvarin::qt

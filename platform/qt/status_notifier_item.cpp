@@ -68,8 +68,8 @@ IconPixmapList IconPixmaps(const QIcon& icon) {
 }
 
 StatusNotifierItem::StatusNotifierItem(Events events)
-    : events_(std::move(events)), menu_(events_.menuLines, [this](int index) {
-          if (Shown()) events_.menuChosen(index);
+    : events_(std::move(events)), menu_([this](MenuEntryId id) {
+          if (Shown()) events_.menuChosen(id);
       }) {
     qDBusRegisterMetaType<IconPixmap>();
     qDBusRegisterMetaType<IconPixmapList>();
@@ -102,7 +102,6 @@ bool StatusNotifierItem::Show(const QIcon& icon, const QString& toolTip) {
     if (Shown()) return false;
     pixmaps_ = IconPixmaps(icon);
     toolTip_ = toolTip;
-    menu_.Refresh();
     if (!Register()) {
         Hide();
         return false;

@@ -16,6 +16,8 @@
 #include <QPoint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/dbus_menu.h"
 
@@ -67,8 +69,7 @@ class StatusNotifierItem final : public QObject {
 
 public:
     struct Events {
-        DBusMenu::Lines menuLines;                  // the menu as it stands
-        std::function<void(int index)> menuChosen;  // a line of the tray's menu, by index
+        std::function<void(MenuEntryId id)> menuChosen;  // an entry of the menu the tray drew
         std::function<void()> activated;
         std::function<void(QPoint at)> contextMenu;  // only a tray that cannot draw the menu asks for this
         std::function<void()> trayRestarted;         // a new tray came up; it knows no items yet
@@ -90,7 +91,8 @@ public:
     [[nodiscard]] QString Service() const { return service_; }
     void SetIcon(const QIcon& icon);
     void SetToolTip(const QString& toolTip);
-    void RefreshMenu() { menu_.Refresh(); }
+    // The menu the tray draws; kept while the item is hidden too.
+    void SetMenu(std::vector<MenuLine> lines) { menu_.SetLines(std::move(lines)); }
 
     [[nodiscard]] QString Category() const { return QStringLiteral("ApplicationStatus"); }
     [[nodiscard]] QString Id() const { return QStringLiteral("kelvarin"); }

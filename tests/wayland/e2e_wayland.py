@@ -22,8 +22,9 @@ import subprocess
 import sys
 import time
 
-from wayland_desktop import BACKGROUND, BAR_HEIGHT, HEIGHT, WIDTH, Desktop, Failure, wait_for
-from e2e_tray import Tv, check
+from wayland_desktop import BACKGROUND, BAR_HEIGHT, HEIGHT, WIDTH, Desktop
+from checks import Failure, check, wait_for
+from e2e_tray import Tv
 
 NO_CURSOR_WARNING = "Setting cursor position is not possible"
 # Notices the program gives in these sessions (title, text).

@@ -16,10 +16,10 @@ import sys
 import tempfile
 import time
 
-# The X session's helpers (failures, waiting, the simulated TV) and the private session bus.
+# The checks, the simulated TV of the X session's test, and the private session bus.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from e2e_tray import Failure, wait_for  # noqa: E402
+from checks import Failure, wait_for  # noqa: E402
 from private_session import session_bus_config  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768

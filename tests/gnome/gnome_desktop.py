@@ -37,9 +37,14 @@ enable-hot-corners=false
 
 UNSAFE_METADATA = {"uuid": UNSAFE, "name": "Unsafe mode for tests", "description": "Eval and Screenshot for tests",
                    "shell-version": ["43"]}
+# The shell tells of unsafe mode in a notice of its own, which would hide the program's: it goes at once.
 UNSAFE_EXTENSION = """\
+const Main = imports.ui.main;
 function init() {}
-function enable() { global.context.unsafe_mode = true; }
+function enable() {
+    global.context.unsafe_mode = true;
+    Main.messageTray.getSources().forEach(source => source.destroy());
+}
 function disable() { global.context.unsafe_mode = false; }
 """
 
@@ -67,6 +72,8 @@ class GnomeDesktop(Desktop):
             wait_for("the bus " + name, lambda: os.path.exists(address[len("unix:path="):]))
         self.write(self.path("home", ".config", "glib-2.0", "settings", "keyfile"),
                    SETTINGS.format(appindicator=APPINDICATOR, unsafe=UNSAFE))
+        # Without a display manager the shell would say once that the screen cannot be locked.
+        self.write(self.path("home", ".local", "share", "gnome-shell", "lock-warning-shown"), "")
         extension = self.path("home", ".local", "share", "gnome-shell", "extensions", UNSAFE)
         self.write(os.path.join(extension, "metadata.json"), json.dumps(UNSAFE_METADATA))
         self.write(os.path.join(extension, "extension.js"), UNSAFE_EXTENSION)

@@ -83,7 +83,8 @@ class GnomeDesktop(Desktop):
             self.start_xvfb()
             self.start("gnome-shell", ["gnome-shell", "--x11", "--replace"])
         else:
-            self.start("gnome-shell", ["gnome-shell", "--headless", "--wayland", "--virtual-monitor", "%dx%d" % (WIDTH, HEIGHT)])
+            self.start("gnome-shell", ["gnome-shell", "--headless", "--wayland",
+                                       "--virtual-monitor", "%dx%d" % (WIDTH, HEIGHT)])
         names = ["org.gnome.Shell", "org.kde.StatusNotifierWatcher"] + ([] if self.x11 else [
             "org.gnome.Mutter.RemoteDesktop"])
         wait_for("GNOME Shell on the bus", lambda: self.shell_alive() and all(self.bus_has(n) for n in names), 30)
@@ -97,7 +98,8 @@ class GnomeDesktop(Desktop):
         wait_for("the shell's start-up to complete", lambda: not self.eval("Main.layoutManager._startingUp"), 30)
         # The session starts in the overview.
         self.eval("Main.overview.hide()")
-        wait_for("the overview to close", lambda: not self.eval("Main.overview.visible || Main.overview.animationInProgress"))
+        wait_for("the overview to close",
+                 lambda: not self.eval("Main.overview.visible || Main.overview.animationInProgress"))
         self.startup_seconds = time.monotonic() - started
         for variable in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
             value = self.eval("imports.gi.GLib.getenv(%s)" % json.dumps(variable))

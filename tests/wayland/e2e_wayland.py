@@ -65,6 +65,9 @@ MENU_LINES = ["Kelvarin", "1 - TV Off", "2 - Mute On/Off", "3 - Volume Up", "4 -
 class Kelvarin:
     """The program with its settings in a folder of the desktop's user, started as from a launcher."""
 
+    # What a sway session's launcher passes on, beside both displays, Wayland's and Xwayland's.
+    LAUNCHER = {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "sway"}
+
     def __init__(self, desktop, tv, kelvarin, configured=True, environment=None):
         self.desktop = desktop
         folder = desktop.path("program")
@@ -79,8 +82,7 @@ class Kelvarin:
             with open(self.settings, "wb") as out:
                 out.write(self.expected_settings)
         desktop.give_to_user(folder)
-        # What a sway session's launcher passes on: both displays, Wayland's and Xwayland's.
-        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway", **(environment or {}))
+        env = dict(desktop.env, **self.LAUNCHER, **(environment or {}))
         self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
         self.pid = self.process.pid  # setpriv executes the program in its own process
 
@@ -395,26 +397,21 @@ SESSIONS = [
 ]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--kelvarin", required=True)
-    parser.add_argument("--tvsim", required=True)
-    parser.add_argument("--pointer", required=True)
-    parser.add_argument("--artefacts", required=True)
-    parser.add_argument("--only", choices=[name for name, _ in SESSIONS], help="run this desktop only")
-    args = parser.parse_args()
-    sessions = [s for s in SESSIONS if args.only in (None, s[0])]
+def run_sessions(sessions, artefacts, tvsim):
+    """Runs each session (name, start_desktop, run) with a simulated TV and a desktop of its own, started by
+    start_desktop(folder) with its artefacts in a folder named after the session; run(desktop, tv) drives it.
+    Prints each result; returns the exit status."""
     failed = []
-    for name, session in sessions:
-        artefacts = os.path.join(args.artefacts, name.replace(" ", "-"))
-        shutil.rmtree(artefacts, ignore_errors=True)
-        os.makedirs(artefacts)
+    for name, start_desktop, run in sessions:
+        folder = os.path.join(artefacts, name.replace(" ", "-"))
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
         started = time.monotonic()
         desktop = tv = None
         try:
-            tv = Tv(args.tvsim)
-            desktop = Desktop(artefacts, [args.pointer])
-            session(desktop, tv, args.kelvarin)
+            tv = Tv(tvsim)
+            desktop = start_desktop(folder)
+            run(desktop, tv)
             print("PASSED: %s (%.1f s)" % (name, time.monotonic() - started))
         except (Failure, subprocess.TimeoutExpired) as failure:
             failed.append(name)
@@ -432,6 +429,19 @@ def main():
                     part.close()
     print("%d passed, %d failed" % (len(sessions) - len(failed), len(failed)))
     return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kelvarin", required=True)
+    parser.add_argument("--tvsim", required=True)
+    parser.add_argument("--pointer", required=True)
+    parser.add_argument("--artefacts", required=True)
+    parser.add_argument("--only", choices=[name for name, _ in SESSIONS], help="run this desktop only")
+    args = parser.parse_args()
+    return run_sessions([(name, lambda folder: Desktop(folder, [args.pointer]),
+                          lambda desktop, tv, session=session: session(desktop, tv, args.kelvarin))
+                         for name, session in SESSIONS if args.only in (None, name)], args.artefacts, args.tvsim)
 
 
 if __name__ == "__main__":

@@ -79,7 +79,7 @@ class Kelvarin:
                 out.write(self.expected_settings)
         desktop.give_to_user(folder)
         # What a sway session's launcher passes on: both displays, Wayland's and Xwayland's.
-        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway", **(environment or {}))
+        env = dict(desktop.env, **{"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "sway", **(environment or {})})
         self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
         self.pid = self.process.pid  # setpriv executes the program in its own process
 
@@ -134,18 +134,7 @@ class Tray:
         area = shot.region(MENU_POINT, is_menu_light)
         if area is None or area[2] < 100 or area[3] < 100:
             return None
-        x, y, w, h = area
-        lines, run, columns = [], [], []
-        for row in range(y, y + h):
-            text = shot.matching((x + 4, row, w - 8, 1), is_text)
-            if len(text) >= 3:
-                run.append(row)
-                columns += [p[0] for p in text]
-                continue
-            if len(run) >= 5:
-                lines.append((run[len(run) // 2], max(columns) - min(columns) + 1))
-            run, columns = [], []
-        return (x, y, w, h), lines
+        return area, shot.text_lines(area, is_text)
 
     def menu_shown(self, name=None):
         return self.menu(name) is not None
@@ -162,7 +151,7 @@ class Tray:
             self.shown = self.menu(name)
             return self.shown and len(self.shown[1]) == len(MENU_LINES)
         try:
-            wait_for("waybar's menu after a %s click" % button, complete, 5.0)
+            wait_for("the tray's menu after a %s click" % button, complete, 5.0)
         except Failure:
             raise Failure("no menu of %d lines after a %s click; seen: %r" % (len(MENU_LINES), button, self.shown))
         deadline = time.monotonic() + watch
@@ -243,10 +232,15 @@ def exit_from_menu(kelvarin, tray, status):
 
 def tray_menu(desktop, tv, program, environment=None):
     kelvarin, tray = in_the_tray(desktop, tv, program, environment=environment)
-    wait_for("the icon in the bar", tray.icon)
+    menu_session(desktop, tv, kelvarin, tray)
+
+
+def menu_session(desktop, tv, kelvarin, tray):
+    """The program in a tray that draws its menu."""
+    wait_for("the icon in the tray", tray.icon)
     desktop.screenshot("tray.png")
 
-    # Both clicks open the menu that waybar draws; a choice runs the command, and no menu of ours opens.
+    # Both clicks open the menu that the tray draws; a choice runs the command, and no menu of ours opens.
     tray.open_menu("button3", "menu-right-click.png", watch=1.0)
     tray.close_menu()
     tray.open_menu("button1", "menu-left-click.png", watch=1.0)
@@ -313,8 +307,14 @@ def dismissed_notification(desktop, tv, program):
 
 def double_click(desktop, tv, program):
     kelvarin, tray = in_the_tray(desktop, tv, program)
-    # waybar sends no activation to an item that is a menu: the first press opens the menu, the second closes
-    # it. Nothing of ours may be left open, nor a second menu, and the item stays in the tray.
+    double_click_is_the_menu(desktop, kelvarin, tray)
+
+
+def double_click_is_the_menu(desktop, kelvarin, tray):
+    """A double click is the menu opened and closed again: waybar sends no activation to an item that is a
+    menu, Plasma one that the item refuses (and so draws the menu); either way the first press opens the menu
+    and the second closes it. Nothing of ours may be left open, nor a second menu, and the item stays in the
+    tray."""
     tray.click_icon("button1", count=2)
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
@@ -396,15 +396,27 @@ SESSIONS = [
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--pointer", required=True)
+    args = session_arguments(parser, SESSIONS)
+    return run_sessions(args, lambda artefacts: Desktop(artefacts, [args.pointer]))
+
+
+def session_arguments(parser, sessions):
+    """The arguments every desktop's sessions take, and --only to run one of them."""
     parser.add_argument("--kelvarin", required=True)
     parser.add_argument("--tvsim", required=True)
-    parser.add_argument("--pointer", required=True)
     parser.add_argument("--artefacts", required=True)
-    parser.add_argument("--only", choices=[name for name, _ in SESSIONS], help="run this desktop only")
+    parser.add_argument("--only", choices=[name for name, _ in sessions], help="run this desktop only")
     args = parser.parse_args()
-    sessions = [s for s in SESSIONS if args.only in (None, s[0])]
+    args.sessions = [s for s in sessions if args.only in (None, s[0])]
+    return args
+
+
+def run_sessions(args, new_desktop):
+    """Each session on a fresh desktop and TV, its screenshots and logs in a folder of its own; the exit
+    status."""
     failed = []
-    for name, session in sessions:
+    for name, session in args.sessions:
         artefacts = os.path.join(args.artefacts, name.replace(" ", "-"))
         shutil.rmtree(artefacts, ignore_errors=True)
         os.makedirs(artefacts)
@@ -412,7 +424,7 @@ def main():
         desktop = tv = None
         try:
             tv = Tv(args.tvsim)
-            desktop = Desktop(artefacts, [args.pointer])
+            desktop = new_desktop(artefacts)
             session(desktop, tv, args.kelvarin)
             print("PASSED: %s (%.1f s)" % (name, time.monotonic() - started))
         except (Failure, subprocess.TimeoutExpired) as failure:
@@ -429,7 +441,7 @@ def main():
             for part in (desktop, tv):
                 if part:
                     part.close()
-    print("%d passed, %d failed" % (len(sessions) - len(failed), len(failed)))
+    print("%d passed, %d failed" % (len(args.sessions) - len(failed), len(failed)))
     return 1 if failed else 0
 
 

@@ -83,16 +83,19 @@ def tray_menu(desktop, tv, program):
 
 def shown_notice(desktop, notice, before, name=None):
     """The notice (title, text) that Plasma was asked to show after the first `before` ones, once its popup is
-    on screen: its id and its popup's area."""
+    on screen where it stays (Plasma places it again once it knows its height): its id and its popup's area."""
+    seen = []
+
     def found():
         new = desktop.bus_watch.notices()[before:]
-        popups = [w for w in desktop.plasma_windows("notification") if desktop.drawn(w)]
-        return new and len(popups) == 1 and (new[-1], popups[0])
+        popups = [area_of(w) for w in desktop.plasma_windows("notification") if desktop.drawn(w)]
+        seen.append(popups[0] if new and len(popups) == 1 else None)
+        return seen[-1] and seen[-2:] == [seen[-1]] * 2 and (new[-1], seen[-1])
     shown, popup = wait_for("Plasma to show %r" % (notice,), found, 35)
     check((shown["title"], shown["text"]) == notice, "notice shown: %r" % shown)
     if name:
         desktop.screenshot(name)
-    return shown["id"], area_of(popup)
+    return shown["id"], popup
 
 
 def dismiss(desktop, notice):

@@ -44,11 +44,11 @@ class PlasmaTray(Tray):
     def menu(self, name=None):
         # Off the menu: the entry under the pointer is lit up.
         self.desktop.move_pointer(WIDTH // 4, HEIGHT // 3)
+        self.shot = self.desktop.screenshot(name)
         menus = self.desktop.plasma_windows("menu")
         if len(menus) != 1:
             return None
         area = area_of(menus[0])
-        self.shot = self.desktop.screenshot(name)
         return area, self.shot.text_lines(area, is_text)
 
     def drawn_elsewhere(self):

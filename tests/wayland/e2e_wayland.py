@@ -153,7 +153,8 @@ class Tray:
         try:
             wait_for("the tray's menu after a %s click" % button, complete, 5.0)
         except Failure:
-            raise Failure("no menu of %d lines after a %s click; seen: %r" % (len(MENU_LINES), button, self.shown))
+            raise Failure("no menu of %d lines after a %s click; seen: %r; windows of ours: %r"
+                          % (len(MENU_LINES), button, self.shown, described(self.kelvarin.windows())))
         deadline = time.monotonic() + watch
         while True:
             ours = self.kelvarin.windows()

@@ -24,10 +24,11 @@ import sys
 import time
 
 # gnome_desktop finds the helpers of the Wayland and X sessions.
-from gnome_desktop import HEIGHT, Failure, GnomeDesktop, wait_for
-from e2e_tray import check
+from gnome_desktop import HEIGHT, GnomeDesktop
+from checks import Failure, check, wait_for
 import e2e_wayland
-from e2e_wayland import MENU_LINES, NO_VOLUME, PROMPT_SECONDS, UNSUPPORTED, is_icon_red, run_sessions
+from e2e_wayland import MENU_LINES, NO_VOLUME, PROMPT_SECONDS, UNSUPPORTED, is_icon_red, run_sessions, \
+    session_arguments
 
 SETTINGS_TITLE = "Kelvarin Settings"
 MODE_CAPTION = "Current Channel Mode: %s"
@@ -327,23 +328,16 @@ SESSIONS = [
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--kelvarin", required=True)
-    parser.add_argument("--tvsim", required=True)
-    parser.add_argument("--artefacts", required=True)
-    parser.add_argument("--only", choices=[s[0] for s in SESSIONS], help="run this desktop only")
-    args = parser.parse_args()
+    args = session_arguments(argparse.ArgumentParser(), [s[0] for s in SESSIONS])
 
     def run(name, client_type, environment):
         def on(desktop, tv):
             print("%s: GNOME Shell ready in %.1f s" % (name, desktop.startup_seconds))
             session(desktop, tv, args.kelvarin, client_type, environment)
         return on
-    return run_sessions([(name, lambda folder, x11=x11: GnomeDesktop(folder, x11=x11),
-                          run(name, client_type, environment))
-                         for name, x11, client_type, environment in SESSIONS if args.only in (None, name)],
-                        args.artefacts, args.tvsim)
-
+    return run_sessions(args, [(name, lambda folder, x11=x11: GnomeDesktop(folder, x11=x11),
+                                run(name, client_type, environment))
+                               for name, x11, client_type, environment in SESSIONS])
 
 if __name__ == "__main__":
     sys.exit(main())

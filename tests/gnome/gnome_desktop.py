@@ -16,7 +16,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
-from wayland_desktop import Desktop, Failure, Screenshot, wait_for  # noqa: E402
+from wayland_desktop import Desktop, Screenshot  # noqa: E402
+from checks import Failure, wait_for  # noqa: E402
 from private_session import session_bus_config  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768

@@ -9,9 +9,9 @@ fresh desktop for each of these:
 In each: the item shows in the top bar (the extension's indicator, and its icon in a screenshot); a right and a
 left click open the menu that the shell draws from the program's exported menu, and no window of ours; Volume
 Up reaches the TV; the channel mode's caption follows in that menu; a double click brings the settings window
-back with one Activate, and Enter sends it to the tray again; a notice shows as a banner, and a click on it, or
-its close button, ends the program's wait at once (the next notice follows); Exit writes the settings file and
-takes the item away. The time each step took is printed.
+back with one Activate, and Enter sends it to the tray again; a notice shows as a banner with the program's
+icon, and a click on it, or its close button, ends the program's wait at once (the next notice follows); Exit
+writes the settings file and takes the item away. The time each step took is printed.
 
 Screenshots and every part's log stay in --artefacts, a folder for each desktop. Exit status: 0 passed,
 1 failed.
@@ -312,7 +312,7 @@ def notices(desktop, tv, panel):
         panel.times.setdefault("Volume Up to banner", []).append(shown - chosen)
         if end == "click":
             desktop.screenshot("banner.png")
-            print("  the banner shows %s" % ("our icon" if banners.our_icon() else "another icon (a placeholder)"))
+        check(banners.our_icon(), "the banner shows another icon than ours (a placeholder)")
         ended = first(banners)
         followed = banners.wait(NO_VOLUME, PROMPT_SECONDS)
         panel.times.setdefault("banner %s to the next banner" % end, []).append(followed - ended)

@@ -5,7 +5,8 @@ tray, Plasma as the notification server, the simulated TV, and the user's clicks
 - tray menu: the icon shows in Plasma's tray; a right and a left click each open the menu Plasma draws, and
   never a window of ours; Volume Up and Channel Up from it reach the TV; the channel mode's caption follows;
   "Settings..." restores the window and Enter sends it back to the tray; Exit writes the settings file;
-- notices: Plasma shows them; a dismissed notice, and a clicked one, end the program's wait at once;
+- notices: Plasma shows them, with the program's icon; a dismissed notice, and a clicked one, end the
+  program's wait at once;
 - double click: the menu opened by the first press and closed by the second; nothing of ours opens.
 
 Screenshots, every part's log and the watched bus messages stay in --artefacts, a folder for each desktop.
@@ -21,6 +22,10 @@ from checks import check, wait_for
 from e2e_wayland import (NO_VOLUME, PROMPT_SECONDS, UNSUPPORTED, Kelvarin, Tray, double_click_is_the_menu,
                          exit_from_menu, is_icon_red, is_text, menu_session, on_one_desktop, run_sessions,
                          session_arguments)
+
+
+# The top of a notice's popup: the program's name and the close button, red like the program's icon.
+POPUP_HEADING = 28
 
 
 def area_of(window):
@@ -99,11 +104,18 @@ def shown_notice(desktop, notice, before, name=None):
     return shown["id"], popup
 
 
+def shows_our_icon(desktop, notice):
+    """Whether the popup shows the program's icon (its red points) below its heading: Plasma draws the
+    notice's image there, and in the heading no icon at all for a theme name it cannot find."""
+    _, (x, y, w, h) = notice
+    return len(desktop.screenshot().matching((x, y + POPUP_HEADING, w, h - POPUP_HEADING), is_icon_red)) >= 100
+
+
 def dismiss(desktop, notice):
     """A click on the popup's close button, the red one in its top right corner."""
     notice_id, (x, y, w, h) = notice
     shot = desktop.screenshot()
-    red = shot.matching((x + w // 2, y, w // 2, 40), is_icon_red)
+    red = shot.matching((x + w // 2, y, w // 2, POPUP_HEADING), is_icon_red)
     check(len(red) >= 20, "no close button on the notification at %r" % ((x, y, w, h),))
     bx, by, bw, bh = shot.bounds(red)
     desktop.click(bx + bw // 2, by + bh // 2)
@@ -129,6 +141,7 @@ def notices(desktop, tv, program):
         tv.wait_commands(["VOLM????"])
         before = len(desktop.bus_watch.notices())
         warning = shown_notice(desktop, UNSUPPORTED, before, "notice-to-be-%s.png" % how)
+        check(shows_our_icon(desktop, warning), "the notice shows no icon of ours")
         ended = time.monotonic()
         end(desktop, warning)
         error = shown_notice(desktop, NO_VOLUME, before + 1)

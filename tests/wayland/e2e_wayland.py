@@ -82,7 +82,7 @@ class Kelvarin:
             with open(self.settings, "wb") as out:
                 out.write(self.expected_settings)
         desktop.give_to_user(folder)
-        env = dict(desktop.env, **self.LAUNCHER, **(environment or {}))
+        env = {**desktop.env, **self.LAUNCHER, **(environment or {})}
         self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
         self.pid = self.process.pid  # setpriv executes the program in its own process
 

@@ -314,8 +314,7 @@ TEST_F(OnStatusNotifierTray, ANotificationNamesTheProgramsIconAndCarriesItsImage
     EXPECT_EQ(looks.channels, 4);
     ASSERT_EQ(looks.data.size(), 32 * 32 * 4);
     // Rows of R, G, B, A, not premultiplied: the icon's file, as far as the icon kept it (premultiplied).
-    const QImage sent(reinterpret_cast<const uchar*>(looks.data.constData()), 32, 32, 32 * 4,
-                      QImage::Format_RGBA8888);
+    const QImage sent(reinterpret_cast<const uchar*>(looks.data.constData()), 32, 32, 32 * 4, QImage::Format_RGBA8888);
     EXPECT_EQ(sent.convertToFormat(QImage::Format_ARGB32_Premultiplied),
               QImage(QStringLiteral(KELVARIN_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

@@ -1,64 +1,54 @@
 #include "core/app/app.h"
 
-#include <utility>
-
-#include "core/app/app_parts.h"
-
 namespace kelvarin {
 
-App::App(Platform& host, CommandLineRequest request) : parts_(std::make_unique<AppParts>(host, std::move(request))) {}
+void App::AddressEdited(const std::string& text) { settings_.AddressEdited(text); }
+void App::PortEdited(const std::string& text) { settings_.PortEdited(text); }
+void App::SaveSettingsClicked(bool ticked) { settings_.SaveSettingsClicked(ticked); }
+void App::StartAtSignInClicked(bool ticked) { signIn_.BoxClicked(ticked); }
+void App::ApplyClicked() { tray_.MinimizeToTray(); }
+void App::ExitClicked() { ExitProgram(); }
+void App::AboutClicked() { ShowAbout(); }
+void App::LoginClicked() { loginEntry_.Enter(); }
+void App::WindowClosed() { UnloadAndEnd(); }
 
-App::~App() = default;
+void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }
 
-void App::Start() { parts_->Start(); }
-
-void App::AddressEdited(const std::string& text) { parts_->settings.AddressEdited(text); }
-void App::PortEdited(const std::string& text) { parts_->settings.PortEdited(text); }
-void App::SaveSettingsClicked(bool ticked) { parts_->settings.SaveSettingsClicked(ticked); }
-void App::StartAtSignInClicked(bool ticked) { parts_->signIn.BoxClicked(ticked); }
-void App::ApplyClicked() { parts_->tray.MinimizeToTray(); }
-void App::ExitClicked() { parts_->ExitProgram(); }
-void App::AboutClicked() { parts_->ShowAbout(); }
-void App::LoginClicked() { parts_->loginEntry.Enter(); }
-void App::WindowClosed() { parts_->UnloadAndEnd(); }
-
-void App::TrayEventArrived(const TrayEvent& event) { parts_->tray.EventArrived(event); }
-
-void App::RemoteButtonClicked(RemoteButtonId id) { parts_->remote.ButtonClicked(id); }
-void App::RemoteKeyPressed(const RemoteKeyPress& press) { parts_->remote.KeyPressed(press); }
-void App::RemoteOnTopClicked(bool ticked) { parts_->remote.OnTopClicked(ticked); }
-void App::RemoteWindowClosed() { parts_->remote.Close(); }
+void App::RemoteButtonClicked(RemoteButtonId id) { remote_.ButtonClicked(id); }
+void App::RemoteKeyPressed(const RemoteKeyPress& press) { remote_.KeyPressed(press); }
+void App::RemoteOnTopClicked(bool ticked) { remote_.OnTopClicked(ticked); }
+void App::RemoteWindowClosed() { remote_.Close(); }
 
 void App::TimerFired(TimerId id) {
     switch (id) {
         case TimerId::ReopenMenu:
-            parts_->tray.ReopenDue();
+            tray_.ReopenDue();
             break;
         case TimerId::Exchange:
-            parts_->link.DeadlineReached();
+            link_.DeadlineReached();
             break;
         case TimerId::NoticePass:
-            parts_->notices.PassElapsed();
+            notices_.PassElapsed();
             break;
         case TimerId::ChannelDigits:
-            parts_->remote.DigitsDue();
+            remote_.DigitsDue();
             break;
         case TimerId::WakeWait:
-            parts_->powerOn.ProbeDue();
+            powerOn_.ProbeDue();
             break;
     }
 }
 
-void App::SocketReady(tcp::SocketHandle socket) { parts_->link.SocketReady(socket); }
+void App::SocketReady(tcp::SocketHandle socket) { link_.SocketReady(socket); }
 
-const std::string& App::Address() const { return parts_->settings.Address(); }
-const std::string& App::Port() const { return parts_->settings.Port(); }
-bool App::SaveSettings() const { return parts_->settings.SaveSettings(); }
-bool App::StartAtSignIn() const { return parts_->settings.StartAtSignIn(); }
-std::vector<MenuLine> App::TrayMenu() const { return TrayMenuLines(parts_->commands.ChannelModeCaption()); }
-bool App::TrayIconShown() const { return parts_->tray.IconShown(); }
-bool App::FailureReported() const { return parts_->messages.FailureReported(); }
-bool App::Busy() const { return parts_->queue.Busy(); }
-bool App::RemoteWindowShown() const { return parts_->remote.Shown(); }
+const std::string& App::Address() const { return settings_.Address(); }
+const std::string& App::Port() const { return settings_.Port(); }
+bool App::SaveSettings() const { return settings_.SaveSettings(); }
+bool App::StartAtSignIn() const { return settings_.StartAtSignIn(); }
+std::vector<MenuLine> App::TrayMenu() const { return TrayMenuLines(commands_.ChannelModeCaption()); }
+bool App::TrayIconShown() const { return tray_.IconShown(); }
+bool App::FailureReported() const { return messages_.FailureReported(); }
+bool App::Busy() const { return queue_.Busy(); }
+bool App::RemoteWindowShown() const { return remote_.Shown(); }
 
 }  // namespace kelvarin

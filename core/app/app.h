@@ -4,24 +4,32 @@
 // its socket or its timer reports back.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/command_line.h"
+#include "core/app/settings_model.h"
+#include "core/app/sign_in_entry.h"
+#include "core/app/tv_login_entry.h"
+#include "core/app/user_messages.h"
+#include "core/commands/command_queue.h"
+#include "core/commands/remote_commands.h"
+#include "core/link/tv_link.h"
 #include "core/platform.h"
+#include "core/remote/power_on.h"
 #include "core/remote/remote_buttons.h"
 #include "core/remote/remote_keys.h"
+#include "core/remote/remote_settings.h"
+#include "core/remote/remote_window.h"
+#include "core/tray/notices.h"
+#include "core/tray/tray_controller.h"
 #include "core/tray/tray_events.h"
 
 namespace kelvarin {
 
-class AppParts;
-
 class App {
 public:
     App(Platform& host, CommandLineRequest request);
-    ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -70,7 +78,29 @@ public:
     [[nodiscard]] bool RemoteWindowShown() const;
 
 private:
-    std::unique_ptr<AppParts> parts_;
+    void RunCommandLine();
+    void FinishStart();
+    void RunMenuAction(MenuAction action);
+    void ShowAbout();
+    [[noreturn]] void ExitProgram();
+    [[noreturn]] void UnloadAndEnd();
+
+    Platform& host_;
+    CommandLineRequest request_;
+    UserMessages messages_;
+    SettingsModel settings_;
+    Notices notices_;
+    TvLink link_;
+    CommandQueue queue_;
+    RemoteCommands commands_;
+    TrayController tray_;
+    SignInEntry signIn_;
+    TvLoginEntry loginEntry_;
+    RemoteSettings remoteSettings_;
+    PowerOn powerOn_;
+    RemoteWindow remote_;
+    std::string programFolder_;
+    bool socketsStarted_ = false;
 };
 
 }  // namespace kelvarin

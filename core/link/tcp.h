@@ -43,5 +43,8 @@ bool WaitReadable(SocketHandle socket, int timeoutMs);
 // One read of at most 4096 bytes, each byte kept, appended to `into`. Gives the count; 0 when the TV has
 // closed the connection or the read failed; -1 when nothing is waiting yet.
 int32_t ReceiveInto(SocketHandle socket, std::string& into);
+// What is waiting, left waiting for the next read: at most 4096 bytes appended to `into`, counted as
+// ReceiveInto counts them.
+int32_t PeekInto(SocketHandle socket, std::string& into);
 
 }  // namespace kelvarin::tcp

@@ -118,15 +118,22 @@ std::string Receive(SocketHandle socket) {
 
 bool WaitReadable(SocketHandle socket, int timeoutMs) { return PollOne(socket, POLLIN, timeoutMs); }
 
-int32_t ReceiveInto(SocketHandle socket, std::string& into) {
+namespace {
+
+int32_t ReadInto(SocketHandle socket, std::string& into, int flags) {
     char buffer[kReceiveBufferSize];
     ssize_t n = 0;
     do {
-        n = recv(socket, buffer, sizeof buffer, 0);
+        n = recv(socket, buffer, sizeof buffer, flags);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : 0;
     into.append(buffer, static_cast<std::size_t>(n));
     return static_cast<int32_t>(n);
 }
+
+}  // namespace
+
+int32_t ReceiveInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, 0); }
+int32_t PeekInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, MSG_PEEK); }
 
 }  // namespace kelvarin::tcp

@@ -108,12 +108,19 @@ bool WaitReadable(SocketHandle socket, int timeoutMs) {
     return select(0, &readable, nullptr, nullptr, &limit) > 0;
 }
 
-int32_t ReceiveInto(SocketHandle socket, std::string& into) {
+namespace {
+
+int32_t ReadInto(SocketHandle socket, std::string& into, int flags) {
     char buffer[kReceiveBufferSize];
-    const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
+    const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, flags);
     if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? -1 : 0;
     into.append(buffer, static_cast<std::size_t>(n));
     return n;
 }
+
+}  // namespace
+
+int32_t ReceiveInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, 0); }
+int32_t PeekInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, MSG_PEEK); }
 
 }  // namespace kelvarin::tcp

@@ -93,7 +93,12 @@ void TvLink::AwaitText(Step step, const char* text) {
 }
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
-    if (socket != socket_ || !awaited_) return;
+    if (socket != socket_) return;
+    if (step_ == Step::ReplyWindow) {
+        ReplyArriving();
+        return;
+    }
+    if (!awaited_) return;
     std::string bytes;
     const int32_t count = tcp::ReceiveInto(socket_, bytes);
     if (count < 0) return;  // nothing after all
@@ -147,12 +152,33 @@ void TvLink::LoginStepEnded(bool seen) {
 }
 
 void TvLink::SendCommand() {
-    if (socket_ != 0) tcp::Send(socket_, BuildFrame(command_));
     step_ = Step::ReplyWindow;
+    if (socket_ != 0) {
+        tcp::Send(socket_, BuildFrame(command_));
+        host_.WatchSocket(socket_);
+    }
     host_.StartTimer(TimerId::Exchange, kReplyWindowMs);
 }
 
+// A TV answers one line. When the first bytes to arrive are a whole line (its CR last), or the TV has hung up,
+// nothing more is to come and the reply is collected at once. A reply that comes in pieces is left where it
+// is for the rest of the window, so that the last read is what it would have been.
+void TvLink::ReplyArriving() {
+    host_.UnwatchSocket(socket_);
+    std::string waiting;
+    const int32_t count = tcp::PeekInto(socket_, waiting);
+    if (count < 0) {
+        host_.WatchSocket(socket_);  // nothing after all
+        return;
+    }
+    if (count == 0 || waiting.back() == '\r') {
+        host_.StopTimer(TimerId::Exchange);
+        CollectReply();
+    }
+}
+
 void TvLink::CollectReply() {
+    if (socket_ != 0) host_.UnwatchSocket(socket_);
     std::string reply;
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");

@@ -4,7 +4,8 @@
 //
 //   login stored? ----------------------------+
 //   connect --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
-//   --> 0.2 s --> collect the reply (the last read) --> shut down, close --> done(reply)
+//   --> a whole line (its CR last), or 0.2 s --> collect the reply (the last read) --> shut down, close
+//   --> done(reply)
 #pragma once
 
 #include <functional>
@@ -76,6 +77,7 @@ private:
     void AwaitText(Step step, const char* text);
     void LoginStepEnded(bool seen);
     void SendCommand();
+    void ReplyArriving();
     void CollectReply();
     void CloseSocket();
     void ForgetLogin();

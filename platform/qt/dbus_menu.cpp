@@ -28,23 +28,35 @@ QString MenuLabel(const std::string& caption) {
     return label;
 }
 
-DBusMenu::DBusMenu(Lines lines, std::function<void(int)> chosen)
-    : lines_(std::move(lines)), chosen_(std::move(chosen)) {
-    RegisterMenuTypes();
+namespace {
+
+int ItemId(const MenuLine& line) { return static_cast<int>(line.id); }
+
+}  // namespace
+
+DBusMenu::DBusMenu(std::function<void(MenuEntryId)> chosen) : chosen_(std::move(chosen)) { RegisterMenuTypes(); }
+
+const MenuLine* DBusMenu::Line(int id) const {
+    for (const MenuLine& line : lines_) {
+        if (ItemId(line) == id) return &line;
+    }
+    return nullptr;
 }
 
-bool DBusMenu::Refresh() {
-    const std::vector<PopupItem> items = lines_ ? lines_() : std::vector<PopupItem>{};
-    bool sameShape = items.size() == items_.size();
-    for (std::size_t i = 0; sameShape && i < items.size(); ++i) sameShape = items[i].separator == items_[i].separator;
+bool DBusMenu::SetLines(std::vector<MenuLine> lines) {
+    bool sameShape = lines.size() == lines_.size();
+    for (std::size_t i = 0; sameShape && i < lines.size(); ++i) sameShape = lines[i].id == lines_[i].id;
     MenuItemPropertiesList changed;
-    for (std::size_t i = 0; sameShape && i < items.size(); ++i) {
-        const PopupItem& was = items_[i];
-        const PopupItem& now = items[i];
-        if (was.caption == now.caption && was.enabled == now.enabled && was.isDefault == now.isDefault) continue;
-        changed.push_back({static_cast<int>(i) + 1, {}});
+    for (std::size_t i = 0; sameShape && i < lines.size(); ++i) {
+        const MenuLine& was = lines_[i];
+        const MenuLine& now = lines[i];
+        if (was.caption == now.caption && was.enabled == now.enabled && was.separator == now.separator &&
+            was.isTitle == now.isTitle) {
+            continue;
+        }
+        changed.push_back({ItemId(now), {}});
     }
-    items_ = items;
+    lines_ = std::move(lines);
     if (!sameShape) {
         ++revision_;
         emit LayoutUpdated(revision_, 0);
@@ -59,16 +71,15 @@ bool DBusMenu::Refresh() {
 
 QVariantMap DBusMenu::Properties(int id, const QStringList& names) const {
     QVariantMap all;
-    if (id == 0) {
-        all.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
-    } else {
-        const PopupItem& item = items_[static_cast<std::size_t>(id - 1)];
-        if (item.separator) {
+    if (const MenuLine* line = Line(id)) {
+        if (line->separator) {
             all.insert(QStringLiteral("type"), QStringLiteral("separator"));
         } else {
-            all.insert(QStringLiteral("label"), MenuLabel(item.caption));
-            all.insert(QStringLiteral("enabled"), item.enabled);
+            all.insert(QStringLiteral("label"), MenuLabel(line->caption));
+            all.insert(QStringLiteral("enabled"), line->enabled);
         }
+    } else {
+        all.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
     }
     if (names.isEmpty()) return all;
     QVariantMap asked;
@@ -79,7 +90,6 @@ QVariantMap DBusMenu::Properties(int id, const QStringList& names) const {
 }
 
 uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames, MenuLayoutItem& layout) {
-    Refresh();
     if (!Known(parentId)) {
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("No menu item %1").arg(parentId));
         return revision_;
@@ -87,9 +97,8 @@ uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& pr
     layout = {parentId, Properties(parentId, propertyNames), {}};
     // Only the root has children, and they have none: any depth but 0 gives them all.
     if (parentId == 0 && recursionDepth != 0) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            const int id = static_cast<int>(i) + 1;
-            layout.children.push_back({id, Properties(id, propertyNames), {}});
+        for (const MenuLine& line : lines_) {
+            layout.children.push_back({ItemId(line), Properties(ItemId(line), propertyNames), {}});
         }
     }
     return revision_;
@@ -113,13 +122,13 @@ QDBusVariant DBusMenu::GetProperty(int id, const QString& name) {
 }
 
 bool DBusMenu::Clicked(int id, const QString& eventId) {
-    if (id <= 0 || !Known(id)) return false;
+    const MenuLine* line = Line(id);
+    if (line == nullptr) return false;
     if (eventId != QLatin1String("clicked")) return true;
-    const PopupItem& item = items_[static_cast<std::size_t>(id - 1)];
-    if (item.separator || !item.enabled) return true;
-    // The entry runs from the event loop: it may wait for the TV or a notice, and the tray waits for no reply.
+    if (line->separator || !line->enabled) return true;
+    // The choice reaches the program from the event loop, after the tray has had its reply.
     QMetaObject::invokeMethod(
-        this, [this, index = id - 1] { chosen_(index); }, Qt::QueuedConnection);
+        this, [this, chosen = line->id] { chosen_(chosen); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -135,20 +144,14 @@ QList<int> DBusMenu::EventGroup(const MenuEventList& events) {
     return idErrors;
 }
 
-// The tray is about to draw the menu: it gets the lines as they are now.
-bool DBusMenu::AboutToShow(int /*id*/) { return Refresh(); }
+// The lines are sent as they change, so the tray never needs to fetch them anew before drawing.
+bool DBusMenu::AboutToShow(int /*id*/) { return false; }
 
 QList<int> DBusMenu::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
-    const bool changed = Refresh();
-    QList<int> updatesNeeded;
     for (const int id : ids) {
-        if (!Known(id)) {
-            idErrors.push_back(id);
-        } else if (changed) {
-            updatesNeeded.push_back(id);
-        }
+        if (!Known(id)) idErrors.push_back(id);
     }
-    return updatesNeeded;
+    return {};
 }
 
 }  // namespace kelvarin::qt

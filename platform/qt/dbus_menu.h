@@ -1,6 +1,6 @@
 // The tray menu offered to a StatusNotifierItem tray over com.canonical.dbusmenu, so that the tray draws it at
-// its icon. Item ids are the lines' indexes plus one; 0 is the root. The format has no bold face, so the
-// default line goes out as the disabled title it is.
+// its icon. Item ids are the entries' own ids (MenuEntryId), so that a line added or moved renumbers no other;
+// 0 is the root. The format has no bold face, so the title goes out as the disabled line it is.
 #pragma once
 
 #include <QDBusContext>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/platform.h"
+#include "core/tray/tray_menu.h"
 #include "platform/qt/dbus_menu_types.h"
 
 namespace kelvarin::qt {
@@ -28,13 +28,11 @@ class DBusMenu final : public QObject, protected QDBusContext {
     Q_PROPERTY(QStringList IconThemePath READ IconThemePath)
 
 public:
-    using Lines = std::function<std::vector<PopupItem>()>;
-    // `lines` gives the menu as it stands; `chosen` gets the index of the line the user clicked, later, from
-    // the event loop.
-    DBusMenu(Lines lines, std::function<void(int index)> chosen);
+    // `chosen` gets the entry the user clicked, later, from the event loop.
+    explicit DBusMenu(std::function<void(MenuEntryId id)> chosen);
 
-    // Takes the lines as they now stand; the tray hears of what changed. Whether anything did.
-    bool Refresh();
+    // The menu's lines as they now stand; the tray hears of what changed. Whether anything did.
+    bool SetLines(std::vector<MenuLine> lines);
 
     [[nodiscard]] uint Version() const { return 3; }
     [[nodiscard]] QString TextDirection() const { return QStringLiteral("ltr"); }
@@ -58,13 +56,14 @@ Q_SIGNALS:
     void ItemActivationRequested(int id, uint timestamp);
 
 private:
-    [[nodiscard]] bool Known(int id) const { return id >= 0 && static_cast<std::size_t>(id) <= items_.size(); }
+    // The line of that id; null for the root and for an id the menu does not hold.
+    [[nodiscard]] const MenuLine* Line(int id) const;
+    [[nodiscard]] bool Known(int id) const { return id == 0 || Line(id) != nullptr; }
     [[nodiscard]] QVariantMap Properties(int id, const QStringList& names) const;
     bool Clicked(int id, const QString& eventId);
 
-    Lines lines_;
-    std::function<void(int)> chosen_;
-    std::vector<PopupItem> items_;
+    std::function<void(MenuEntryId)> chosen_;
+    std::vector<MenuLine> lines_;
     uint revision_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <cmath>
 
 #include "core/app/window_layout.h"
 #include "platform/qt/latin1.h"
@@ -22,13 +23,14 @@ void RunMessageBox(const std::string& text, const std::string& title, BoxIcon ic
 }
 
 std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                        QPoint topLeft) {
+                        QPoint topLeft, double scale) {
     QInputDialog box;
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(FromLatin1(title));
     box.setLabelText(BoxText(prompt));
     box.setTextValue(FromLatin1(defaultText));
-    box.resize(kInputBoxWidthTwips / kTwipsPerPixelAt96Dpi, kInputBoxHeightTwips / kTwipsPerPixelAt96Dpi);
+    box.resize(static_cast<int>(std::lround(kInputBoxWidth * scale)),
+               static_cast<int>(std::lround(kInputBoxHeight * scale)));
     box.move(topLeft);
     if (box.exec() != QDialog::Accepted) return {};
     return ToLatin1(box.textValue());

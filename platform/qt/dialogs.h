@@ -10,8 +10,9 @@ namespace kelvarin::qt {
 
 void RunMessageBox(const std::string& text, const std::string& title, BoxIcon icon);
 
-// The box's top-left corner at `topLeft`, in screen pixels; the text entered, or empty when cancelled.
+// The box's top-left corner at `topLeft`, in screen pixels, its size the layout's scaled by `scale`; the text
+// entered, or empty when cancelled.
 std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                        QPoint topLeft);
+                        QPoint topLeft, double scale);
 
 }  // namespace kelvarin::qt

@@ -17,9 +17,9 @@ LoginAnswer RunLoginDialog(TvLogin& login) {
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* name = new QLineEdit(FromLatin1(login.name));
-    name->setObjectName(QStringLiteral("txtLoginName"));
+    name->setObjectName(QStringLiteral("loginName"));
     auto* password = new QLineEdit;
-    password->setObjectName(QStringLiteral("txtLoginPassword"));
+    password->setObjectName(QStringLiteral("loginPassword"));
     password->setEchoMode(QLineEdit::Password);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Login name:"), name);
@@ -27,7 +27,7 @@ LoginAnswer RunLoginDialog(TvLogin& login) {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QPushButton* forget = buttons->addButton(QStringLiteral("&Forget"), QDialogButtonBox::DestructiveRole);
-    forget->setObjectName(QStringLiteral("cmdForgetLogin"));
+    forget->setObjectName(QStringLiteral("forgetLogin"));
     forget->setToolTip(QStringLiteral("Removes the stored login name and password."));
     LoginAnswer answer = LoginAnswer::Cancelled;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {

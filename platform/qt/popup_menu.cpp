@@ -4,23 +4,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/latin1.h"
 
 namespace kelvarin::qt {
-namespace {
 
-constexpr uint32_t kRightAlign = 8;  // TPM_RIGHTALIGN
-
-}  // namespace
-
-void FillMenu(QMenu& menu, const std::vector<PopupItem>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const PopupItem& item = items[i];
-        QAction* action = item.separator ? menu.addSeparator() : menu.addAction(FromLatin1(item.caption));
-        action->setData(static_cast<int>(i));
-        action->setEnabled(item.enabled && !item.separator);
-        if (item.isDefault) {
+void FillMenu(QMenu& menu, const std::vector<MenuLine>& lines) {
+    for (const MenuLine& line : lines) {
+        QAction* action = line.separator ? menu.addSeparator() : menu.addAction(FromLatin1(line.caption));
+        action->setData(static_cast<int>(line.id));
+        action->setEnabled(line.enabled && !line.separator);
+        if (line.isTitle) {
             QFont bold = menu.font();
             bold.setBold(true);
             action->setFont(bold);
@@ -29,13 +24,8 @@ void FillMenu(QMenu& menu, const std::vector<PopupItem>& items) {
     }
 }
 
-QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen, uint32_t flags) {
-    int x = pointer.x();
-    if ((flags & TPM_CENTERALIGN) != 0) {
-        x -= menuSize.width() / 2;
-    } else if ((flags & kRightAlign) != 0) {
-        x -= menuSize.width();
-    }
+QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen) {
+    int x = pointer.x() - menuSize.width() / 2;
     int y = pointer.y();
     if (y + menuSize.height() > screen.bottom() + 1) y = pointer.y() - menuSize.height();
     x = std::max(std::min(x, screen.right() + 1 - menuSize.width()), screen.left());
@@ -43,14 +33,25 @@ QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen, uint32_t flags)
     return {x, y};
 }
 
-int RunPopupMenu(const std::vector<PopupItem>& items, uint32_t flags, QPoint pointer) {
-    QMenu menu;
-    FillMenu(menu, items);
+PopupMenu::PopupMenu(std::function<void(MenuEntryId)> chosen) : chosen_(std::move(chosen)) {}
+
+PopupMenu::~PopupMenu() { delete open_.data(); }
+
+void PopupMenu::Open(const std::vector<MenuLine>& lines, QPoint pointer) {
+    if (open_) open_->close();
+    auto* menu = new QMenu;
+    open_ = menu;
+    FillMenu(*menu, lines);
+    // A menu goes once it has closed; its choice, if any, is reported after that, from the event loop.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    QObject::connect(menu, &QMenu::triggered, menu, [this](QAction* action) {
+        const auto id = static_cast<MenuEntryId>(action->data().toInt());
+        QMetaObject::invokeMethod(
+            this, [this, id] { chosen_(id); }, Qt::QueuedConnection);
+    });
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    const QPoint origin = PopupOrigin(pointer, menu.sizeHint(), screen->geometry(), flags);
-    const QAction* chosen = menu.exec(origin);
-    return chosen != nullptr ? chosen->data().toInt() : -1;
+    menu->popup(PopupOrigin(pointer, menu->sizeHint(), screen->geometry()));
 }
 
 }  // namespace kelvarin::qt

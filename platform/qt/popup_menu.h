@@ -1,26 +1,40 @@
-// The core's popup menu as a QMenu: built from its items, opened modally at the pointer.
+// The program's own tray menu as a QMenu: built from the menu's lines, opened at the pointer without waiting
+// for the user; the choice is reported later, from the event loop.
 #pragma once
 
 #include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "core/platform.h"
+#include "core/tray/tray_menu.h"
 
 namespace kelvarin::qt {
 
-// Each entry's action carries its index in `items` as data.
-void FillMenu(QMenu& menu, const std::vector<PopupItem>& items);
+// Each entry's action carries its id (MenuEntryId) as data.
+void FillMenu(QMenu& menu, const std::vector<MenuLine>& lines);
 
-// The menu's top-left corner for TrackPopupMenu's alignment flags: the pointer is the menu's left edge, its
-// centre (TPM_CENTERALIGN) or its right edge (TPM_RIGHTALIGN), and its top edge; a menu that does not fit
+// The menu's top-left corner: centred horizontally on the pointer, its top edge at it; a menu that does not fit
 // below the pointer opens above it, and none leaves the screen.
-QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen, uint32_t flags);
+QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen);
 
-// Shows the menu until the user chooses or dismisses it; the chosen item's index, or -1.
-int RunPopupMenu(const std::vector<PopupItem>& items, uint32_t flags, QPoint pointer);
+class PopupMenu final : public QObject {
+public:
+    explicit PopupMenu(std::function<void(MenuEntryId id)> chosen);
+    ~PopupMenu() override;
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+
+    // Opens the menu at the pointer; one still open closes first, without a choice.
+    void Open(const std::vector<MenuLine>& lines, QPoint pointer);
+    [[nodiscard]] bool IsOpen() const { return !open_.isNull(); }
+
+private:
+    std::function<void(MenuEntryId)> chosen_;
+    QPointer<QMenu> open_;
+};
 
 }  // namespace kelvarin::qt

@@ -1,32 +1,24 @@
 #include "platform/qt/qt_host.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <utility>
 
-#include "core/app/frmMain.h"
+#include "core/app/app.h"
 #include "core/app/window_layout.h"
-#include "platform/posix/autostart_entry.h"
+#include "platform/posix/neighbour_table.h"
 #include "platform/qt/dialogs.h"
-#include "platform/qt/event_wait.h"
+#include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
-#include "platform/qt/popup_menu.h"
 #include "platform/qt/program_icon.h"
-#include "platform/qt/tray_record.h"
 
 namespace kelvarin::qt {
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
 constexpr double kLayoutDpi = 96.0;
 
 // Wayland tells no program where the pointer is, lets none move it, and turns a menu without a parent window
@@ -37,68 +29,67 @@ bool InWaylandSession() {
            qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
+QPoint ToQPoint(Point p) { return {p.x, p.y}; }
+
 }  // namespace
 
-QtHost::QtHost(std::vector<std::string> arguments, std::string programFolder, std::unique_ptr<LoginStore> loginStore)
-    : arguments_(std::move(arguments)),
-      programFolder_(std::move(programFolder)),
+QtHost::QtHost(std::string programFolder, std::unique_ptr<LoginStore> loginStore)
+    : process_(std::move(programFolder), std::move(loginStore)),
       icon_(ProgramIcon()),
-      loginStore_(std::move(loginStore)) {
-    QObject::connect(&popupTimer_, &QTimer::timeout, [this] { Deliver([](frmMain& f) { f.tmrPopup_Timer(); }); });
-}
+      popup_([this](MenuEntryId id) {
+          Deliver([id](App& app) { app.TrayEventArrived(MenuEntryChosen{id, MenuSource::ProgramPopup}); });
+      }),
+      sources_([this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
+               [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }) {}
 
 QtHost::~QtHost() = default;
 
-void QtHost::Attach(frmMain& form) {
-    form_ = &form;
+void QtHost::Attach(App& app) {
+    app_ = &app;
     SettingsWindowEvents events;
-    events.addressEdited = [this](const std::string& t) { Deliver([&t](frmMain& f) { f.txtTVAddr_Change(t); }); };
-    events.portEdited = [this](const std::string& t) { Deliver([&t](frmMain& f) { f.txtTVPort_Change(t); }); };
-    events.saveClicked = [this](bool ticked) { Deliver([ticked](frmMain& f) { f.chkSave_Click(ticked); }); };
-    events.autostartClicked = [this](bool ticked) { Deliver([ticked](frmMain& f) { f.chkAutostart_Click(ticked); }); };
-    events.applyClicked = [this] { Deliver([](frmMain& f) { f.cmdInit_Click(); }); };
-    events.exitClicked = [this] { Deliver([](frmMain& f) { f.cmdExit_Click(); }); };
-    events.loginClicked = [this] { Deliver([](frmMain& f) { f.cmdLogin_Click(); }); };
-    events.aboutClicked = [this] { Deliver([](frmMain& f) { f.lblInfo_Click(); }); };
-    events.closeRequested = [this] { Post([](frmMain& f) { f.Window_Close(); }); };
-    window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LogicalDpi() / kLayoutDpi, std::move(events));
+    events.addressEdited = [this](const std::string& t) { Deliver([&t](App& a) { a.AddressEdited(t); }); };
+    events.portEdited = [this](const std::string& t) { Deliver([&t](App& a) { a.PortEdited(t); }); };
+    events.saveSettingsClicked = [this](bool ticked) { Deliver([ticked](App& a) { a.SaveSettingsClicked(ticked); }); };
+    events.startAtSignInClicked = [this](bool ticked) {
+        Deliver([ticked](App& a) { a.StartAtSignInClicked(ticked); });
+    };
+    events.applyClicked = [this] { Deliver([](App& a) { a.ApplyClicked(); }); };
+    events.exitClicked = [this] { Deliver([](App& a) { a.ExitClicked(); }); };
+    events.loginClicked = [this] { Deliver([](App& a) { a.LoginClicked(); }); };
+    events.aboutClicked = [this] { Deliver([](App& a) { a.AboutClicked(); }); };
+    events.closeRequested = [this] { Post([](App& a) { a.WindowClosed(); }); };
+    window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LayoutScale(), std::move(events));
     window_->setWindowIcon(icon_);
-    window_->ShowTicked(ControlId::chkSave, form.chkSave);
-    TrayShell::Hooks hooks;
-    hooks.menuItems = [this] { return form_->TrayMenuItems(); };
-    hooks.menuChosen = [this](int index) { Deliver([index](frmMain& f) { f.ShellMenu_Click(index); }); };
-    hooks.trayRestarted = [this] { Post([](frmMain& f) { f.Shell_Restarted(); }); };
-    tray_ = std::make_unique<TrayShell>(
-        [this](uint32_t handle) { return handle == kProgramIconHandle ? icon_ : QIcon(); },
-        [this](uint32_t message, uint32_t event, std::optional<QPoint> at) { TrayCallback(message, event, at); },
-        std::move(hooks));
+    window_->ShowText(Control::Address, app.Address());
+    window_->ShowText(Control::Port, app.Port());
+    window_->ShowTicked(Control::SaveSettings, app.SaveSettings());
+    window_->ShowTicked(Control::StartAtSignIn, app.StartAtSignIn());
+    tray_ = std::make_unique<TrayShell>(icon_, [this](const TrayEvent& event) { TrayEventArrived(event); });
 }
 
-void QtHost::Load() {
-    Deliver([](frmMain& f) { f.Form_Load(); });
+void QtHost::Start() {
+    Deliver([](App& a) { a.Start(); });
 }
 
-void QtHost::Deliver(const std::function<void(frmMain&)>& handler) noexcept {
-    if (ending_ || form_ == nullptr) return;
-    handler(*form_);
-    // Whatever the handler changed in the menu (the channel mode's caption) reaches a tray that draws it.
-    if (!ending_ && tray_) tray_->RefreshMenu();
+void QtHost::Deliver(const std::function<void(App&)>& entry) noexcept {
+    if (ending_ || app_ == nullptr) return;
+    entry(*app_);
 }
 
-void QtHost::Post(std::function<void(frmMain&)> handler) {
+void QtHost::Post(std::function<void(App&)> entry) {
     QMetaObject::invokeMethod(
-        window_.get(), [this, h = std::move(handler)] { Deliver(h); }, Qt::QueuedConnection);
+        window_.get(), [this, e = std::move(entry)] { Deliver(e); }, Qt::QueuedConnection);
 }
 
-// The callback message 512 reaches picTray as a mouse move whose X is the event number.
-void QtHost::TrayCallback(uint32_t message, uint32_t event, std::optional<QPoint> pressedAt) {
-    if (message != WM_MOUSEMOVE) return;
-    pressedAt_ = pressedAt;
-    Deliver([event](frmMain& f) { f.picTray_MouseMove(static_cast<double>(event)); });
+void QtHost::TrayEventArrived(const TrayEvent& event) {
+    if (const auto* request = std::get_if<MenuRequested>(&event)) pressedAt_ = ToQPoint(request->where);
+    Deliver([&event](App& a) { a.TrayEventArrived(event); });
     pressedAt_.reset();
 }
 
 double QtHost::LogicalDpi() const { return QGuiApplication::primaryScreen()->logicalDotsPerInchX(); }
+
+QPoint QtHost::Pointer() const { return pressedAt_.value_or(QCursor::pos()); }
 
 WindowState QtHost::GetWindowState() {
     const Qt::WindowStates state = window_->windowState();
@@ -131,37 +122,23 @@ void QtHost::SetWindowVisible(bool visible) {
     window_->activateWindow();
 }
 
-void QtHost::ControlChanged(ControlId id) {
-    if (id == ControlId::chkSave || id == ControlId::chkAutostart) {
-        window_->ShowTicked(id, id == ControlId::chkSave ? form_->chkSave : form_->chkAutostart);
-        return;
-    }
-    window_->ShowText(id, id == ControlId::txtTVAddr ? form_->txtTVAddr : form_->txtTVPort);
-}
+void QtHost::ShowText(Control control, const std::string& text) { window_->ShowText(control, text); }
 
-bool QtHost::AutostartEnabled() { return posix::AutostartEnabled(); }
-
-bool QtHost::SetAutostart(bool on) { return posix::SetAutostart(on); }
+void QtHost::ShowTicked(Control control, bool ticked) { window_->ShowTicked(control, ticked); }
 
 void QtHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
     RunMessageBox(text, title, icon);
 }
 
 std::string QtHost::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
-                             int32_t leftTwips, int32_t topTwips) {
-    const QPoint topLeft(static_cast<int>(std::lround(static_cast<double>(leftTwips) / TwipsPerPixelX())),
-                         static_cast<int>(std::lround(static_cast<double>(topTwips) / TwipsPerPixelY())));
-    return RunInputBox(prompt, title, defaultText, topLeft);
+                             Point topLeft) {
+    return RunInputBox(prompt, title, defaultText, ToQPoint(topLeft), LayoutScale());
 }
 
 LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
 
-// The core's pixels are Qt's logical pixels; at 96 logical dots per inch that is 15 twips each.
-int32_t QtHost::TwipsPerPixelX() { return static_cast<int32_t>(std::lround(kTwipsPerInch / LogicalDpi())); }
-
-int32_t QtHost::TwipsPerPixelY() {
-    return static_cast<int32_t>(std::lround(kTwipsPerInch / QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
-}
+// The core's pixels are Qt's logical pixels; the layout was drawn for 96 of them to the inch.
+double QtHost::LayoutScale() { return LogicalDpi() / kLayoutDpi; }
 
 ScreenRect QtHost::ScreenWorkArea() {
     const QScreen* screen = QGuiApplication::screenAt(Pointer());
@@ -170,95 +147,84 @@ ScreenRect QtHost::ScreenWorkArea() {
     return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
-int QtHost::PopupMenu(const std::vector<PopupItem>& items, uint32_t flags) {
+std::optional<Point> QtHost::PointerPosition() {
+    if (InWaylandSession()) return std::nullopt;
     const QPoint at = Pointer();
-    pressedAt_.reset();
-    if (InWaylandSession()) return -1;
-    return RunPopupMenu(items, flags, at);
+    return Point{at.x(), at.y()};
 }
 
-void QtHost::SetTimer(bool enabled, uint32_t intervalMs) {
-    if (!enabled) {
-        popupTimer_.stop();
-        return;
+bool QtHost::AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) {
+    return tray_->Add(FromLatin1(tooltip), menu);
+}
+
+void QtHost::RemoveTrayIcon() { tray_->Remove(); }
+
+void QtHost::TrayMenuChanged(const std::vector<MenuLine>& menu) { tray_->SetMenu(menu); }
+
+void QtHost::PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) {
+    if (InWaylandSession()) return;
+    QPoint at = Pointer();
+    if (returnTo) {
+        at = ToQPoint(*returnTo);
+        QCursor::setPos(at);
     }
-    popupTimer_.start(static_cast<int>(intervalMs));
+    popup_.Open(menu, at);
 }
 
-void QtHost::ProcessPendingEvents() {
-    QCoreApplication::processEvents();
-    // A handler waiting here (a notice) may have changed the menu before it began to wait.
-    if (tray_) tray_->RefreshMenu();
+bool QtHost::ShowNotice(const Notice& notice) {
+    return tray_->ShowNotice(FromLatin1(notice.title), FromLatin1(notice.text));
 }
 
-void QtHost::WaitForEvents(double seconds) { WaitForEventsOrTimeout(seconds); }
-
-double QtHost::Clock() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void QtHost::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool QtHost::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
-
-std::string QtHost::CommandLine() {
-    std::string line;
-    for (const std::string& argument : arguments_) {
-        if (!line.empty()) line += ' ';
-        line += argument;
+void QtHost::ShowRemoteWindow(const RemoteWindowView& view) {
+    if (!remote_) {
+        RemoteWindowEvents events;
+        events.buttonClicked = [this](RemoteButtonId id) { Deliver([id](App& a) { a.RemoteButtonClicked(id); }); };
+        events.keyPressed = [this](const RemoteKeyPress& p) { Deliver([&p](App& a) { a.RemoteKeyPressed(p); }); };
+        events.onTopClicked = [this](bool ticked) { Deliver([ticked](App& a) { a.RemoteOnTopClicked(ticked); }); };
+        events.closeRequested = [this] { Post([](App& a) { a.RemoteWindowClosed(); }); };
+        remote_ = std::make_unique<RemoteWindow>(view, std::move(events));
+        remote_->setWindowIcon(icon_);
     }
-    return line;
+    remote_->Show(view);
 }
+
+void QtHost::CloseRemoteWindow() {
+    if (remote_) remote_->hide();
+}
+
+std::optional<Point> QtHost::RemoteWindowPlace() { return remote_ ? remote_->Place() : std::nullopt; }
+
+void QtHost::SetRemoteOnTop(bool onTop) {
+    if (remote_) remote_->SetOnTop(onTop);
+}
+
+void QtHost::RemoteStatusChanged(const std::string& text) {
+    if (remote_) remote_->ShowStatus(text);
+}
+
+std::optional<MacAddress> QtHost::NeighbourMac(const std::string& dottedAddress) {
+    return posix::NeighbourMac(dottedAddress);
+}
+
+void QtHost::StartTimer(TimerId id, uint32_t ms) { sources_.StartTimer(id, ms); }
+
+void QtHost::StopTimer(TimerId id) { sources_.StopTimer(id); }
+
+void QtHost::WatchSocket(tcp::SocketHandle socket) { sources_.Watch(socket); }
+
+void QtHost::UnwatchSocket(tcp::SocketHandle socket) { sources_.Unwatch(socket); }
 
 void QtHost::EndProgram(int exitStatus) {
     ending_ = true;
-    popupTimer_.stop();
-    tray_->Remove();
+    sources_.StopAll();
+    tray_->Clear();
     window_->hide();
+    if (remote_) remote_->hide();
     // The window system hears of the icon's removal before the process goes.
     QGuiApplication::sync();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitStatus);
-}
-
-bool QtHost::ShellNotifyIcon(uint32_t message, const NotifyIconData& record) {
-    return tray_->Notify(message, DecodeTrayRecord(record.Bytes()));
-}
-
-QPoint QtHost::Pointer() const { return pressedAt_.value_or(QCursor::pos()); }
-
-bool QtHost::GetCursorPos(Point& point) {
-    const QPoint at = Pointer();
-    point = {at.x(), at.y()};
-    return true;
-}
-
-bool QtHost::SetCursorPos(int32_t x, int32_t y) {
-    if (InWaylandSession()) return false;
-    QCursor::setPos(x, y);
-    return true;
-}
-
-// Client coordinates of picTray: its place in the settings window, wherever the window is.
-std::optional<QPoint> QtHost::ClientOrigin(uint32_t window) const {
-    if (window != kTrayWindowHandle) return std::nullopt;
-    const ControlLayout* picTray = FindControl("picTray");
-    return window_->mapToGlobal(window_->ControlRect(*picTray).topLeft());
-}
-
-bool QtHost::ScreenToClient(uint32_t window, Point& point) {
-    const std::optional<QPoint> origin = ClientOrigin(window);
-    if (!origin) return false;
-    point = {point.x - origin->x(), point.y - origin->y()};
-    return true;
-}
-
-bool QtHost::ClientToScreen(uint32_t window, Point& point) {
-    const std::optional<QPoint> origin = ClientOrigin(window);
-    if (!origin) return false;
-    point = {point.x + origin->x(), point.y + origin->y()};
-    return true;
 }
 
 }  // namespace kelvarin::qt

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/frmMain.h"
+#include "core/app/app.h"
+#include "core/app/command_line.h"
+#include "platform/posix/posix_process.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt/qt_host.h"
 #include "platform/secret_service/linux_login_store.h"
@@ -23,14 +25,14 @@ void PrepareApplication() {
 }
 
 int RunQt(int argc, char** argv) {
-    // The core reads the command line as given; Qt removes the options it knows from argv.
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    QApplication app(argc, argv);
+    // Qt removes the options it knows from argv.
+    const std::vector<std::string> arguments = posix::ProgramArguments(argc, argv);
+    QApplication application(argc, argv);
     PrepareApplication();
-    QtHost host(arguments, posix::SettingsFolder(), secret_service::MakeLinuxLoginStore(true));
-    frmMain form(host);
-    host.Attach(form);
-    host.Load();
+    QtHost host(posix::SettingsFolder(), secret_service::MakeLinuxLoginStore(true));
+    App app(host, ParseCommandLine(arguments));
+    host.Attach(app);
+    host.Start();
     return QApplication::exec();
 }
 

@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -33,8 +32,6 @@ protected:
 private:
     std::function<void()> clicked_;
 };
-
-bool Named(const ControlLayout& control, const char* name) { return std::strcmp(control.name, name) == 0; }
 
 // 0x00BBGGRR, as the table holds colours.
 QColor TableColor(uint32_t bgr) { return {int(bgr & 0xFFU), int((bgr >> 8) & 0xFFU), int((bgr >> 16) & 0xFFU)}; }
@@ -98,7 +95,7 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(parent);
             if (control.maxLength > 0) edit->setMaxLength(control.maxLength);
-            const bool isAddress = Named(control, "txtTVAddr");
+            const bool isAddress = control.control == Control::Address;
             (isAddress ? address_ : port_) = edit;
             connect(edit, &QLineEdit::textEdited, this, [this, isAddress](const QString& text) {
                 (isAddress ? events_.addressEdited : events_.portEdited)(ToLatin1(text));
@@ -108,10 +105,11 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
         }
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(caption, parent);
-            const bool isSave = Named(control, "chkSave");
-            (isSave ? save_ : autostart_) = box;
-            connect(box, &QCheckBox::clicked, this,
-                    [this, isSave](bool ticked) { (isSave ? events_.saveClicked : events_.autostartClicked)(ticked); });
+            const bool isSave = control.control == Control::SaveSettings;
+            (isSave ? saveSettings_ : startAtSignIn_) = box;
+            connect(box, &QCheckBox::clicked, this, [this, isSave](bool ticked) {
+                (isSave ? events_.saveSettingsClicked : events_.startAtSignInClicked)(ticked);
+            });
             widget = box;
             break;
         }
@@ -122,8 +120,6 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
             widget = button;
             break;
         }
-        case ControlKind::PictureBox:
-            return nullptr;  // picture boxes are never visible; the host keeps their icons itself
     }
     widget->setObjectName(QString::fromLatin1(control.name));
     QRect place = ControlRect(control);
@@ -142,11 +138,18 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
 }
 
 const std::function<void()>& SettingsWindow::ButtonEvent(const ControlLayout& control) const {
-    if (Named(control, "cmdInit")) return events_.applyClicked;
-    if (Named(control, "cmdExit")) return events_.exitClicked;
-    if (Named(control, "cmdLogin")) return events_.loginClicked;
-    static const std::function<void()> none = [] {};
-    return none;
+    switch (control.control) {
+        case Control::Apply:
+            return events_.applyClicked;
+        case Control::Exit:
+            return events_.exitClicked;
+        case Control::Login:
+            return events_.loginClicked;
+        default: {
+            static const std::function<void()> none = [] {};
+            return none;
+        }
+    }
 }
 
 void SettingsWindow::SetTabOrder() {
@@ -164,14 +167,14 @@ void SettingsWindow::SetTabOrder() {
     }
 }
 
-void SettingsWindow::ShowText(ControlId id, const std::string& text) {
-    QLineEdit* edit = id == ControlId::txtTVAddr ? address_ : port_;
+void SettingsWindow::ShowText(Control control, const std::string& text) {
+    QLineEdit* edit = control == Control::Address ? address_ : port_;
     const QSignalBlocker quiet(edit);
     edit->setText(FromLatin1(text));
 }
 
-void SettingsWindow::ShowTicked(ControlId id, bool ticked) {
-    QCheckBox* box = id == ControlId::chkSave ? save_ : autostart_;
+void SettingsWindow::ShowTicked(Control control, bool ticked) {
+    QCheckBox* box = control == Control::SaveSettings ? saveSettings_ : startAtSignIn_;
     const QSignalBlocker quiet(box);
     box->setChecked(ticked);
 }

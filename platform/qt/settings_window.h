@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/app/window_layout.h"
-#include "core/platform.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -18,8 +17,8 @@ namespace kelvarin::qt {
 struct SettingsWindowEvents {
     std::function<void(const std::string&)> addressEdited;
     std::function<void(const std::string&)> portEdited;
-    std::function<void(bool)> saveClicked;
-    std::function<void(bool)> autostartClicked;
+    std::function<void(bool)> saveSettingsClicked;
+    std::function<void(bool)> startAtSignInClicked;
     std::function<void()> applyClicked;
     std::function<void()> exitClicked;
     std::function<void()> loginClicked;
@@ -32,16 +31,18 @@ public:
     // `scale` turns the table's 96-dpi pixels into this screen's logical pixels.
     SettingsWindow(const WindowLayout& layout, double scale, SettingsWindowEvents events);
 
-    void ShowText(ControlId id, const std::string& text);
-    void ShowTicked(ControlId id, bool ticked);
-    // The place of a control of the table in the window's client area, scaled.
-    [[nodiscard]] QRect ControlRect(const ControlLayout& control) const;
+    // Control::Address or Control::Port.
+    void ShowText(Control control, const std::string& text);
+    // Control::SaveSettings or Control::StartAtSignIn.
+    void ShowTicked(Control control, bool ticked);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The place of a control of the table in the window's client area, scaled.
+    [[nodiscard]] QRect ControlRect(const ControlLayout& control) const;
     QWidget* MakeControl(const ControlLayout& control, QWidget* parent);
     void SetTabOrder();
     void ClickButton(bool (*role)(const ControlLayout&));
@@ -52,8 +53,8 @@ private:
     SettingsWindowEvents events_;
     QLineEdit* address_ = nullptr;
     QLineEdit* port_ = nullptr;
-    QCheckBox* save_ = nullptr;
-    QCheckBox* autostart_ = nullptr;
+    QCheckBox* saveSettings_ = nullptr;
+    QCheckBox* startAtSignIn_ = nullptr;
 };
 
 }  // namespace kelvarin::qt

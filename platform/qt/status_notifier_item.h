@@ -3,12 +3,14 @@
 //
 // The item says it is a menu (ItemIsMenu): every one of these trays then draws the exported menu at the icon
 // for a left click as for a right one, where an Activate would need a menu of the program's own drawing, which
-// Wayland does not allow. Activate still comes where a tray asks for the program itself (GNOME on a double
-// click; trays that ignore ItemIsMenu, on a click): it is the double click that brings the window back.
+// Wayland does not allow. Activate still comes where a tray asks for the program itself: GNOME's on a double
+// click, which brings the window back; Plasma's, which ignores ItemIsMenu, on every left click, which is
+// refused so that Plasma draws the menu instead.
 #pragma once
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QIcon>
@@ -16,6 +18,8 @@
 #include <QPoint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/dbus_menu.h"
 
@@ -45,7 +49,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ItemToolTip& tool
 // The icon at the sizes trays draw.
 IconPixmapList IconPixmaps(const QIcon& icon);
 
-class StatusNotifierItem final : public QObject {
+class StatusNotifierItem final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Category READ Category)
@@ -67,8 +71,7 @@ class StatusNotifierItem final : public QObject {
 
 public:
     struct Events {
-        DBusMenu::Lines menuLines;                  // the menu as it stands
-        std::function<void(int index)> menuChosen;  // a line of the tray's menu, by index
+        std::function<void(MenuEntryId id)> menuChosen;  // an entry of the menu the tray drew
         std::function<void()> activated;
         std::function<void(QPoint at)> contextMenu;  // only a tray that cannot draw the menu asks for this
         std::function<void()> trayRestarted;         // a new tray came up; it knows no items yet
@@ -90,7 +93,8 @@ public:
     [[nodiscard]] QString Service() const { return service_; }
     void SetIcon(const QIcon& icon);
     void SetToolTip(const QString& toolTip);
-    void RefreshMenu() { menu_.Refresh(); }
+    // The menu the tray draws; kept while the item is hidden too.
+    void SetMenu(std::vector<MenuLine> lines) { menu_.SetLines(std::move(lines)); }
 
     [[nodiscard]] QString Category() const { return QStringLiteral("ApplicationStatus"); }
     [[nodiscard]] QString Id() const { return QStringLiteral("kelvarin"); }
@@ -120,6 +124,7 @@ Q_SIGNALS:
 
 private:
     bool Register();
+    [[nodiscard]] bool CallerDrawsTheMenuOnRefusal() const;
 
     Events events_;
     DBusMenu menu_;

@@ -2,14 +2,19 @@
 
 #include <utility>
 
-#include "core/app/frmMain.h"
-
 namespace kelvarin::qt {
+namespace {
+
+Point ScreenPoint(QPoint p) { return {p.x(), p.y()}; }
+
+}  // namespace
 
 TrayClicks::TrayClicks(Send send, int doubleClickMs) : send_(std::move(send)) {
     held_.setSingleShot(true);
     held_.setInterval(doubleClickMs);
-    QObject::connect(&held_, &QTimer::timeout, [this] { send_(WM_LBUTTONDOWN, heldAt_); });
+    QObject::connect(&held_, &QTimer::timeout, [this] {
+        send_(MenuRequested{MouseButton::Left, ScreenPoint(heldAt_)});
+    });
 }
 
 void TrayClicks::LeftPress(QPoint pointer) {
@@ -24,18 +29,18 @@ void TrayClicks::LeftPress(QPoint pointer) {
 
 void TrayClicks::LeftDoubleClick() {
     held_.stop();
-    send_(WM_LBUTTONDBLCLK, std::nullopt);
+    send_(RestoreRequested{});
 }
 
-void TrayClicks::RightRelease() {
+void TrayClicks::RightRelease(QPoint pointer) {
     SendHeldPress();
-    send_(WM_RBUTTONUP, std::nullopt);
+    send_(MenuRequested{MouseButton::Right, ScreenPoint(pointer)});
 }
 
 void TrayClicks::SendHeldPress() {
     if (!held_.isActive()) return;
     held_.stop();
-    send_(WM_LBUTTONDOWN, heldAt_);
+    send_(MenuRequested{MouseButton::Left, ScreenPoint(heldAt_)});
 }
 
 }  // namespace kelvarin::qt

@@ -14,19 +14,12 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import Failure, confirm as check  # noqa: E402
+
 FILES = ["usr/bin/kelvarin", "usr/share/applications/kelvarin.desktop",
          "usr/share/icons/hicolor/32x32/apps/kelvarin.png", "usr/share/man/man1/kelvarin.1.gz",
          "usr/share/doc/kelvarin/copyright", "usr/share/doc/kelvarin/changelog.gz"]
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-    print(f"ok: {what}", flush=True)
 
 
 def run(*command, env=None):

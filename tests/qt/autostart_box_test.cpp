@@ -44,17 +44,17 @@ struct AutostartFixture : ConfigHome, HostFixture, ::testing::Test {
     TestPanel panel;  // the tray the window goes to and comes back from
     std::string entry = config.File("autostart/kelvarin.desktop");
 
-    QCheckBox* Box() { return host.Window().findChild<QCheckBox*>("chkAutostart"); }
+    QCheckBox* Box() { return host.Window().findChild<QCheckBox*>("startAtSignIn"); }
     void Click() { QTest::mouseClick(Box(), Qt::LeftButton, {}, QPoint(8, 12)); }
 };
 
 TEST_F(AutostartFixture, ClicksWriteAValidEntryAndRemoveIt) {
-    host.Load();
+    host.Start();
     ASSERT_NE(Box(), nullptr);
     EXPECT_FALSE(Box()->isChecked());
     Click();
     EXPECT_TRUE(Box()->isChecked());
-    EXPECT_TRUE(form.chkAutostart);
+    EXPECT_TRUE(app.StartAtSignIn());
     ASSERT_TRUE(std::filesystem::exists(entry)) << "written at once, not at Exit";
     const auto valid = kelvarin::testing::RunChild(DESKTOP_FILE_VALIDATE, {entry});
     EXPECT_EQ(valid.exitStatus, 0) << valid.out << valid.err;
@@ -70,17 +70,17 @@ TEST_F(AutostartFixture, ClicksWriteAValidEntryAndRemoveIt) {
 TEST_F(AutostartFixture, TheBoxShowsTheEntryOnDiskAtLoadAndWhenTheWindowComesBack) {
     std::filesystem::create_directories(config.File("autostart"));
     config.Write("autostart/kelvarin.desktop", "[Desktop Entry]\nType=Application\nName=K\nExec=kelvarin\n");
-    host.Load();
+    host.Start();
     EXPECT_TRUE(Box()->isChecked());
-    form.MinimizeToTray();
+    app.ApplyClicked();
     std::filesystem::remove(entry);  // e.g. "kelvarin /AUTOSTART=OFF" meanwhile
-    form.RestoreFromTray();
+    host.TrayEventArrived(RestoreRequested{});
     EXPECT_FALSE(Box()->isChecked());
 }
 
 TEST_F(AutostartFixture, AFailureShowsAMessageBoxAndTheBoxStaysUnticked) {
     config.Write("autostart", "");  // a file where the folder must go
-    host.Load();
+    host.Start();
     QString seen;
     WhenOpened([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
                [&seen](QWidget* w) {
@@ -91,7 +91,7 @@ TEST_F(AutostartFixture, AFailureShowsAMessageBoxAndTheBoxStaysUnticked) {
     Click();
     EXPECT_TRUE(seen.startsWith("Kelvarin Error: Kelvarin could not change the entry")) << seen.toStdString();
     EXPECT_FALSE(Box()->isChecked());
-    EXPECT_FALSE(form.chkAutostart);
+    EXPECT_FALSE(app.StartAtSignIn());
 }
 
 }  // namespace

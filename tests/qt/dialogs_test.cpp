@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/private_bus.h"
 
 namespace kelvarin::qt::testing {
 namespace {
@@ -40,13 +41,14 @@ struct InputSeen {
     QString title;
     QString label;
     QPoint topLeft;
+    QSize size;
 };
 
 // Reads the next input box, types `typed` and presses OK, or cancels it when `typed` is null.
 void AnswerInputBox(InputSeen& seen, const char* typed) {
     WhenOpened(Modal<QInputDialog>, [&seen, typed](QWidget* w) {
         auto* box = static_cast<QInputDialog*>(w);
-        seen = {box->windowTitle(), box->labelText(), box->pos()};
+        seen = {box->windowTitle(), box->labelText(), box->pos(), box->size()};
         if (typed == nullptr) {
             box->reject();
             return;
@@ -75,35 +77,39 @@ TEST(MessageBox, IconsTitleTextAndOnlyOk) {
     }
 }
 
-TEST(InputBox, PlacedInTwipsAndAnsweredOrCancelled) {
+TEST(InputBox, PlacedInPixelsAndAnsweredOrCancelled) {
     HostFixture f;
-    ASSERT_EQ(f.host.TwipsPerPixelX(), 15);
-    ASSERT_EQ(f.host.TwipsPerPixelY(), 15);
     InputSeen seen;
     AnswerInputBox(seen, "12\xe9");
-    EXPECT_EQ(f.host.InputBox("Prompt:", "Title", "", 1500, 3000), "12\xe9");
+    EXPECT_EQ(f.host.InputBox("Prompt:", "Title", "", Point{100, 200}), "12\xe9");
     EXPECT_EQ(seen.title, "Title");
     EXPECT_EQ(seen.label, "Prompt:");
     EXPECT_EQ(seen.topLeft, QPoint(100, 200));
+    EXPECT_EQ(seen.size.width(), 360) << "the layout's width at 96 dots per inch";
     AnswerInputBox(seen, nullptr);
-    EXPECT_EQ(f.host.InputBox("Prompt:", "Title", "7", 1500, 3000), "");
+    EXPECT_EQ(f.host.InputBox("Prompt:", "Title", "7", Point{100, 200}), "");
 }
 
 TEST(ChannelNumber, PromptNearThePointerThenTheWarningForABadEntry) {
+    TestPanel panel;
+    tvsim::SimulatedTv tv;
     HostFixture f;
+    f.StartInTray(tv.Port());
     QCursor::setPos(600, 400);
     InputSeen input;
     AnswerInputBox(input, "ab");
     BoxSeen warning;
     AnswerMessageBox(warning);
-    f.form.mnuChanNumber_Click();
+    f.host.TrayEventArrived(MenuEntryChosen{MenuEntryId::ChannelNumber, MenuSource::TrayDrawn});
+    ASSERT_TRUE(RunUntil([&warning] { return !warning.title.isEmpty(); }, 5.0));
     EXPECT_EQ(input.title, "Channel Number");
     EXPECT_EQ(input.label, "Please enter the desired Channel Number.");
-    // 5000 twips left of the pointer and 1800 above it, at 15 twips to the pixel.
-    EXPECT_EQ(input.topLeft, QPoint(267, 280));
+    // 333 1/3 pixels left of the pointer and 120 above it, at 96 dots per inch, in whole pixels away from it.
+    EXPECT_EQ(input.topLeft, QPoint(266, 280));
     EXPECT_EQ(warning.title, "Kelvarin Error");
     EXPECT_EQ(warning.text, "Invalid Channel Number for current Channel Mode.");
     EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    EXPECT_TRUE(tv.Received().empty());
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ import sys
 import tempfile
 import time
 
-from e2e_tray import SKIPPED, Desktop, Failure, Tv, check, session_arguments, wait_for
+from e2e_tray import SKIPPED, Desktop, Tv, session_arguments
+from checks import Failure, check, wait_for
 
 SETTINGS = "[General]\r\nTVAddress=%s\r\nTVPort=%s\r\n\r\n[State]\r\nChannelMode=TV\r\n"
 # The C library's data that an executable holds (copy relocations) and every library binds to.

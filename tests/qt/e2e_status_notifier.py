@@ -20,7 +20,11 @@ import tempfile
 import threading
 import time
 
-from e2e_tray import SKIPPED, Desktop, Failure, Tv, check, wait_for
+from e2e_tray import SKIPPED, Desktop, Tv
+from checks import Failure, check, wait_for
+
+# The menu's entries as the exported menu knows them: their fixed ids.
+VOLUME_UP, CHANNEL_DOWN, EXIT = 4, 10, 17
 
 
 class Bus:
@@ -71,7 +75,7 @@ def scenario(desktop, bus, tv, program, settings, expected_settings, artefacts):
         check(bus.said("menu-is-item ") == ["TRUE /MenuBar"], "item: %r" % bus.said("menu-is-item "))
 
         # "&3 - Volume Up" chosen in the panel's menu: sent, and no menu of ours follows.
-        bus.tell("choose 7")
+        bus.tell("choose %d" % VOLUME_UP)
         tv.wait_commands(["VOLM????", "VOLM030 "])
         no_menu_for(1.0)
 
@@ -90,13 +94,13 @@ def scenario(desktop, bus, tv, program, settings, expected_settings, artefacts):
         no_menu_for(1.0)
 
         # The rejected step's warning is a notification; dismissing it ends the notice at once.
-        bus.tell("choose 7")
+        bus.tell("choose %d" % VOLUME_UP)
         wait_for("the notification", lambda: bus.said("notify "))
         check(bus.said("notify ") == ["Kelvarin :: Warning|This command seems to be unsupported by your TV.|30000"],
               "notifications: %r" % bus.said("notify "))
         tv.wait_commands(["VOLM????", "VOLM035 "])
         bus.tell("dismiss-notification")
-        bus.tell("choose 14")
+        bus.tell("choose %d" % CHANNEL_DOWN)
         tv.wait_commands(["CHDW    "])
 
         # Three activations in quick succession, as a tray reports a double click: one restore, and no menu.
@@ -110,7 +114,7 @@ def scenario(desktop, bus, tv, program, settings, expected_settings, artefacts):
         wait_for("the item to register again", lambda: len(bus.said("item ")) == 2)
 
         os.remove(settings)
-        bus.tell("choose 25")
+        bus.tell("choose %d" % EXIT)
         check(process.wait(10) == 1, "exit status %r (1: a failure was reported)" % process.returncode)
         with open(settings, "rb") as written:
             check(written.read() == expected_settings, "settings not written as expected")

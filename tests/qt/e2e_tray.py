@@ -19,23 +19,12 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import Failure, check, wait_for  # noqa: E402
+
 SKIPPED = 77
 TV_VOLUME = 25
 TV_MAX_VOLUME = 30  # so that the second step up (to 35) is answered "ERR"
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, condition, seconds=10.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise Failure("timed out waiting for " + what)
 
 
 class Desktop:
@@ -183,11 +172,6 @@ class Session:
             self.process.kill()
             self.process.wait(5)
         self.log.close()
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def scenario(s, tv):

@@ -1,108 +1,144 @@
-// The host's services that the core leans on between events: the waits, the re-open timer, the pointer.
+// The host's services that the core's flow runs on: its timers and watched sockets, the menu that opens again
+// after a step, and where the pointer is.
 #include <gtest/gtest.h>
-#include <time.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QMenu>
 #include <chrono>
+#include <string>
+#include <vector>
 
-#include "platform/qt/popup_menu.h"
+#include "platform/qt/event_sources.h"
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/private_bus.h"
 #include "tools/tvsim/simulated_tv.h"
 
 namespace kelvarin::qt::testing {
 namespace {
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-TEST(WaitForEvents, SleepsUntilTheDeadlineInsteadOfSpinning) {
-    HostFixture f;
-    // The reply pause's loop, for one second with nothing happening.
-    const double cpuBefore = CpuSeconds();
-    const double start = f.host.Clock();
-    while (f.host.Clock() - start < 1.0) f.host.WaitForEvents(start + 1.0 - f.host.Clock());
-    const double cpu = CpuSeconds() - cpuBefore;
-    // Spinning would cost about the whole second.
-    EXPECT_LT(cpu, 0.2);
-}
-
-TEST(WaitForEvents, ComesBackOnceAnEventWasDispatched) {
-    HostFixture f;
-    bool ticked = false;
-    QTimer::singleShot(50, [&ticked] { ticked = true; });
+// Event sources whose reports are recorded, with when they came.
+struct SourcesFixture : ::testing::Test {
+    std::vector<std::pair<TimerId, qint64>> fired;
+    std::vector<tcp::SocketHandle> ready;
+    std::function<void(tcp::SocketHandle)> onReady;
     QElapsedTimer clock;
-    clock.start();
-    while (!ticked && clock.elapsed() < 5000) f.host.WaitForEvents(5.0);
-    EXPECT_TRUE(ticked);
-    EXPECT_LT(clock.elapsed(), 4000);  // long before the deadline
+    EventSources sources{[this](TimerId id) { fired.emplace_back(id, clock.elapsed()); },
+                         [this](tcp::SocketHandle s) {
+                             ready.push_back(s);
+                             if (onReady) onReady(s);
+                         }};
+    int pair[2] = {-1, -1};
+
+    SourcesFixture() {
+        clock.start();
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) ADD_FAILURE() << "no socket pair";
+    }
+    ~SourcesFixture() override {
+        for (const int fd : pair) {
+            if (fd >= 0) close(fd);
+        }
+    }
+};
+
+TEST_F(SourcesFixture, ATimerFiresOnceAfterItsTimeAndARestartPutsItOff) {
+    sources.StartTimer(TimerId::Exchange, 200);
+    sources.StartTimer(TimerId::NoticePass, 300);
+    RunUntil([] { return false; }, 0.1);
+    sources.StartTimer(TimerId::NoticePass, 300);  // anew, from now
+    sources.StartTimer(TimerId::ReopenMenu, 50);
+    sources.StopTimer(TimerId::ReopenMenu);
+    RunUntil([] { return false; }, 0.7);
+    ASSERT_EQ(fired.size(), 2U);
+    EXPECT_EQ(fired[0].first, TimerId::Exchange);
+    EXPECT_GE(fired[0].second, 200) << "never early: the TV's reply window would be cut short";
+    EXPECT_EQ(fired[1].first, TimerId::NoticePass);
+    EXPECT_GE(fired[1].second, 400);
 }
 
-TEST(ProcessPendingEvents, RunsWhatIsQueued) {
+TEST_F(SourcesFixture, AWatchedSocketReportsBytesAndTheHangUpUntilUnwatched) {
+    sources.Watch(pair[0]);
+    sources.Watch(pair[0]);  // once is once
+    RunUntil([] { return false; }, 0.1);
+    EXPECT_TRUE(ready.empty()) << "nothing waits yet";
+    // The App reads what came, as the link does; the report comes once for the bytes.
+    onReady = [](tcp::SocketHandle s) {
+        char buffer[16];
+        [[maybe_unused]] const ssize_t n = read(s, buffer, sizeof buffer);
+    };
+    ASSERT_EQ(write(pair[1], "OK\r", 3), 3);
+    ASSERT_TRUE(RunUntil([this] { return !ready.empty(); }, 2.0));
+    RunUntil([] { return false; }, 0.1);
+    EXPECT_EQ(ready, std::vector<tcp::SocketHandle>{pair[0]});
+    // The TV hangs up: reported, and the App unwatches from within the report; no report follows.
+    onReady = [this](tcp::SocketHandle s) { sources.Unwatch(s); };
+    close(pair[1]);
+    pair[1] = -1;
+    ASSERT_TRUE(RunUntil([this] { return ready.size() == 2; }, 2.0));
+    RunUntil([] { return false; }, 0.2);
+    EXPECT_EQ(ready.size(), 2U);
+}
+
+TEST_F(SourcesFixture, NothingIsReportedOnceAllStopped) {
+    sources.StartTimer(TimerId::Exchange, 20);
+    sources.Watch(pair[0]);
+    ASSERT_EQ(write(pair[1], "x", 1), 1);
+    sources.StopAll();
+    RunUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(ready.empty());
+}
+
+// A step chosen from the program's menu: after a left press the menu opens again where the press was, the
+// pointer put back there; after a right release it does not.
+TEST(ReopenedMenu, AStepFromALeftPressMenuOpensItAgainWhereThePressWas) {
+    struct Case {
+        MouseButton button;
+        bool reopens;
+    };
+    for (const Case c : {Case{MouseButton::Left, true}, Case{MouseButton::Right, false}}) {
+        SCOPED_TRACE(c.button == MouseButton::Left ? "left" : "right");
+        TestPanel panel;
+        tvsim::SimulatedTv tv;
+        HostFixture f;
+        f.StartInTray(tv.Port());
+        ASSERT_TRUE(f.app.TrayIconShown());
+        QCursor::setPos(10, 10);
+        std::vector<QRect> menus;
+        QPoint pointerAtSecond;
+        WhenOpened([] { return QApplication::activePopupWidget(); },
+                   [&menus](QWidget* menu) {
+                       menus.push_back(menu->geometry());
+                       QTest::keyClick(menu, Qt::Key_6);  // "&6 - Channel Up"
+                   });
+        f.host.TrayEventArrived(MenuRequested{c.button, {300, 200}});
+        ASSERT_TRUE(TvReceives(tv, 1, 3));
+        ASSERT_EQ(menus.size(), 1U);
+        EXPECT_EQ(menus[0].top(), 200) << "at the press, not at the pointer";
+        EXPECT_NEAR(menus[0].center().x(), 300, 1);
+        WhenOpened([] { return QApplication::activePopupWidget(); },
+                   [&menus, &pointerAtSecond](QWidget* menu) {
+                       menus.push_back(menu->geometry());
+                       pointerAtSecond = QCursor::pos();
+                       menu->close();
+                   });
+        const bool again = RunUntil([&menus] { return menus.size() == 2; }, 1.0);
+        EXPECT_EQ(again, c.reopens);
+        if (again) {
+            EXPECT_EQ(menus[1], menus[0]);
+            EXPECT_EQ(pointerAtSecond, QPoint(300, 200));
+        }
+        EXPECT_EQ(tv.RawFrames(), std::vector<std::string>{"CHUP    \r"});
+        for (QObject* watch : PendingWatches().children()) delete watch;  // the second menu's, when none came
+    }
+}
+
+TEST(Pointer, ThePressBeingDeliveredElseWhereThePointerIs) {
     HostFixture f;
-    bool ran = false;
-    QMetaObject::invokeMethod(
-        &f.host.Window(), [&ran] { ran = true; }, Qt::QueuedConnection);
-    f.host.ProcessPendingEvents();
-    EXPECT_TRUE(ran);
-}
-
-TEST(ReopenTimer, AStepFromALeftClickMenuOpensItAgainWhereThePressWas) {
-    HostFixture f;
-    tvsim::SimulatedTv tv;
-    f.form.txtTVAddr = "127.0.0.1";
-    f.form.txtTVPort = std::to_string(tv.Port());
-    f.form.ChanModeDTV = false;
-    f.form.LeftClicked = true;
-    f.form.OldX = 300;
-    f.form.OldY = 200;
-    QCursor::setPos(10, 10);
-    f.form.mnuChanUp_Click();  // sends, then starts tmrPopup
-    QPoint pointerAtOpen;
-    QRect menuAt;
-    WhenOpened([] { return QApplication::activePopupWidget(); },
-               [&](QWidget* menu) {
-                   pointerAtOpen = QCursor::pos();
-                   menuAt = menu->geometry();
-                   menu->close();
-               });
-    ASSERT_TRUE(RunUntil([&] { return !menuAt.isNull(); }));
-    EXPECT_EQ(pointerAtOpen, QPoint(300, 200));
-    EXPECT_EQ(menuAt.top(), 200);
-    EXPECT_NEAR(menuAt.center().x(), 300, 1);
-    EXPECT_FALSE(f.form.tmrPopupEnabled);
-    ASSERT_TRUE(tv.WaitForCommands(1, std::chrono::milliseconds(2000)));
-    EXPECT_EQ(tv.RawFrames(), std::vector<std::string>{"CHUP    \r"});
-}
-
-TEST(Pointer, MovesAndConvertsForTheTrayWindow) {
-    HostFixture f;
-    ASSERT_TRUE(f.host.SetCursorPos(123, 45));
-    Point p;
-    ASSERT_TRUE(f.host.GetCursorPos(p));
-    EXPECT_EQ(p.x, 123);
-    EXPECT_EQ(p.y, 45);
-
-    f.host.Window().move(40, 30);
-    Point client{0, 0};
-    ASSERT_TRUE(f.host.ClientToScreen(f.host.TrayWindowHandle(), client));
-    const QPoint picTray = f.host.Window().mapToGlobal(QPoint(136, 165));
-    EXPECT_EQ(client.x, picTray.x());
-    EXPECT_EQ(client.y, picTray.y());
-    ASSERT_TRUE(f.host.ScreenToClient(f.host.TrayWindowHandle(), client));
-    EXPECT_EQ(client.x, 0);
-    EXPECT_EQ(client.y, 0);
-    EXPECT_FALSE(f.host.ScreenToClient(0x4242, client));
-}
-
-TEST(CommandLine, TheArgumentsAsOneText) {
-    kelvarin::testing::TempFolder folder;
-    QtHost host({"/cmd=VOLM", "010", "/tray"}, folder.Path());
-    EXPECT_EQ(host.CommandLine(), "/cmd=VOLM 010 /tray");
+    QCursor::setPos(123, 45);
+    EXPECT_EQ(f.host.PointerPosition(), (Point{123, 45}));
+    EXPECT_DOUBLE_EQ(f.host.LayoutScale(), 1.0) << "96 logical dots per inch";
 }
 
 }  // namespace

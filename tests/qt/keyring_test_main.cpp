@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "tests/qt/host_fixture.h"
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kelvarin::qt::testing::EndWatchesWithEachTest);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();

@@ -50,8 +50,8 @@ QWidget* OpenLoginDialog() {
 // Answers the next login dialog: types into the fields (a null text leaves the field alone), then presses.
 void AnswerLoginDialog(DialogSeen& seen, const char* name, const char* password, Press press) {
     WhenOpened(OpenLoginDialog, [&seen, name, password, press](QWidget* w) {
-        auto* nameField = w->findChild<QLineEdit*>("txtLoginName");
-        auto* passwordField = w->findChild<QLineEdit*>("txtLoginPassword");
+        auto* nameField = w->findChild<QLineEdit*>("loginName");
+        auto* passwordField = w->findChild<QLineEdit*>("loginPassword");
         auto* form = w->findChild<QFormLayout*>();
         seen.title = w->windowTitle();
         seen.nameLabel = qobject_cast<QLabel*>(form->labelForField(nameField))->text();
@@ -74,7 +74,7 @@ void AnswerLoginDialog(DialogSeen& seen, const char* name, const char* password,
                 buttons->button(QDialogButtonBox::Cancel)->click();
                 break;
             case Press::Forget:
-                w->findChild<QPushButton*>("cmdForgetLogin")->click();
+                w->findChild<QPushButton*>("forgetLogin")->click();
                 break;
         }
     });
@@ -83,18 +83,18 @@ void AnswerLoginDialog(DialogSeen& seen, const char* name, const char* password,
 struct LoginFixture : ::testing::Test {
     [[nodiscard]] virtual const char* Keyring() const { return "unlocked"; }
     kelvarin::testing::TempFolder folder;
-    QtHost host{{}, folder.Path(), secret_service::MakeLinuxLoginStore(true)};
-    frmMain form{host};
+    QtHost host{folder.Path(), secret_service::MakeLinuxLoginStore(true)};
+    App app{host, CommandLineRequest{}};
 
     void SetUp() override {
         ASSERT_STREQ(std::getenv("KELVARIN_TEST_KEYRING"), Keyring()) << "run through keyring_session.py";
-        host.Attach(form);
+        host.Attach(app);
         host.Window().show();
     }
     void TearDown() override { host.TvLoginStore().Forget(); }
     // The login as the next start of the program finds it.
     static std::optional<TvLogin> Stored() { return secret_service::SecretServiceLoginStore(MarkerPath()).Load(); }
-    void ClickLoginButton() { QTest::mouseClick(host.Window().findChild<QPushButton*>("cmdLogin"), Qt::LeftButton); }
+    void ClickLoginButton() { QTest::mouseClick(host.Window().findChild<QPushButton*>("login"), Qt::LeftButton); }
 };
 
 TEST_F(LoginFixture, OkStoresWhatWasTypedAndTheNextOpeningShowsOnlyTheName) {
@@ -117,7 +117,7 @@ TEST_F(LoginFixture, OkStoresWhatWasTypedAndTheNextOpeningShowsOnlyTheName) {
     ClickLoginButton();
     EXPECT_EQ(second.name, "admin");
     EXPECT_EQ(second.password, "") << "the stored password is never shown, not even masked";
-    EXPECT_FALSE(form.FailureReported());
+    EXPECT_FALSE(app.FailureReported());
 }
 
 TEST_F(LoginFixture, CancelLeavesTheStoredLoginAndForgetRemovesIt) {
@@ -133,7 +133,7 @@ TEST_F(LoginFixture, CancelLeavesTheStoredLoginAndForgetRemovesIt) {
     ClickLoginButton();
     EXPECT_EQ(seen.name, "admin");
     EXPECT_FALSE(Stored().has_value());
-    EXPECT_FALSE(form.FailureReported());
+    EXPECT_FALSE(app.FailureReported());
 }
 
 struct LockedKeyring : LoginFixture {

@@ -26,15 +26,15 @@ struct NoTrayFixture : HostFixture, ::testing::Test {
 TEST_F(NoTrayFixture, ApplyLeavesTheWindowUpAndSaysWhy) {
     AnswerBoxes();
     host.Window().show();
-    form.cmdInit_Click();
+    app.ApplyClicked();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith("Kelvarin :: Warning: ")) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("no notification area"));
     EXPECT_TRUE(host.Window().isVisible());
     EXPECT_FALSE(host.Window().isMinimized());
-    EXPECT_FALSE(form.TrayIconShown());
+    EXPECT_FALSE(app.TrayIconShown());
     EXPECT_FALSE(host.Tray().Icon().isVisible());
-    form.cmdInit_Click();  // each attempt is answered
+    app.ApplyClicked();  // each attempt is answered
     EXPECT_EQ(told.size(), 2);
     EXPECT_TRUE(host.Window().isVisible());
 }
@@ -43,10 +43,10 @@ TEST_F(NoTrayFixture, AStartWithSettingsShowsTheWindow) {
     folder.Write("Kelvarin.ini",
                  "[General]\r\nTVAddress=127.0.0.1\r\nTVPort=10002\r\n\r\n[State]\r\nChannelMode=TV\r\n");
     AnswerBoxes();
-    host.Load();
+    host.Start();
     EXPECT_EQ(told.size(), 1);
     EXPECT_TRUE(RunUntil([this] { return host.Window().isVisible(); }, 2.0));
-    EXPECT_FALSE(form.TrayIconShown());
+    EXPECT_FALSE(app.TrayIconShown());
 }
 
 }  // namespace

@@ -6,15 +6,13 @@
 #include <unistd.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
-#include <QVariantMap>
 #include <cstdio>
 #include <cstdlib>
 #include <semaphore>
 #include <string>
+
+#include "tests/qt/stand_in_panel.h"
 
 namespace kelvarin::qt::testing {
 
@@ -62,98 +60,6 @@ void StartPrivateSessionBus() {
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 }
 
-// The watcher of a StatusNotifierItem tray, as a panel serves it.
-class Watcher final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ HostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
-
-public:
-    [[nodiscard]] bool HostRegistered() const { return true; }
-    [[nodiscard]] int ProtocolVersion() const { return 0; }
-    [[nodiscard]] QStringList Items() const {
-        QMutexLocker lock(&mutex_);
-        return items_;
-    }
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString& service) {
-        {
-            QMutexLocker lock(&mutex_);
-            items_.push_back(service);
-        }
-        emit StatusNotifierItemRegistered(service);
-    }
-    void RegisterStatusNotifierHost(const QString& /*service*/) {}
-
-Q_SIGNALS:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierItemUnregistered(const QString& service);
-    void StatusNotifierHostRegistered();
-
-private:
-    mutable QMutex mutex_;
-    QStringList items_;
-};
-
-class NotificationServer final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    [[nodiscard]] QStringList Notices() const {
-        QMutexLocker lock(&mutex_);
-        return notices_;
-    }
-    [[nodiscard]] QList<uint> ClosedByCall() const {
-        QMutexLocker lock(&mutex_);
-        return closedByCall_;
-    }
-    [[nodiscard]] uint Last() const {
-        QMutexLocker lock(&mutex_);
-        return last_;
-    }
-
-public Q_SLOTS:
-    uint Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/, const QString& summary,
-                const QString& body, const QStringList& /*actions*/, const QVariantMap& /*hints*/, int timeout) {
-        QMutexLocker lock(&mutex_);
-        notices_.push_back(QStringLiteral("%1|%2|%3|%4").arg(summary, body).arg(timeout).arg(replaces));
-        last_ = replaces != 0 ? replaces : ++next_;
-        return last_;
-    }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
-        vendor = QStringLiteral("Kelvarin tests");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("test-notifications");
-    }
-    void CloseNotification(uint id) {
-        {
-            QMutexLocker lock(&mutex_);
-            closedByCall_.push_back(id);
-        }
-        emit NotificationClosed(id, 3);
-    }
-
-Q_SIGNALS:
-    void NotificationClosed(uint id, uint reason);
-    void ActionInvoked(uint id, const QString& action);
-
-private:
-    mutable QMutex mutex_;
-    QStringList notices_;
-    QList<uint> closedByCall_;
-    uint next_ = 0;
-    uint last_ = 0;
-};
-
-constexpr QDBusConnection::RegisterOptions kServed =
-    QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
-
 struct TestPanel::Thread final : QThread {
     bool notifications = false;
     Watcher* watcher = nullptr;
@@ -199,6 +105,7 @@ QStringList TestPanel::Items() const { return thread_->watcher->Items(); }
 QStringList TestPanel::Notices() const { return thread_->server->Notices(); }
 QList<uint> TestPanel::ClosedByCall() const { return thread_->server->ClosedByCall(); }
 uint TestPanel::LastNotice() const { return thread_->server->Last(); }
+NoticeLooks TestPanel::LastNoticeLooks() const { return thread_->server->LastLooks(); }
 
 void TestPanel::Close(uint reason) const {
     NotificationServer* server = thread_->server;
@@ -211,5 +118,3 @@ void TestPanel::Invoke(const QString& action) const {
 }
 
 }  // namespace kelvarin::qt::testing
-
-#include "private_bus.moc"

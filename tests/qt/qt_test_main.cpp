@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "tests/qt/host_fixture.h"
 #include "tests/qt/private_bus.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // Trays and notification services are what a test puts on this bus, and nothing else.
     kelvarin::qt::testing::StartPrivateSessionBus();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new kelvarin::qt::testing::EndWatchesWithEachTest);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();

@@ -60,36 +60,36 @@ TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {
         const char* tooltip;
     };
     const Row rows[] = {
-        {"lblWelcome",
+        {"welcome",
          "QLabel",
          {8, 8, 313, 57},
          "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in your "
          "Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
          ""},
-        {"fraIP", "QGroupBox", {8, 72, 311, 81}, "", ""},
-        {"lblFBA", "QLabel", {24, 96, 137, 17}, "Your TV's IP address:", ""},
-        {"txtTVAddr", "QLineEdit", {176, 93, 129, 20}, "", "Enter the IP address of your Sharp Smart TV here."},
-        {"lblTVPort", "QLabel", {24, 120, 137, 17}, "Your TV's TCP port:", ""},
-        {"txtTVPort", "QLineEdit", {176, 117, 129, 20}, "", "Enter the TCP port number of your Sharp Smart TV here."},
-        {"chkSave",
+        {"addressFrame", "QGroupBox", {8, 72, 311, 81}, "", ""},
+        {"addressLabel", "QLabel", {24, 96, 137, 17}, "Your TV's IP address:", ""},
+        {"address", "QLineEdit", {176, 93, 129, 20}, "", "Enter the IP address of your Sharp Smart TV here."},
+        {"portLabel", "QLabel", {24, 120, 137, 17}, "Your TV's TCP port:", ""},
+        {"port", "QLineEdit", {176, 117, 129, 20}, "", "Enter the TCP port number of your Sharp Smart TV here."},
+        {"saveSettings",
          "QCheckBox",
          {16, 160, 249, 24},
          "Save settings",
          "If this is checked, the connection settings are saved to an INI file."},
-        {"cmdInit",
+        {"apply",
          "QPushButton",
          {56, 192, 161, 25},
          "&Apply and minimize to tray",
          "Applies the current IP settings and minimizes the program to the system tray."},
-        {"cmdExit", "QPushButton", {224, 192, 89, 25}, "&Exit", "This quits Kelvarin."},
-        {"cmdLogin",
+        {"exit", "QPushButton", {224, 192, 89, 25}, "&Exit", "This quits Kelvarin."},
+        {"login",
          "QPushButton",
          {224, 252, 89, 25},
          "TV &login...",
          "Enter the login name and password your TV asks for."},
-        {"lblCopy", "QLabel", {16, 228, 184, 15}, "(C) 2026 Kelvarin developers", ""},
-        {"lblInfo", "QLabel", {214, 228, 98, 17}, "About Kelvarin...", ""},
-        {"chkAutostart",
+        {"copyright", "QLabel", {16, 228, 184, 15}, "(C) 2026 Kelvarin developers", ""},
+        {"about", "QLabel", {214, 228, 98, 17}, "About Kelvarin...", ""},
+        {"startAtSignIn",
          "QCheckBox",
          {16, 252, 193, 24},
          "Start Kelvarin when I sign in",
@@ -109,33 +109,31 @@ TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {
         EXPECT_EQ(caption, QString::fromLatin1(row.caption));
     }
     // The frame holds the port's label and box; the address box lies over it but belongs to the window.
-    EXPECT_EQ(Control<QWidget>("txtTVPort")->parentWidget(), Control<QWidget>("fraIP"));
-    EXPECT_EQ(Control<QWidget>("lblTVPort")->parentWidget(), Control<QWidget>("fraIP"));
-    EXPECT_EQ(Control<QWidget>("txtTVAddr")->parentWidget(), &window);
-    EXPECT_EQ(Control<QWidget>("picTray"), nullptr);
-    EXPECT_EQ(Control<QWidget>("picTrayNormal"), nullptr);
+    EXPECT_EQ(Control<QWidget>("port")->parentWidget(), Control<QWidget>("addressFrame"));
+    EXPECT_EQ(Control<QWidget>("portLabel")->parentWidget(), Control<QWidget>("addressFrame"));
+    EXPECT_EQ(Control<QWidget>("address")->parentWidget(), &window);
 }
 
 TEST_F(WindowFixture, FontsOfTheLabelsAndTheLookOfTheLink) {
     EXPECT_EQ(window.font().family(), "MS Sans Serif");
     EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 8.25);
-    EXPECT_TRUE(Control<QLabel>("lblWelcome")->font().bold());
-    EXPECT_TRUE(Control<QLabel>("lblCopy")->font().bold());
-    EXPECT_FALSE(Control<QLabel>("lblFBA")->font().bold());
-    auto* link = Control<QLabel>("lblInfo");
+    EXPECT_TRUE(Control<QLabel>("welcome")->font().bold());
+    EXPECT_TRUE(Control<QLabel>("copyright")->font().bold());
+    EXPECT_FALSE(Control<QLabel>("addressLabel")->font().bold());
+    auto* link = Control<QLabel>("about");
     EXPECT_TRUE(link->font().underline());
     EXPECT_FALSE(link->font().bold());
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 143));
     EXPECT_TRUE(link->alignment().testFlag(Qt::AlignRight));
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(Control<QLabel>("lblWelcome")->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Control<QLabel>("welcome")->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
     ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("txtTVAddr"));
-    const std::vector<const char*> order = {"txtTVPort", "chkSave", "cmdInit", "cmdExit", "chkAutostart", "cmdLogin",
-                                            "txtTVAddr"};
+    EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("address"));
+    const std::vector<const char*> order = {"port",          "saveSettings", "apply",  "exit",
+                                            "startAtSignIn", "login",        "address"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -145,36 +143,36 @@ TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
 
 TEST_F(WindowFixture, TypingReachesTheCoreAsEightBitTextAndThePortTakesFiveCharacters) {
     ShowActive();
-    TypeText(Control<QLineEdit>("txtTVAddr"), QString::fromUtf8("tv-\u00e9.lan"));
-    EXPECT_EQ(form.txtTVAddr, "tv-\xe9.lan");
-    TypeText(Control<QLineEdit>("txtTVPort"), "1000234");
-    EXPECT_EQ(form.txtTVPort, "10002");
-    EXPECT_EQ(Control<QLineEdit>("txtTVPort")->text(), "10002");
-    QTest::mouseClick(Control<QCheckBox>("chkSave"), Qt::LeftButton, {}, QPoint(8, 12));
-    EXPECT_FALSE(form.chkSave);
+    TypeText(Control<QLineEdit>("address"), QString::fromUtf8("tv-\u00e9.lan"));
+    EXPECT_EQ(app.Address(), "tv-\xe9.lan");
+    TypeText(Control<QLineEdit>("port"), "1000234");
+    EXPECT_EQ(app.Port(), "10002");
+    EXPECT_EQ(Control<QLineEdit>("port")->text(), "10002");
+    QTest::mouseClick(Control<QCheckBox>("saveSettings"), Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_FALSE(app.SaveSettings());
 }
 
 TEST_F(WindowFixture, LoadShowsTheFileInTheFieldsAndTheDefaultPort) {
     folder.Write("Kelvarin.ini", "[General]\r\nTVAddress=b\xe4r.lan\r\nTVPort=\r\n\r\n[State]\r\nChannelMode=TV\r\n");
-    host.Load();
+    host.Start();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(Control<QLineEdit>("txtTVAddr")->text(), QString::fromUtf8("b\u00e4r.lan"));
-    EXPECT_EQ(Control<QLineEdit>("txtTVPort")->text(), "10002");
-    EXPECT_TRUE(Control<QCheckBox>("chkSave")->isChecked());
+    EXPECT_EQ(Control<QLineEdit>("address")->text(), QString::fromUtf8("b\u00e4r.lan"));
+    EXPECT_EQ(Control<QLineEdit>("port")->text(), "10002");
+    EXPECT_TRUE(Control<QCheckBox>("saveSettings")->isChecked());
 }
 
 TEST_F(WindowFixture, EnterAppliesFromAFieldAndFromTheApplyButton) {
-    for (const char* from : {"txtTVPort", "cmdInit"}) {
+    for (const char* from : {"port", "apply"}) {
         SCOPED_TRACE(from);
         ShowActive();
         Control<QWidget>(from)->setFocus();
         QTest::keyClick(Control<QWidget>(from), Qt::Key_Return);
         EXPECT_FALSE(window.isVisible());  // gone to the tray
-        EXPECT_TRUE(form.TrayIconShown());
-        form.RestoreFromTray();
+        EXPECT_TRUE(app.TrayIconShown());
+        host.TrayEventArrived(RestoreRequested{});
     }
-    EXPECT_TRUE(Control<QPushButton>("cmdInit")->isDefault());
-    EXPECT_FALSE(Control<QPushButton>("cmdExit")->isDefault());
+    EXPECT_TRUE(Control<QPushButton>("apply")->isDefault());
+    EXPECT_FALSE(Control<QPushButton>("exit")->isDefault());
 }
 
 TEST_F(WindowFixture, AltAAppliesLikeTheButton) {
@@ -182,7 +180,7 @@ TEST_F(WindowFixture, AltAAppliesLikeTheButton) {
     QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
     // An access key presses the button and lets it go a moment later, as a click would.
     EXPECT_TRUE(RunUntil([this] { return !window.isVisible(); }));
-    EXPECT_TRUE(form.TrayIconShown());
+    EXPECT_TRUE(app.TrayIconShown());
 }
 
 }  // namespace

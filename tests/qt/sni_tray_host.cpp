@@ -2,7 +2,7 @@
 // protocols on X11: it takes the items that register, draws nothing, and does to them what the driver asks on
 // stdin.
 //   activate X Y | context X Y   call the item's Activate or ContextMenu
-//   choose ID                    the user chose the menu line ID in the tray's drawing of the exported menu
+//   choose ID                    the user chose the entry ID (its fixed id) in the tray's drawing of the menu
 //   describe                     read the item's ItemIsMenu and Menu properties
 //   click-notification           the user clicks the last notification (its "default" action)
 //   dismiss-notification         the user dismisses it (NotificationClosed, reason 2)
@@ -22,69 +22,16 @@
 #include <QVariantMap>
 #include <cstdio>
 
+#include "tests/qt/stand_in_panel.h"
+
 namespace {
+
+using kelvarin::qt::testing::kServed;
 
 void Say(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
-
-class Watcher final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ HostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
-
-public:
-    [[nodiscard]] bool HostRegistered() const { return true; }
-    [[nodiscard]] int ProtocolVersion() const { return 0; }
-    [[nodiscard]] QStringList Items() const { return items_; }
-    QString item;
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString& service) {
-        item = service;
-        items_ = {service};
-        Say("item " + service);
-        emit StatusNotifierItemRegistered(service);
-    }
-    void RegisterStatusNotifierHost(const QString& /*service*/) {}
-
-Q_SIGNALS:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierHostRegistered();
-
-private:
-    QStringList items_;
-};
-
-class Notifications final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    uint last = 0;
-
-public Q_SLOTS:
-    uint Notify(const QString& /*app*/, uint /*replaces*/, const QString& /*icon*/, const QString& summary,
-                const QString& body, const QStringList& /*actions*/, const QVariantMap& /*hints*/, int timeout) {
-        Say(QStringLiteral("notify %1|%2|%3").arg(summary, body).arg(timeout));
-        return ++last;
-    }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
-        vendor = QStringLiteral("Kelvarin tests");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("sni-tray-host");
-    }
-    void CloseNotification(uint /*id*/) {}
-
-Q_SIGNALS:
-    void ActionInvoked(uint id, const QString& action);
-    void NotificationClosed(uint id, uint reason);
-};
 
 void CallItem(const QString& service, const QString& method, int x, int y) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
@@ -117,30 +64,35 @@ void SayWhatTheItemIs(const QString& service) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    Watcher watcher;
-    Notifications notifications;
-    const auto exported =
-        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
-    if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher, exported) ||
-        !bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, exported) ||
+    kelvarin::qt::testing::Watcher watcher;
+    kelvarin::qt::testing::NotificationServer notifications;
+    QObject::connect(&watcher, &kelvarin::qt::testing::Watcher::StatusNotifierItemRegistered,
+                     [](const QString& service) { Say("item " + service); });
+    notifications.notified = [](const QString& summary, const QString& body, int timeout) {
+        Say(QStringLiteral("notify %1|%2|%3").arg(summary, body).arg(timeout));
+    };
+    if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher, kServed) ||
+        !bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, kServed) ||
         !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
         std::fprintf(stderr, "sni-tray-host: cannot serve on the session bus\n");
         return 1;
     }
+    // The item registered last is the one the commands go to.
+    const auto item = [&watcher] { return watcher.Items().value(watcher.Items().size() - 1); };
     const auto run = [&](const QStringList& words) {
         if (words.size() == 2 && words[0] == "choose") {
-            Choose(watcher.item, words[1].toInt());
+            Choose(item(), words[1].toInt());
         } else if (words.size() == 1 && words[0] == "dismiss-notification") {
-            emit notifications.NotificationClosed(notifications.last, 2);
+            emit notifications.NotificationClosed(notifications.Last(), 2);
         } else if (words.size() == 1 && words[0] == "describe") {
-            SayWhatTheItemIs(watcher.item);
+            SayWhatTheItemIs(item());
         } else if (words.size() == 3 && words[0] == "activate") {
-            CallItem(watcher.item, "Activate", words[1].toInt(), words[2].toInt());
+            CallItem(item(), "Activate", words[1].toInt(), words[2].toInt());
         } else if (words.size() == 3 && words[0] == "context") {
-            CallItem(watcher.item, "ContextMenu", words[1].toInt(), words[2].toInt());
+            CallItem(item(), "ContextMenu", words[1].toInt(), words[2].toInt());
         } else if (words.size() == 1 && words[0] == "click-notification") {
-            emit notifications.ActionInvoked(notifications.last, QStringLiteral("default"));
+            emit notifications.ActionInvoked(notifications.Last(), QStringLiteral("default"));
         }
     };
     // Lines may come several to a read.
@@ -162,5 +114,3 @@ int main(int argc, char** argv) {
     Say("ready");
     return QCoreApplication::exec();
 }
-
-#include "sni_tray_host.moc"

@@ -9,11 +9,19 @@
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 #include <chrono>
 #include <cstring>
+#include <ostream>
+#include <string>
 
+#include "core/tray/tray_events.h"
 #include "core/tray/tray_menu.h"
 #include "platform/qt/dbus_menu.h"
 #include "platform/qt/status_notifier_item.h"
@@ -52,14 +60,11 @@ struct OnStatusNotifierTray : ::testing::Test {
         qDBusRegisterMetaType<IconPixmap>();
         qDBusRegisterMetaType<IconPixmapList>();
         qDBusRegisterMetaType<ItemToolTip>();
-        f.form.txtTVAddr = "127.0.0.1";
-        f.form.txtTVPort = std::to_string(tv.Port());
-        f.form.ChanModeDTV = false;
-        f.form.MinimizeToTray();
     }
     ~OnStatusNotifierTray() override { QDBusConnection::disconnectFromBus(QStringLiteral("tray")); }
     void SetUp() override {
-        ASSERT_TRUE(f.form.TrayIconShown());
+        f.StartInTray(tv.Port());
+        ASSERT_TRUE(f.app.TrayIconShown());
         ASSERT_EQ(panel.Items().size(), 1);
         service = panel.Items().first();
     }
@@ -88,6 +93,7 @@ struct OnStatusNotifierTray : ::testing::Test {
         return Call(kMenuPath, kMenu, "Event",
                     {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0U});
     }
+    QDBusMessage Click(MenuEntryId id) { return Click(static_cast<int>(id)); }
     // Watches for a menu of our own for a while; whether one opened.
     static bool AMenuOpensWithin(double seconds) {
         return RunUntil([] { return QApplication::activePopupWidget() != nullptr; }, seconds);
@@ -118,27 +124,31 @@ TEST_F(OnStatusNotifierTray, TheItemSaysItIsAMenuAndPointsAtIt) {
     EXPECT_TRUE(tip.title.startsWith("Kelvarin 1.0.0 ")) << tip.title.toStdString();
 }
 
-TEST_F(OnStatusNotifierTray, TheMenuHasTheTablesLines) {
+TEST_F(OnStatusNotifierTray, TheMenuHasTheLinesByTheirIds) {
     const MenuLayoutItem root = Layout();
     EXPECT_EQ(root.id, 0);
     EXPECT_EQ(root.properties.value("children-display").toString(), "submenu");
-    const auto entries = TrayMenuEntries();
-    ASSERT_EQ(root.children.size(), static_cast<qsizetype>(entries.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        SCOPED_TRACE(entries[i].name);
+    const std::vector<MenuLine> lines = f.app.TrayMenu();
+    ASSERT_EQ(root.children.size(), static_cast<qsizetype>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].caption);
         const MenuLayoutItem& line = root.children[static_cast<qsizetype>(i)];
-        EXPECT_EQ(line.id, static_cast<int>(i) + 1);
+        EXPECT_EQ(line.id, static_cast<int>(lines[i].id));
         EXPECT_TRUE(line.children.isEmpty());
-        if (std::strcmp(entries[i].caption, "-") == 0) {
+        if (lines[i].separator) {
             EXPECT_EQ(line.properties.value("type").toString(), "separator");
             EXPECT_FALSE(line.properties.contains("label"));
             continue;
         }
-        EXPECT_EQ(line.properties.value("label").toString(), MenuLabel(entries[i].caption));
-        EXPECT_EQ(line.properties.value("enabled").toBool(), entries[i].enabled);
+        EXPECT_EQ(line.properties.value("label").toString(), MenuLabel(lines[i].caption));
+        EXPECT_EQ(line.properties.value("enabled").toBool(), lines[i].enabled);
     }
+    EXPECT_EQ(root.children[0].id, 1);
     EXPECT_EQ(root.children[0].properties.value("label").toString(), "Kelvarin");
+    EXPECT_EQ(root.children[6].id, 4);
     EXPECT_EQ(root.children[6].properties.value("label").toString(), "_3 - Volume Up");
+    EXPECT_EQ(root.children[10].id, 7);
+    EXPECT_EQ(root.children[10].properties.value("label").toString(), "Current Channel Mode: TV");
 }
 
 TEST(MenuLabel, AccessKeysAndUnderscores) {
@@ -150,13 +160,16 @@ TEST(MenuLabel, AccessKeysAndUnderscores) {
 
 TEST_F(OnStatusNotifierTray, AStepChosenInTheTraysMenuRunsOnceAndNothingReopens) {
     tv.SetVolume(20);
-    const QDBusMessage reply = Click(7);  // "&3 - Volume Up"
+    // Even after a left press, which makes a step from the program's own menu open it again.
+    WhenOpened([] { return QApplication::activePopupWidget(); }, [](QWidget* menu) { menu->close(); });
+    f.host.TrayEventArrived(MenuRequested{MouseButton::Left, {300, 200}});
+    ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }, 5.0));
+    const QDBusMessage reply = Click(MenuEntryId::VolumeUp);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(tv.WaitForCommands(2, std::chrono::milliseconds(3000)));
+    ASSERT_TRUE(TvReceives(tv, 2, 3));
     EXPECT_FALSE(AMenuOpensWithin(0.5));
-    EXPECT_FALSE(f.form.tmrPopupEnabled);
     EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 "}));
-    EXPECT_TRUE(f.form.TrayIconShown());
+    EXPECT_TRUE(f.app.TrayIconShown());
 }
 
 TEST_F(OnStatusNotifierTray, TheChannelModesCaptionFollowsInTheTraysMenu) {
@@ -164,25 +177,36 @@ TEST_F(OnStatusNotifierTray, TheChannelModesCaptionFollowsInTheTraysMenu) {
     ASSERT_TRUE(tray.connect(service, QString::fromLatin1(kMenuPath), QString::fromLatin1(kMenu),
                              QStringLiteral("ItemsPropertiesUpdated"), &log,
                              SLOT(ItemsPropertiesUpdated(QDBusMessage))));
-    Click(12);  // "Change &Channel Mode"
+    Click(MenuEntryId::ChangeChannelMode);
     ASSERT_TRUE(RunUntil([&log] { return !log.updated.isEmpty(); }, 5.0));
     ASSERT_EQ(log.updated.size(), 1);
-    EXPECT_EQ(log.updated[0].id, 11);
+    EXPECT_EQ(log.updated[0].id, static_cast<int>(MenuEntryId::ChannelModeStatus));
     EXPECT_EQ(log.updated[0].properties.value("label").toString(), "Current Channel Mode: DTV");
     EXPECT_EQ(Layout().children[10].properties.value("label").toString(), "Current Channel Mode: DTV");
     EXPECT_EQ(tv.Received(), std::vector<std::string>{"IDTV    "});
 }
 
 TEST_F(OnStatusNotifierTray, DisabledLinesDoNothingAndUnknownOnesAreRefused) {
-    for (const int id : {1, 2, 11, 17, 18}) {
-        SCOPED_TRACE(id);
+    for (const MenuEntryId id : {MenuEntryId::Title, MenuEntryId::Separator1, MenuEntryId::ChannelModeStatus,
+                                 MenuEntryId::WebsiteFromClipboard}) {
+        SCOPED_TRACE(static_cast<int>(id));
         EXPECT_EQ(Click(id).type(), QDBusMessage::ReplyMessage);
     }
-    EXPECT_EQ(Click(26).type(), QDBusMessage::ErrorMessage);
-    EXPECT_EQ(Click(-1).type(), QDBusMessage::ErrorMessage);
+    for (const int id : {0, -1, 18, 100, 109}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Click(id).type(), QDBusMessage::ErrorMessage);
+    }
     RunUntil([] { return false; }, 0.3);
     EXPECT_TRUE(tv.Received().empty());
-    EXPECT_TRUE(f.form.TrayIconShown());
+    EXPECT_TRUE(f.app.TrayIconShown());
+}
+
+TEST_F(OnStatusNotifierTray, TheVisualRemoteOpensTheRemoteWindow) {
+    EXPECT_EQ(Click(MenuEntryId::VisualRemote).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(RunUntil([this] { return f.host.Remote() != nullptr && f.host.Remote()->isVisible(); }, 5.0));
+    ASSERT_TRUE(TvReceives(tv, 3));
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"POWR?   ", "VOLM????", "IAVD?   "}));
+    EXPECT_TRUE(f.app.TrayIconShown()) << "the program stays in the tray";
 }
 
 TEST_F(OnStatusNotifierTray, ActivationsOfADoubleClickRestoreOnceAndALateOneDoesNothing) {
@@ -196,53 +220,126 @@ TEST_F(OnStatusNotifierTray, ActivationsOfADoubleClickRestoreOnceAndALateOneDoes
     }
     ASSERT_TRUE(RunUntil([this] { return f.host.Window().isVisible(); }));
     EXPECT_FALSE(AMenuOpensWithin(0.3 + QApplication::doubleClickInterval() / 1000.0));
-    EXPECT_FALSE(f.form.TrayIconShown());
+    EXPECT_FALSE(f.app.TrayIconShown());
     EXPECT_EQ(Call("/StatusNotifierItem", kItem, "Activate", {10, 10}).type(), QDBusMessage::ErrorMessage)
         << "the item has left the bus";
     EXPECT_TRUE(f.host.Window().isVisible());
-    f.form.MinimizeToTray();
+    f.app.ApplyClicked();
     ASSERT_EQ(panel.Items().size(), 2);
     EXPECT_NE(panel.Items()[1], service) << "a fresh name for the new item";
 }
 
+// Who calls Activate, as the process's name: Plasma's shell draws the menu when its Activate is refused; any
+// other caller (GNOME Shell's double click) asks for the window.
+struct ActivateCaller {
+    const char* process;
+    bool refused;
+
+    friend void PrintTo(const ActivateCaller& caller, std::ostream* out) { *out << caller.process; }
+};
+
+struct ActivatedBy : OnStatusNotifierTray, ::testing::WithParamInterface<ActivateCaller> {};
+
+TEST_P(ActivatedBy, PlasmasShellIsRefusedAndAnyOtherCallerRestores) {
+    // dbus-send under the caller's name: a process's name is its executable's.
+    QTemporaryDir folder;
+    const QString caller = folder.filePath(QString::fromLatin1(GetParam().process));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("dbus-send")), caller));
+    QProcess call;
+    call.start(caller, {QStringLiteral("--session"), QStringLiteral("--print-reply"), "--dest=" + service,
+                        QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem.Activate"),
+                        QStringLiteral("int32:10"), QStringLiteral("int32:10")});
+    ASSERT_TRUE(RunUntil([&call] { return call.state() == QProcess::NotRunning; }, 10.0));
+    const QString said = QString::fromUtf8(call.readAllStandardError());
+    if (GetParam().refused) {
+        EXPECT_NE(call.exitCode(), 0);
+        EXPECT_TRUE(said.contains("org.freedesktop.DBus.Error.NotSupported")) << said.toStdString();
+        EXPECT_FALSE(AMenuOpensWithin(0.5)) << "the tray draws the menu";
+        EXPECT_FALSE(f.host.Window().isVisible());
+        EXPECT_TRUE(f.app.TrayIconShown());
+    } else {
+        EXPECT_EQ(call.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(RunUntil([this] { return f.host.Window().isVisible(); }));
+        EXPECT_FALSE(f.app.TrayIconShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, ActivatedBy,
+                         ::testing::Values(ActivateCaller{"plasmashell", true}, ActivateCaller{"gnome-shell", false}),
+                         [](const ::testing::TestParamInfo<ActivateCaller>& caller) {
+                             std::string name = caller.param.process;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 TEST_F(OnStatusNotifierTray, ATrayThatCannotDrawTheMenuGetsOursAtItsPlace) {
     QRect menuAt;
-    // The menu runs modally inside the delivery of the call: it is looked at and closed from within.
     WhenOpened([] { return QApplication::activePopupWidget(); },
                [&menuAt](QWidget* menu) {
                    menuAt = menu->geometry();
-                   menu->close();
+                   QTest::keyClick(menu, Qt::Key_6);  // "&6 - Channel Up"
                });
     EXPECT_EQ(Call("/StatusNotifierItem", kItem, "ContextMenu", {600, 400}).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(RunUntil([&menuAt] { return !menuAt.isNull(); }, 5.0));
     EXPECT_EQ(menuAt.top(), 400);
     EXPECT_NEAR(menuAt.center().x(), 600, 1);
-    EXPECT_FALSE(f.form.LeftClicked);
+    ASSERT_TRUE(TvReceives(tv, 1, 3));
+    EXPECT_EQ(tv.Received(), std::vector<std::string>{"CHUP    "});
+    EXPECT_FALSE(AMenuOpensWithin(0.5)) << "a step from a menu asked for as by the right button opens none again";
 }
 
-TEST_F(OnStatusNotifierTray, ANoticeEndsWhenItsNotificationIsDismissed) {
-    QTimer::singleShot(500, [this] { panel.Close(2); });
+// The warning of a rejected step waits for its notification; a choice made meanwhile runs once it has gone.
+TEST_F(OnStatusNotifierTray, ANoticeEndsWhenItsNotificationIsDismissedAndWhatWasChosenMeanwhileRuns) {
+    tv.AnswerErrTo("VOLM025 ");
+    tv.SetVolume(20);
+    Click(MenuEntryId::VolumeUp);
+    ASSERT_TRUE(RunUntil([this] { return !panel.Notices().isEmpty(); }, 5.0));
+    EXPECT_EQ(panel.Notices(),
+              QStringList{"Kelvarin :: Warning|This command seems to be unsupported by your TV.|30000|0"});
+    Click(MenuEntryId::ChannelDown);
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 "})) << "nothing while the notice shows";
     QElapsedTimer clock;
     clock.start();
-    f.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
-    EXPECT_LT(clock.elapsed(), 3000) << "well before the 30 s cap";
-    EXPECT_FALSE(f.form.BalloonOpen);
-    EXPECT_EQ(panel.Notices(), QStringList{"Kelvarin :: Error|Error connecting to TV.|30000|0"});
+    panel.Close(2);
+    ASSERT_TRUE(TvReceives(tv, 3, 5));
+    EXPECT_LT(clock.elapsed(), 3000) << "well before the 30 s limit";
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 ", "CHDW    "}));
+    EXPECT_TRUE(f.app.FailureReported());
+}
+
+// Where the theme has no icon of that name, as for a program run from its folder, the server draws the image.
+TEST_F(OnStatusNotifierTray, ANotificationNamesTheProgramsIconAndCarriesItsImage) {
+    ASSERT_TRUE(f.host.ShowNotice({"Kelvarin :: Warning", "A notice"}));
+    ASSERT_TRUE(RunUntil([this] { return !panel.Notices().isEmpty(); }, 5.0));
+    const NoticeLooks looks = panel.LastNoticeLooks();
+    EXPECT_EQ(looks.appIcon, "kelvarin");
+    EXPECT_EQ(looks.width, 32);
+    EXPECT_EQ(looks.height, 32);
+    EXPECT_EQ(looks.rowstride, 32 * 4);
+    EXPECT_TRUE(looks.hasAlpha);
+    EXPECT_EQ(looks.bitsPerSample, 8);
+    EXPECT_EQ(looks.channels, 4);
+    ASSERT_EQ(looks.data.size(), 32 * 32 * 4);
+    // Rows of R, G, B, A, not premultiplied: the icon's file, as far as the icon kept it (premultiplied).
+    const QImage sent(reinterpret_cast<const uchar*>(looks.data.constData()), 32, 32, 32 * 4, QImage::Format_RGBA8888);
+    EXPECT_EQ(sent.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QImage(QStringLiteral(KELVARIN_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(OnStatusNotifierTray, ATrayThatComesBackGetsTheIconAgain) {
     panel.~TestPanel();
     new (&panel) TestPanel(true);
     ASSERT_TRUE(RunUntil([this] { return panel.Items().size() == 1; }, 5.0));
-    EXPECT_TRUE(f.form.TrayIconShown());
+    EXPECT_TRUE(f.app.TrayIconShown());
     EXPECT_NE(panel.Items()[0], service);
 }
 
 TEST(WithoutNotificationService, ANoticeIsAMessageBoxAtOnce) {
     TestPanel panel;
     HostFixture f;
-    f.form.MinimizeToTray();
-    ASSERT_TRUE(f.form.TrayIconShown());
+    f.StartInTray(tvsim::ClosedPort());
+    ASSERT_TRUE(f.app.TrayIconShown());
     QString text;
     QString title;
     WhenOpened([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
@@ -254,11 +351,12 @@ TEST(WithoutNotificationService, ANoticeIsAMessageBoxAtOnce) {
                });
     QElapsedTimer clock;
     clock.start();
-    f.form.ShowNoticeAndWait("Error connecting to TV.", "Kelvarin :: Error");
+    f.host.TrayEventArrived(MenuEntryChosen{MenuEntryId::TvOff, MenuSource::TrayDrawn});
+    ASSERT_TRUE(RunUntil([&title] { return !title.isEmpty(); }, 5.0));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(text, "Error connecting to TV.");
     EXPECT_EQ(title, "Kelvarin :: Error");
-    EXPECT_TRUE(f.form.TrayIconShown());
+    EXPECT_TRUE(f.app.TrayIconShown());
 }
 
 }  // namespace

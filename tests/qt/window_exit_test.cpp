@@ -15,7 +15,7 @@ const std::string kLoaded = "[General]\r\nTVAddress=192.168.1.20\r\nTVPort=\r\n\
 struct ExitFixture : HostFixture, ::testing::Test {
     ExitFixture() {
         folder.Write("Kelvarin.ini", kLoaded);
-        host.Load();
+        host.Start();
         host.Window().show();
         QApplication::setActiveWindow(&host.Window());
     }
@@ -33,7 +33,7 @@ TEST_F(ExitFixture, EscapeAndAltEExitAndSaveWhatWasTyped) {
         folder.Write("Kelvarin.ini", kLoaded);
         EXPECT_EXIT(
             {
-                Type("txtTVAddr", "0");
+                Type("address", "0");
                 QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
                 RunUntil([] { return false; }, 5.0);
             },
@@ -46,7 +46,7 @@ TEST_F(ExitFixture, EscapeAndAltEExitAndSaveWhatWasTyped) {
 TEST_F(ExitFixture, TheCloseButtonEndsWithoutSaving) {
     EXPECT_EXIT(
         {
-            Type("txtTVPort", "7");
+            Type("port", "7");
             host.Window().close();
             RunUntil([] { return false; }, 5.0);
         },
@@ -69,7 +69,7 @@ TEST_F(ExitFixture, TheAboutLinkShowsTheAboutBoxAndLeavesTheWindow) {
                    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
                    box->button(QMessageBox::Ok)->click();
                });
-    QTest::mouseClick(host.Window().findChild<QWidget*>("lblInfo"), Qt::LeftButton);
+    QTest::mouseClick(host.Window().findChild<QWidget*>("about"), Qt::LeftButton);
     EXPECT_EQ(title, "About Kelvarin");
     EXPECT_TRUE(text.startsWith("Kelvarin 1.0.0\n\n"));
     EXPECT_FALSE(text.contains('\r'));

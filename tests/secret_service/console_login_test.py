@@ -17,18 +17,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import Failure, confirm as check  # noqa: E402
 from private_session import files_holding  # noqa: E402
 
 NAME = "tv-admin"
 PASSWORD = "S3cret-pass-7 x"
 SETTINGS = "[General]\r\nTVAddress=127.0.0.1\r\nTVPort={port}\r\n\r\n[State]\r\nChannelMode=TV\r\n"
-
-
-def check(condition, what):
-    if not condition:
-        print(f"FAILED: {what}", flush=True)
-        sys.exit(1)
-    print(f"ok: {what}", flush=True)
 
 
 def run(program, *arguments, stdin_text=None, trace_libraries=False):
@@ -132,4 +126,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Failure as failure:
+        print(f"FAILED: {failure}", flush=True)
+        sys.exit(1)

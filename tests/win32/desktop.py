@@ -11,15 +11,8 @@ import time
 
 import wine_session
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-    print(f"ok: {what}", flush=True)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import Failure, confirm as check  # noqa: E402,F401  the scenarios take both from here
 
 
 def run_scenario(scenario, options, doc):

@@ -53,6 +53,7 @@ struct RemoteWindowView {
     std::string title;
     std::vector<RemoteButtonView> buttons;  // in the order Tab goes through them
     std::string onTopCaption;               // the check box that keeps the window above the others
+    std::string onTopTooltip;
     bool onTop = false;
     std::string status;          // the status line
     std::optional<Point> place;  // the frame's top-left, screen pixels; none: where the desktop puts a new window

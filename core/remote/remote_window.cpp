@@ -11,8 +11,8 @@ RemoteWindow::RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, Re
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
-    host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, remembered.onTop,
-                            StatusText(), shown_ ? std::nullopt : remembered.place});
+    host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
+                            remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
     shown_ = true;
     Run(StatusQueries());
 }

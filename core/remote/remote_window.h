@@ -20,6 +20,7 @@ namespace kelvarin {
 
 inline constexpr const char* kRemoteWindowTitle = "Kelvarin Remote";
 inline constexpr const char* kRemoteOnTopCaption = "Keep on top";
+inline constexpr const char* kRemoteOnTopTooltip = "Keeps this window above the other windows.";
 // Typed digits make one channel number until this long passes without another (or Enter, or the mode's
 // longest number is reached).
 inline constexpr uint32_t kChannelDigitsMs = 1500;

@@ -92,6 +92,7 @@ RemoteWindow::RemoteWindow(const RemoteWindowView& view, RemoteWindowEvents even
         buttons_.emplace_back(id, button);
     }
     onTop_ = new QCheckBox(FromLatin1(view.onTopCaption), this);
+    onTop_->setToolTip(FromLatin1(view.onTopTooltip));
     onTop_->installEventFilter(this);
     connect(onTop_, &QCheckBox::clicked, this, [this](bool ticked) { events_.onTopClicked(ticked); });
     status_ = new QLabel(this);

@@ -50,6 +50,7 @@ void RemoteWindow::Create(const RemoteWindowView& view) {
                                          kFirstButtonId + static_cast<int>(b.id))});
     }
     onTop_ = MakeChild(window_, instance_, "BUTTON", view.onTopCaption, WS_TABSTOP | BS_AUTOCHECKBOX, kOnTopId);
+    onTopTooltip_ = view.onTopTooltip;
     status_ = MakeChild(window_, instance_, "STATIC", view.status, SS_LEFT | SS_NOPREFIX, kStatusId);
     AddTooltips();
     Layout(GetDpiForWindow(window_), nullptr);
@@ -60,6 +61,7 @@ void RemoteWindow::AddTooltips() {
     // Long enough for the longest description; wider ones wrap.
     SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
     for (const Button& b : buttons_) AddTooltip(tooltip_, window_, b.window, b.view.tooltip.c_str());
+    AddTooltip(tooltip_, window_, onTop_, onTopTooltip_.c_str());
 }
 
 int RemoteWindow::Rows() const {

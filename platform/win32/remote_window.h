@@ -53,6 +53,7 @@ private:
     HWND window_ = nullptr;
     std::vector<Button> buttons_;
     HWND onTop_ = nullptr;
+    std::string onTopTooltip_;
     HWND status_ = nullptr;
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;

@@ -144,9 +144,12 @@ TEST(RemoteButtons, TheVolumeStepIsTheMenusWithItsClamp) {
 TEST(RemoteButtons, PressesWaitTheirTurnInTheMenusQueue) {
     RemoteSession s;
     s.Open();
-    // A volume step is in flight when a menu choice and two more presses come.
+    // A volume step is in flight, its query waiting for a slow answer, when a menu choice and two more presses
+    // come.
+    s.tv.AnswerAfter(milliseconds(150));  // within the 0.2 s the program waits for it
     s.host.Post([](App& app) { app.RemoteButtonClicked(VolumeUp); });
     ASSERT_TRUE(s.host.RunUntil([&] { return s.tv.Received().size() == 1; }));
+    s.tv.AnswerAfter(milliseconds(0));
     s.host.menuChoices = {MenuEntryId::Mute};
     s.host.Post(MenuRequested{MouseButton::Right, {700, 1060}});
     ASSERT_TRUE(s.host.RunUntil([&] { return s.host.log.back() == "event chose &2 - Mute On/Off from popup"; }));

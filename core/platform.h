@@ -69,6 +69,10 @@ public:
     // password is masked and empty. Store: login holds what was entered; Forget: the user asked to remove
     // the stored login; Cancelled: nothing changes.
     virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
+    // Searches the network for TVs, showing that it searches and listing each TV found (name, model,
+    // address), and lets the user pick one; when nothing is found it says so and what to check. The picked
+    // TV's address; none when the user cancelled or nothing was found.
+    virtual std::optional<std::string> FindTvDialog() = 0;
 
     // --- the screen and the pointer, in screen pixels ---
     // Screen pixels per pixel of the window layout (which is drawn for 96 dots per inch).

@@ -10,6 +10,7 @@ void App::ApplyClicked() { tray_.MinimizeToTray(); }
 void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
+void App::FindTvClicked() { finding_.FindClicked(); }
 void App::WindowClosed() { UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }

@@ -36,7 +36,8 @@ App::App(Platform& host, CommandLineRequest request)
           host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
           [this](MenuAction action) { RunMenuAction(action); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
-      loginEntry_(host, messages_) {}
+      loginEntry_(host, messages_),
+      finding_(host, settings_) {}
 
 void App::Start() {
     settings_.ShowSaveSettings();

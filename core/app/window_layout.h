@@ -24,6 +24,7 @@ enum class Control {
     Copyright,
     About,
     StartAtSignIn,
+    FindTv,
 };
 
 struct ControlLayout {

@@ -25,6 +25,8 @@ public:
     }
     // Nobody is there to type a login.
     LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
+    // There is no settings window, so nobody can ask for the Find dialog.
+    std::optional<std::string> FindTvDialog() override { return std::nullopt; }
     double LayoutScale() override { return 1.0; }
     ScreenRect ScreenWorkArea() override { return {}; }
     std::optional<Point> PointerPosition() override { return std::nullopt; }

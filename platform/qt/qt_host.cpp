@@ -11,6 +11,7 @@
 #include "core/app/app.h"
 #include "core/app/window_layout.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/find_dialog.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
 #include "platform/qt/program_icon.h"
@@ -55,6 +56,7 @@ void QtHost::Attach(App& app) {
     events.applyClicked = [this] { Deliver([](App& a) { a.ApplyClicked(); }); };
     events.exitClicked = [this] { Deliver([](App& a) { a.ExitClicked(); }); };
     events.loginClicked = [this] { Deliver([](App& a) { a.LoginClicked(); }); };
+    events.findTvClicked = [this] { Deliver([](App& a) { a.FindTvClicked(); }); };
     events.aboutClicked = [this] { Deliver([](App& a) { a.AboutClicked(); }); };
     events.closeRequested = [this] { Post([](App& a) { a.WindowClosed(); }); };
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LayoutScale(), std::move(events));
@@ -135,6 +137,8 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
 }
 
 LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
+
+std::optional<std::string> QtHost::FindTvDialog() { return RunFindDialog(window_.get(), searchOptions_); }
 
 // The core's pixels are Qt's logical pixels; the layout was drawn for 96 of them to the inch.
 double QtHost::LayoutScale() { return LogicalDpi() / kLayoutDpi; }

@@ -145,6 +145,8 @@ const std::function<void()>& SettingsWindow::ButtonEvent(const ControlLayout& co
             return events_.exitClicked;
         case Control::Login:
             return events_.loginClicked;
+        case Control::FindTv:
+            return events_.findTvClicked;
         default: {
             static const std::function<void()> none = [] {};
             return none;

@@ -22,6 +22,7 @@ struct SettingsWindowEvents {
     std::function<void()> applyClicked;
     std::function<void()> exitClicked;
     std::function<void()> loginClicked;
+    std::function<void()> findTvClicked;
     std::function<void()> aboutClicked;
     std::function<void()> closeRequested;  // the title bar's close button
 };

@@ -34,6 +34,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    // The window shows no "Find TV..." button, so the core never asks for this.
+    std::optional<std::string> FindTvDialog() override { return std::nullopt; }
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;

@@ -279,6 +279,16 @@ LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
     return answer.answer;
 }
 
+std::optional<std::string> ScriptedHost::FindTvDialog() {
+    NoteStackDepth();
+    Note("find dialog");
+    DispatchWhileModal();
+    if (findAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(findAnswers.front());
+    findAnswers.pop_front();
+    return answer;
+}
+
 // --- the tray ---
 
 bool ScriptedHost::AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) {

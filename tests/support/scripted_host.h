@@ -95,6 +95,8 @@ public:
     // nullopt, or none left: the menu is closed without a choice.
     std::deque<std::optional<MenuEntryId>> menuChoices;
     std::deque<LoginDialogAnswer> loginAnswers;
+    // One per Find dialog: the address of the TV the user picks; nullopt, or none left: cancelled.
+    std::deque<std::optional<std::string>> findAnswers;
     bool trayAvailable = true;     // false: the desktop has no notification area
     bool noticesAvailable = true;  // false: the desktop shows no notices
     // Runs once a notice is shown (after the request has returned); by default the tray reports that it
@@ -145,6 +147,7 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    std::optional<std::string> FindTvDialog() override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
     std::optional<Point> PointerPosition() override { return pointer; }

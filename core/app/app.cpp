@@ -11,6 +11,7 @@ void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
 void App::FindTvClicked() { finding_.FindClicked(); }
+void App::TvSearchEnded(const std::vector<TvListing>& found) { finding_.SearchEnded(found); }
 void App::WindowClosed() { UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }

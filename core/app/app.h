@@ -48,6 +48,9 @@ public:
     // --- the tray ---
     void TrayEventArrived(const TrayEvent& event);
 
+    // --- what the host was asked to do ---
+    void TvSearchEnded(const std::vector<TvListing>& found);
+
     // --- what the host was asked to watch ---
     void TimerFired(TimerId id);
     void SocketReady(tcp::SocketHandle socket);

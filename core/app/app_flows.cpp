@@ -76,7 +76,9 @@ void App::SendCommandLineCommand() {
 void App::FinishStart() {
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
-    if (!tray_.IconShown()) host_.SetWindowVisible(true);
+    if (tray_.IconShown()) return;
+    host_.SetWindowVisible(true);
+    finding_.WindowShownAtStart();
 }
 
 void App::RunMenuAction(MenuAction action) {

@@ -1,8 +1,11 @@
 // What finding the TV changes in the settings: the address of the TV the user picked, and the port the TVs
-// use unless told otherwise when none is typed yet. Nothing changes when the user cancels.
+// use unless told otherwise when none is typed yet. Nothing changes when the user cancels. At the first
+// start (no Kelvarin.ini) a search runs in the background: a single TV goes into the field, and the window
+// says so; several are offered in the Find dialog; none leaves the window as it is. The user still applies.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/app/settings_model.h"
 #include "core/platform.h"
@@ -18,6 +21,8 @@ inline constexpr const char* kFindNothing =
 
 // A TV's line in the Find dialog: its name, its model and its address (the name may be unknown).
 std::string FoundTvLine(const std::string& name, const std::string& model, const std::string& address);
+// The settings window's line once the first start's search found one TV.
+std::string FoundOneTvText(const std::string& address);
 
 class TvFinding {
 public:
@@ -25,10 +30,17 @@ public:
 
     // The "Find TV..." button: the host's dialog, then the settings window's fields.
     void FindClicked();
+    // The settings window is shown at the start: without Kelvarin.ini, the background search begins.
+    void WindowShownAtStart();
+    void SearchEnded(const std::vector<TvListing>& found);
 
 private:
+    void Pick(const std::vector<TvListing>& listed);
+    void Fill(const std::string& address);
+
     Platform& host_;
     SettingsModel& settings_;
+    bool firstStartSearch_ = false;
 };
 
 }  // namespace kelvarin

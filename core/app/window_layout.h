@@ -25,6 +25,7 @@ enum class Control {
     About,
     StartAtSignIn,
     FindTv,
+    FindStatus,  // what the first start's search found
 };
 
 struct ControlLayout {

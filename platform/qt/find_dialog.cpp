@@ -13,8 +13,20 @@
 #include "platform/qt_find/tv_finder.h"
 
 namespace kelvarin::qt {
+namespace {
 
-std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options) {
+void AddLine(QListWidget* list, const TvListing& tv) {
+    auto* item = new QListWidgetItem(FromLatin1(FoundTvLine(tv.name, tv.model, tv.address)), list);
+    item->setData(Qt::UserRole, FromLatin1(tv.address));
+    if (list->count() == 1) list->setCurrentItem(item);
+}
+
+}  // namespace
+
+TvListing ListingOf(const discovery::FoundTv& tv) { return {tv.address, tv.name, tv.model, tv.udn}; }
+
+std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
+                                         const std::vector<TvListing>& listed) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QString::fromLatin1(kFindDialogTitle));
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -46,16 +58,19 @@ std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::Searc
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     TvFinder finder;
-    QObject::connect(&finder, &TvFinder::Found, &dialog, [list](const discovery::FoundTv& tv) {
-        auto* item = new QListWidgetItem(FromLatin1(FoundTvLine(tv.name, tv.model, tv.address)), list);
-        item->setData(Qt::UserRole, FromLatin1(tv.address));
-        if (list->count() == 1) list->setCurrentItem(item);
-    });
+    QObject::connect(&finder, &TvFinder::Found, &dialog,
+                     [list](const discovery::FoundTv& tv) { AddLine(list, ListingOf(tv)); });
     QObject::connect(&finder, &TvFinder::Ended, &dialog, [list, status, busy] {
         busy->hide();
         status->setText(QString::fromLatin1(list->count() == 0 ? kFindNothing : kFindPick));
     });
-    finder.Start(options);
+    if (listed.empty()) {
+        finder.Start(options);
+    } else {
+        for (const TvListing& tv : listed) AddLine(list, tv);
+        busy->hide();
+        status->setText(QString::fromLatin1(kFindPick));
+    }
 
     const bool picked = dialog.exec() == QDialog::Accepted && list->currentItem() != nullptr;
     finder.Cancel();

@@ -4,14 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/discovery/tv_search.h"
+#include "core/platform.h"
 
 class QWidget;
 
 namespace kelvarin::qt {
 
-// The picked TV's address; none when cancelled or nothing was found.
-std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options);
+// A TV found, as the core lists it.
+TvListing ListingOf(const discovery::FoundTv& tv);
+
+// With nothing `listed`, searches with `options`; else shows those. The picked TV's address; none when
+// cancelled or nothing was found.
+std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
+                                         const std::vector<TvListing>& listed);
 
 }  // namespace kelvarin::qt

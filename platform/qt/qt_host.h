@@ -20,6 +20,7 @@
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
+#include "platform/qt_find/tv_finder.h"
 
 namespace kelvarin {
 class App;
@@ -59,7 +60,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
-    std::optional<std::string> FindTvDialog() override;
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;
@@ -102,6 +104,8 @@ private:
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     discovery::SearchOptions searchOptions_;
+    TvFinder backgroundSearch_;
+    std::vector<TvListing> backgroundFound_;
     bool ending_ = false;
 };
 

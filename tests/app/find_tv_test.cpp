@@ -40,6 +40,8 @@ TEST(FindTvButton, ThePickedAddressAndThePortOnlyWhenNoneIsTyped) {
         s.host.log.clear();
         s.host.findAnswers.push_back(c.picked);
         s.Run([](App& app) { app.FindTvClicked(); });
+        ASSERT_EQ(s.host.findDialogsListed.size(), 1U);
+        EXPECT_TRUE(s.host.findDialogsListed[0].empty()) << "the dialog searches itself";
         EXPECT_EQ(s.app->Address(), c.address);
         EXPECT_EQ(s.app->Port(), c.port);
         EXPECT_EQ(Count(s.host.log, "find dialog"), 1);
@@ -58,6 +60,75 @@ TEST(FindTvButton, PickingDoesNotApplyOrSave) {
     s.Run([](App& app) { app.FindTvClicked(); });
     EXPECT_FALSE(s.app->TrayIconShown()) << "the user still presses Apply";
     EXPECT_FALSE(s.folder.Exists(kSettingsFileName));
+}
+
+const TvListing kLivingRoom{"192.168.1.40", "Living room", "LC-60LE650U", "uuid:tv-1"};
+const TvListing kBedroom{"192.168.1.41", "Bedroom", "LC-40LE650U", "uuid:tv-2"};
+
+TEST(FirstStart, SearchesOnlyWithoutASettingsFile) {
+    Session first;
+    first.Start();
+    EXPECT_EQ(first.host.tvSearches, 1);
+    EXPECT_TRUE(first.host.windowVisible);
+
+    Session later;  // the file holds no address yet: the window, but no search
+    later.WriteSettings(SettingsText("", "", "TV"));
+    later.Start();
+    EXPECT_TRUE(later.host.windowVisible);
+    EXPECT_EQ(later.host.tvSearches, 0);
+}
+
+TEST(FirstStart, WhatTheSearchFoundGoesIntoTheWindow) {
+    struct Case {
+        const char* what;
+        std::vector<TvListing> found;
+        const char* typedMeanwhile;
+        std::optional<std::string> picked;  // in the Find dialog, when it opens
+        const char* address;
+        bool dialog;
+        const char* line;  // the window's line; empty: none shown
+    };
+    const std::string foundOne = "Kelvarin found your TV at 192.168.1.40. Press Apply to use it.";
+    const Case cases[] = {
+        {"none", {}, "", std::nullopt, "", false, ""},
+        {"one", {kLivingRoom}, "", std::nullopt, "192.168.1.40", false, foundOne.c_str()},
+        {"one, but the user typed an address", {kLivingRoom}, "10.0.0.9", std::nullopt, "10.0.0.9", false, ""},
+        {"two, one picked", {kLivingRoom, kBedroom}, "", "192.168.1.41", "192.168.1.41", true, ""},
+        {"two, cancelled", {kLivingRoom, kBedroom}, "", std::nullopt, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        s.Start();
+        ASSERT_EQ(s.host.tvSearches, 1);
+        s.Run([&c](App& app) { app.AddressEdited(c.typedMeanwhile); });
+        s.host.findAnswers.push_back(c.picked);
+        s.host.log.clear();
+        s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
+        EXPECT_EQ(s.app->Address(), c.address);
+        EXPECT_EQ(s.app->Port(), "10002");
+        ASSERT_EQ(s.host.findDialogsListed.size(), c.dialog ? 1U : 0U);
+        if (c.dialog) EXPECT_EQ(s.host.findDialogsListed[0].size(), c.found.size());
+        const bool lineShown = Count(s.host.log, std::string("text findStatus ") + c.line) == 1;
+        EXPECT_EQ(lineShown, c.line[0] != '\0');
+        EXPECT_TRUE(s.host.messageBoxes.empty()) << "no box at the start";
+        EXPECT_FALSE(s.app->TrayIconShown()) << "the user still presses Apply";
+        // A second end (a stray one) changes nothing more.
+        s.host.log.clear();
+        s.Run([](App& app) { app.TvSearchEnded({kBedroom}); });
+        EXPECT_EQ(s.app->Address(), c.address);
+        EXPECT_EQ(s.host.findDialogsListed.size(), c.dialog ? 1U : 0U);
+    }
+}
+
+TEST(FirstStart, AFindTheUserStartedWins) {
+    Session s;
+    s.Start();
+    s.Run([](App& app) { app.FindTvClicked(); });  // cancelled
+    s.Run([](App& app) { app.TvSearchEnded({kLivingRoom, kBedroom}); });
+    EXPECT_EQ(s.host.findDialogsListed.size(), 1U) << "no second dialog";
+    s.Run([](App& app) { app.TvSearchEnded({kLivingRoom}); });
+    EXPECT_EQ(s.app->Address(), "");
 }
 
 TEST(FindTvButton, EachTvsLine) {

@@ -51,6 +51,7 @@ TEST(WindowLayout, EveryControlInPlace) {
          "If this is checked, Kelvarin starts in the tray each time you sign in.", ""},
         {Control::FindTv, "findTv", ControlKind::Button, 224, 284, 89, 25, "&Find TV...",
          "Looks for your TV on the network and fills in its address.", ""},
+        {Control::FindStatus, "findStatus", ControlKind::Label, 16, 284, 201, 25, "", "", ""},
     };
     // clang-format on
     for (const Row& r : rows) {
@@ -81,7 +82,7 @@ TEST(WindowLayout, EachControlOnceWithANameOfItsOwn) {
         EXPECT_EQ(&FindControl(c.control), &c);
         EXPECT_TRUE(c.visible) << "the window shows every control it has";
     }
-    EXPECT_EQ(controls.size(), 14U);
+    EXPECT_EQ(controls.size(), 15U);
 }
 
 TEST(WindowLayout, RolesFontsAndFocusOrder) {

@@ -82,16 +82,16 @@ void AnswerFindDialog(DialogSeen& seen, Answer answer, const char* screenshot) {
 struct FindFixture : HostFixture, ::testing::Test {
     SettingsWindow& window = host.Window();
 
-    void SetUp() override {
-        REQUIRE_TEST_NETWORK();
-        host.Start();  // no settings file: the window, with the port the TVs use
-        ASSERT_TRUE(window.isVisible());
-    }
-    void Search(uint16_t controlPort, bool probe = true) {
+    void SetUp() override { REQUIRE_TEST_NETWORK(); }
+    // Starts without a settings file: the window, with the port the TVs use, and the first start's search.
+    void StartSearchingOn(uint16_t controlPort, bool probe = true) {
         discovery::SearchOptions options = kelvarin::testing::TestSearchOptions(controlPort);
         options.probe = probe;
         host.SetSearchOptions(options);
+        host.Start();
+        ASSERT_TRUE(window.isVisible());
     }
+    QString Line() { return window.findChild<QLabel*>("findStatus")->text(); }
     QLineEdit* Field(const char* name) { return window.findChild<QLineEdit*>(name); }
     void ClickFindTv() { QTest::mouseClick(window.findChild<QPushButton*>("findTv"), Qt::LeftButton); }
 };
@@ -99,7 +99,7 @@ struct FindFixture : HostFixture, ::testing::Test {
 TEST_F(FindFixture, ListsEachTvAndThePickedOneGoesIntoTheAddressField) {
     TestTv first(2, {.announce = Named("Living room", "uuid:tv-1")});
     TestTv second(3, {.controlPort = first.ControlPort(), .announce = Named("Bedroom", "uuid:tv-2")});
-    Search(first.ControlPort());
+    StartSearchingOn(first.ControlPort());
     window.ShowText(Control::Port, "");
     app.PortEdited("");
     DialogSeen seen;
@@ -118,11 +118,16 @@ TEST_F(FindFixture, ListsEachTvAndThePickedOneGoesIntoTheAddressField) {
     EXPECT_EQ(Field("port")->text(), "10002") << "the port the TVs use, as none was typed";
     EXPECT_EQ(app.Port(), "10002");
     EXPECT_FALSE(app.TrayIconShown()) << "the user still presses Apply";
+    // The first start's search ended while the dialog was open (a late end gets half a second more): it
+    // opened no second dialog, and said nothing.
+    (void)RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Line(), "");
 }
 
 TEST_F(FindFixture, CancelAndClosingChangeNothing) {
     TestTv tv(2);
-    Search(tv.ControlPort());
+    StartSearchingOn(tv.ControlPort());
     TypeText(Field("address"), "10.1.2.3");
     for (const Answer answer : {Answer::Cancel, Answer::Close}) {
         DialogSeen seen;
@@ -136,7 +141,7 @@ TEST_F(FindFixture, CancelAndClosingChangeNothing) {
 }
 
 TEST_F(FindFixture, NothingFoundSaysSoAndWhatToCheck) {
-    Search(10002, /*probe=*/false);
+    StartSearchingOn(10002, /*probe=*/false);
     DialogSeen seen;
     AnswerFindDialog(seen, Answer::Cancel, "find-dialog-nothing-found.png");
     ClickFindTv();
@@ -145,6 +150,34 @@ TEST_F(FindFixture, NothingFoundSaysSoAndWhatToCheck) {
     EXPECT_TRUE(seen.lines.isEmpty());
     EXPECT_EQ(seen.status, kFindNothing);
     EXPECT_EQ(app.Address(), "");
+}
+
+TEST_F(FindFixture, FirstStartPutsTheOneTvFoundIntoTheFieldAndSaysSo) {
+    TestTv tv(2);
+    StartSearchingOn(tv.ControlPort());
+    EXPECT_EQ(Line(), "");
+    ASSERT_TRUE(RunUntil([this] { return !Line().isEmpty(); }, 10));
+    EXPECT_EQ(Line(), "Kelvarin found your TV at 192.168.77.2. Press Apply to use it.");
+    EXPECT_EQ(window.findChild<QLineEdit*>("address")->text(), "192.168.77.2");
+    EXPECT_EQ(app.Address(), "192.168.77.2");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box at the start";
+    EXPECT_FALSE(app.TrayIconShown());
+    KeepScreenshot(&window, "first-start-one-tv.png");
+}
+
+TEST_F(FindFixture, FirstStartOffersSeveralTvsInTheDialog) {
+    TestTv first(2, {.announce = Named("Living room", "uuid:tv-1")});
+    TestTv second(3, {.controlPort = first.ControlPort(), .announce = Named("Bedroom", "uuid:tv-2")});
+    DialogSeen seen;
+    AnswerFindDialog(seen, Answer::PickSecond, "first-start-two-tvs.png");
+    StartSearchingOn(first.ControlPort());
+    ASSERT_TRUE(RunUntil([this] { return !app.Address().empty(); }, 10));
+    EXPECT_TRUE(seen.ended);
+    EXPECT_FALSE(seen.busyWhileSearching) << "it lists what the search found, and searches no more";
+    EXPECT_EQ(seen.lines.size(), 2);
+    EXPECT_EQ(seen.status, kFindPick);
+    EXPECT_EQ(window.findChild<QLineEdit*>("address")->text().toStdString(), app.Address());
+    EXPECT_EQ(Line(), "");
 }
 
 }  // namespace

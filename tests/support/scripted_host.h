@@ -97,8 +97,10 @@ public:
     std::deque<LoginDialogAnswer> loginAnswers;
     // One per Find dialog: the address of the TV the user picks; nullopt, or none left: cancelled.
     std::deque<std::optional<std::string>> findAnswers;
-    bool trayAvailable = true;     // false: the desktop has no notification area
-    bool noticesAvailable = true;  // false: the desktop shows no notices
+    std::vector<std::vector<TvListing>> findDialogsListed;  // what each Find dialog was given to list
+    int tvSearches = 0;                                     // background searches started; the test delivers their end
+    bool trayAvailable = true;                              // false: the desktop has no notification area
+    bool noticesAvailable = true;                           // false: the desktop shows no notices
     // Runs once a notice is shown (after the request has returned); by default the tray reports that it
     // timed out. Null: the tray never reports the end.
     std::function<void(const Notice&)> onNotice;
@@ -147,7 +149,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
-    std::optional<std::string> FindTvDialog() override;
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
     std::optional<Point> PointerPosition() override { return pointer; }

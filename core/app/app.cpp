@@ -2,7 +2,10 @@
 
 namespace kelvarin {
 
-void App::AddressEdited(const std::string& text) { settings_.AddressEdited(text); }
+void App::AddressEdited(const std::string& text) {
+    settings_.AddressEdited(text);
+    finding_.AddressEdited();
+}
 void App::PortEdited(const std::string& text) { settings_.PortEdited(text); }
 void App::SaveSettingsClicked(bool ticked) { settings_.SaveSettingsClicked(ticked); }
 void App::StartAtSignInClicked(bool ticked) { signIn_.BoxClicked(ticked); }

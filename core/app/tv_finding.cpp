@@ -39,6 +39,13 @@ void TvFinding::SearchEnded(const std::vector<TvListing>& found) {
     }
     Fill(found.front().address);
     host_.ShowText(Control::FindStatus, FoundOneTvText(found.front().address));
+    lineShown_ = true;
+}
+
+void TvFinding::AddressEdited() {
+    if (!lineShown_) return;
+    lineShown_ = false;
+    host_.ShowText(Control::FindStatus, "");
 }
 
 void TvFinding::Pick(const std::vector<TvListing>& listed) {
@@ -47,6 +54,7 @@ void TvFinding::Pick(const std::vector<TvListing>& listed) {
 }
 
 void TvFinding::Fill(const std::string& address) {
+    AddressEdited();
     settings_.SetAddress(address);
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
 }

@@ -33,6 +33,8 @@ public:
     // The settings window is shown at the start: without Kelvarin.ini, the background search begins.
     void WindowShownAtStart();
     void SearchEnded(const std::vector<TvListing>& found);
+    // The user changed the address: the window's line about the TV found no longer holds.
+    void AddressEdited();
 
 private:
     void Pick(const std::vector<TvListing>& listed);
@@ -41,6 +43,7 @@ private:
     Platform& host_;
     SettingsModel& settings_;
     bool firstStartSearch_ = false;
+    bool lineShown_ = false;
 };
 
 }  // namespace kelvarin

@@ -121,6 +121,21 @@ TEST(FirstStart, WhatTheSearchFoundGoesIntoTheWindow) {
     }
 }
 
+TEST(FirstStart, TheLineGoesWhenTheAddressChanges) {
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "picked in the Find dialog");
+        Session s;
+        s.Start();
+        s.Run([](App& app) { app.TvSearchEnded({kLivingRoom}); });
+        s.host.log.clear();
+        s.host.findAnswers.push_back("192.168.1.41");
+        s.Run([typed](App& app) { typed ? app.AddressEdited("192.168.1.4") : app.FindTvClicked(); });
+        EXPECT_EQ(Count(s.host.log, "text findStatus "), 1);
+        s.Run([](App& app) { app.AddressEdited("192.168.1.43"); });
+        EXPECT_EQ(Count(s.host.log, "text findStatus "), 1) << "cleared once";
+    }
+}
+
 TEST(FirstStart, AFindTheUserStartedWins) {
     Session s;
     s.Start();

@@ -108,7 +108,9 @@ TEST(FirstStart, WhatTheSearchFoundGoesIntoTheWindow) {
         EXPECT_EQ(s.app->Address(), c.address);
         EXPECT_EQ(s.app->Port(), "10002");
         ASSERT_EQ(s.host.findDialogsListed.size(), c.dialog ? 1U : 0U);
-        if (c.dialog) EXPECT_EQ(s.host.findDialogsListed[0].size(), c.found.size());
+        if (c.dialog) {
+            EXPECT_EQ(s.host.findDialogsListed[0].size(), c.found.size());
+        }
         const bool lineShown = Count(s.host.log, std::string("text findStatus ") + c.line) == 1;
         EXPECT_EQ(lineShown, c.line[0] != '\0');
         EXPECT_TRUE(s.host.messageBoxes.empty()) << "no box at the start";

@@ -10,6 +10,7 @@
 #include "core/app/command_line.h"
 #include "core/app/settings_model.h"
 #include "core/app/sign_in_entry.h"
+#include "core/app/tv_finding.h"
 #include "core/app/tv_login_entry.h"
 #include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
@@ -40,11 +41,15 @@ public:
     [[noreturn]] void ExitClicked();
     void AboutClicked();
     void LoginClicked();
+    void FindTvClicked();  // "Find TV..."
     // The close button, or the system shutting down: ends without saving.
     [[noreturn]] void WindowClosed();
 
     // --- the tray ---
     void TrayEventArrived(const TrayEvent& event);
+
+    // --- what the host was asked to do ---
+    void TvSearchEnded(const std::vector<TvListing>& found);
 
     // --- what the host was asked to watch ---
     void TimerFired(TimerId id);
@@ -82,6 +87,7 @@ private:
     TrayController tray_;
     SignInEntry signIn_;
     TvLoginEntry loginEntry_;
+    TvFinding finding_;
     std::string programFolder_;
     bool socketsStarted_ = false;
 };

@@ -36,7 +36,8 @@ App::App(Platform& host, CommandLineRequest request)
           host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
           [this](MenuAction action) { RunMenuAction(action); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
-      loginEntry_(host, messages_) {}
+      loginEntry_(host, messages_),
+      finding_(host, settings_) {}
 
 void App::Start() {
     settings_.ShowSaveSettings();
@@ -75,7 +76,9 @@ void App::SendCommandLineCommand() {
 void App::FinishStart() {
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
-    if (!tray_.IconShown()) host_.SetWindowVisible(true);
+    if (tray_.IconShown()) return;
+    host_.SetWindowVisible(true);
+    finding_.WindowShownAtStart();
 }
 
 void App::RunMenuAction(MenuAction action) {

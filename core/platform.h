@@ -42,6 +42,14 @@ enum class TimerId : uint8_t {
 };
 inline constexpr std::size_t kTimerCount = 5;
 
+// A TV found on the network, as the Find dialog lists it.
+struct TvListing {
+    std::string address;  // dotted IPv4
+    std::string name;     // may be empty: a TV found by its port alone has none
+    std::string model;
+    std::string udn;  // the device's unique name; may be empty
+};
+
 // A notice at the tray icon: a balloon, or a desktop notification.
 struct Notice {
     std::string title;
@@ -71,8 +79,8 @@ public:
     virtual void SetWindowState(WindowState state) = 0;
     virtual void SetWindowVisible(bool visible) = 0;
     virtual void SetTaskbarButtonVisible(bool visible) = 0;
-    // The core changed what a text field (Control::Address, Control::Port) or a check box
-    // (Control::SaveSettings, Control::StartAtSignIn) shows.
+    // The core changed what a text field (Control::Address, Control::Port), the window's line
+    // (Control::FindStatus) or a check box (Control::SaveSettings, Control::StartAtSignIn) shows.
     virtual void ShowText(Control control, const std::string& text) = 0;
     virtual void ShowTicked(Control control, bool ticked) = 0;
 
@@ -86,6 +94,11 @@ public:
     // password is masked and empty. Store: login holds what was entered; Forget: the user asked to remove
     // the stored login; Cancelled: nothing changes.
     virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
+    // Lets the user pick a TV. With nothing `listed`, it searches the network, showing that it searches and
+    // listing each TV found (name, model, address); when nothing is found it says so and what to check.
+    // With TVs listed, it shows those. The picked TV's address; none when the user cancelled or nothing
+    // was found.
+    virtual std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) = 0;
 
     // --- the screen and the pointer, in screen pixels ---
     // Screen pixels per pixel of the window layout (which is drawn for 96 dots per inch).
@@ -143,6 +156,11 @@ public:
     // Delivers App::SocketReady(socket) whenever bytes wait on it or the TV has closed it, until unwatched.
     virtual void WatchSocket(tcp::SocketHandle socket) = 0;
     virtual void UnwatchSocket(tcp::SocketHandle socket) = 0;
+
+    // --- finding TVs ---
+    // Searches the network for TVs without showing anything; what it found comes back as
+    // App::TvSearchEnded once it has ended. One that runs is started anew.
+    virtual void StartTvSearch() = 0;
 
     // --- the process ---
     virtual std::string ProgramFolder() = 0;

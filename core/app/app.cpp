@@ -2,7 +2,10 @@
 
 namespace kelvarin {
 
-void App::AddressEdited(const std::string& text) { settings_.AddressEdited(text); }
+void App::AddressEdited(const std::string& text) {
+    settings_.AddressEdited(text);
+    finding_.AddressEdited();
+}
 void App::PortEdited(const std::string& text) { settings_.PortEdited(text); }
 void App::SaveSettingsClicked(bool ticked) { settings_.SaveSettingsClicked(ticked); }
 void App::StartAtSignInClicked(bool ticked) { signIn_.BoxClicked(ticked); }
@@ -10,6 +13,8 @@ void App::ApplyClicked() { tray_.MinimizeToTray(); }
 void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
+void App::FindTvClicked() { finding_.FindClicked(); }
+void App::TvSearchEnded(const std::vector<TvListing>& found) { finding_.SearchEnded(found); }
 void App::WindowClosed() { UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }

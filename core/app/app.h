@@ -10,6 +10,7 @@
 #include "core/app/command_line.h"
 #include "core/app/settings_model.h"
 #include "core/app/sign_in_entry.h"
+#include "core/app/tv_finding.h"
 #include "core/app/tv_login_entry.h"
 #include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
@@ -45,6 +46,7 @@ public:
     [[noreturn]] void ExitClicked();
     void AboutClicked();
     void LoginClicked();
+    void FindTvClicked();  // "Find TV..."
     // The close button, or the system shutting down: ends without saving.
     [[noreturn]] void WindowClosed();
 
@@ -58,6 +60,8 @@ public:
     void RemoteOnTopClicked(bool ticked);
     // Its close button: the window goes, the program stays.
     void RemoteWindowClosed();
+    // --- what the host was asked to do ---
+    void TvSearchEnded(const std::vector<TvListing>& found);
 
     // --- what the host was asked to watch ---
     void TimerFired(TimerId id);
@@ -99,6 +103,7 @@ private:
     RemoteSettings remoteSettings_;
     PowerOn powerOn_;
     RemoteWindow remote_;
+    TvFinding finding_;
     std::string programFolder_;
     bool socketsStarted_ = false;
 };

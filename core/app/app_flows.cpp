@@ -42,7 +42,8 @@ App::App(Platform& host, CommandLineRequest request)
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_) {
+      remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
+      finding_(host, settings_) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);
         remote_.ExchangeEnded(record);
@@ -100,7 +101,9 @@ void App::RunCommandLine() {
 void App::FinishStart() {
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
-    if (!tray_.IconShown()) host_.SetWindowVisible(true);
+    if (tray_.IconShown()) return;
+    host_.SetWindowVisible(true);
+    finding_.WindowShownAtStart();
 }
 
 void App::RunMenuAction(MenuAction action) {

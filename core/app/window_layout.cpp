@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t kLinkBlue = 0x008F0000;  // red 0, green 0, blue 143
 
 // clang-format off
-const std::array<ControlLayout, 13> kControls = {{
+const std::array<ControlLayout, 15> kControls = {{
     {.control = Control::Welcome, .name = "welcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
      .caption = "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in "
                 "your Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
@@ -52,13 +52,18 @@ const std::array<ControlLayout, 13> kControls = {{
      .caption = "Start Kelvarin when I sign in",
      .tooltip = "If this is checked, Kelvarin starts in the tray each time you sign in.", .container = "",
      .tabIndex = 5, .maxLength = 0},
+    {.control = Control::FindTv, .name = "findTv", .kind = ControlKind::Button, .x = 224, .y = 284, .width = 89, .height = 25,
+     .caption = "&Find TV...", .tooltip = "Looks for your TV on the network and fills in its address.",
+     .container = "", .tabIndex = 7, .maxLength = 0},
+    {.control = Control::FindStatus, .name = "findStatus", .kind = ControlKind::Label, .x = 16, .y = 284, .width = 201, .height = 25,
+     .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .transparent = true},
 }};
 // clang-format on
 
 const WindowLayout kWindow{
     .title = "Kelvarin Settings",
     .clientWidth = 326,
-    .clientHeight = 285,
+    .clientHeight = 317,
     .fontName = "MS Sans Serif",
     .fontPoints = 8.25,
     .controls = kControls,

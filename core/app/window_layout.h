@@ -24,6 +24,8 @@ enum class Control {
     Copyright,
     About,
     StartAtSignIn,
+    FindTv,
+    FindStatus,  // what the first start's search found
 };
 
 struct ControlLayout {

@@ -25,6 +25,9 @@ public:
     }
     // Nobody is there to type a login.
     LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
+    // There is no settings window: nobody asks for the Find dialog, and no field waits for a TV found.
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
+    void StartTvSearch() override {}
     double LayoutScale() override { return 1.0; }
     ScreenRect ScreenWorkArea() override { return {}; }
     std::optional<Point> PointerPosition() override { return std::nullopt; }

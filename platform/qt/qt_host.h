@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/discovery/tv_search.h"
 #include "core/link/unavailable_login_store.h"
 #include "core/platform.h"
 #include "core/tray/tray_events.h"
@@ -20,6 +21,7 @@
 #include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
+#include "platform/qt_find/tv_finder.h"
 
 namespace kelvarin {
 class App;
@@ -41,6 +43,8 @@ public:
 
     [[nodiscard]] SettingsWindow& Window() { return *window_; }
     [[nodiscard]] TrayShell& Tray() { return *tray_; }
+    // How the Find dialog searches; by default every interface of the machine.
+    void SetSearchOptions(const discovery::SearchOptions& options) { searchOptions_ = options; }
 
     // What a tray reported, delivered from the event loop; for a request of the menu, the menu it opens is at
     // the request's place.
@@ -57,6 +61,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;
@@ -108,6 +114,9 @@ private:
     EventSources sources_;
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
+    discovery::SearchOptions searchOptions_;
+    TvFinder backgroundSearch_;
+    std::vector<TvListing> backgroundFound_;
     bool ending_ = false;
 };
 

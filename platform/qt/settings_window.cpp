@@ -78,6 +78,7 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
             auto* label = control.kind == ControlKind::Link
                               ? new ClickableLabel(caption, parent, [this] { events_.aboutClicked(); })
                               : new QLabel(caption, parent);
+            if (control.control == Control::FindStatus) findStatus_ = label;
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             label->setAlignment((control.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
@@ -153,6 +154,8 @@ const std::function<void()>& SettingsWindow::ButtonEvent(const ControlLayout& co
             return events_.exitClicked;
         case Control::Login:
             return events_.loginClicked;
+        case Control::FindTv:
+            return events_.findTvClicked;
         default: {
             static const std::function<void()> none = [] {};
             return none;
@@ -176,6 +179,10 @@ void SettingsWindow::SetTabOrder() {
 }
 
 void SettingsWindow::ShowText(Control control, const std::string& text) {
+    if (control == Control::FindStatus) {
+        findStatus_->setText(FromLatin1(text));
+        return;
+    }
     QLineEdit* edit = control == Control::Address ? address_ : port_;
     const QSignalBlocker quiet(edit);
     edit->setText(FromLatin1(text));

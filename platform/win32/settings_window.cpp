@@ -37,6 +37,8 @@ SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon, AppEvents&
     window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
     controls_.Create(window_, instance);
+    // Finding the TV has no dialog on Windows yet: its button is left out.
+    if (const ControlWindow* find = controls_.Find(Control::FindTv)) ShowWindow(find->window, SW_HIDE);
     focus_ = controls_.FirstTabStop();
     ApplyDpi(GetDpiForWindow(window_), nullptr);
 }

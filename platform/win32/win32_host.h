@@ -35,6 +35,10 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    // Finding TVs has no dialog and no background search on Windows yet: the window shows no "Find TV..."
+    // button, and the first start's search finds nothing.
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
+    void StartTvSearch() override {}
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;

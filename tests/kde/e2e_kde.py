@@ -136,10 +136,11 @@ def notices(desktop, tv, program):
     tray.choose("1 - TV Off")
     tv.wait_commands(["POWR0   "])
     for end, how in ((dismiss, "dismissed"), (click, "clicked")):
+        # Counted before the choice: the TV's ERR comes at once, and its warning with it.
+        before = len(desktop.bus_watch.notices())
         tray.open_menu("button1")
         tray.choose("3 - Volume Up")
         tv.wait_commands(["VOLM????"])
-        before = len(desktop.bus_watch.notices())
         warning = shown_notice(desktop, UNSUPPORTED, before, "notice-to-be-%s.png" % how)
         check(shows_our_icon(desktop, warning), "the notice shows no icon of ours")
         ended = time.monotonic()

@@ -283,6 +283,23 @@ LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
     return answer.answer;
 }
 
+std::optional<std::string> ScriptedHost::FindTvDialog(const std::vector<TvListing>& listed) {
+    NoteStackDepth();
+    findDialogsListed.push_back(listed);
+    Note("find dialog");
+    DispatchWhileModal();
+    if (findAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(findAnswers.front());
+    findAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedHost::StartTvSearch() {
+    NoteStackDepth();
+    ++tvSearches;
+    Note("tv search");
+}
+
 // --- the tray ---
 
 bool ScriptedHost::AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) {

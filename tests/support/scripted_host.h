@@ -96,8 +96,12 @@ public:
     // nullopt, or none left: the menu is closed without a choice.
     std::deque<std::optional<MenuEntryId>> menuChoices;
     std::deque<LoginDialogAnswer> loginAnswers;
-    bool trayAvailable = true;     // false: the desktop has no notification area
-    bool noticesAvailable = true;  // false: the desktop shows no notices
+    // One per Find dialog: the address of the TV the user picks; nullopt, or none left: cancelled.
+    std::deque<std::optional<std::string>> findAnswers;
+    std::vector<std::vector<TvListing>> findDialogsListed;  // what each Find dialog was given to list
+    int tvSearches = 0;                                     // background searches started; the test delivers their end
+    bool trayAvailable = true;                              // false: the desktop has no notification area
+    bool noticesAvailable = true;                           // false: the desktop shows no notices
     // Runs once a notice is shown (after the request has returned); by default the tray reports that it
     // timed out. Null: the tray never reports the end.
     std::function<void(const Notice&)> onNotice;
@@ -155,6 +159,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
     std::optional<Point> PointerPosition() override { return pointer; }

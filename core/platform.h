@@ -10,6 +10,7 @@
 // Sockets themselves are not here: the link reaches them directly (core/link/tcp.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "core/app/window_layout.h"
 #include "core/link/login_store.h"
 #include "core/link/tcp.h"
+#include "core/remote/mac_address.h"
+#include "core/remote/remote_buttons.h"
 #include "core/tray/geometry.h"
 #include "core/tray/tray_menu.h"
 
@@ -31,10 +34,13 @@ enum class LoginAnswer { Cancelled, Store, Forget };
 
 // The core's one-shot timers. Starting one that runs starts it anew.
 enum class TimerId : uint8_t {
-    ReopenMenu,  // the menu opens again after a step chosen from a left-click menu
-    Exchange,    // the TV link's current deadline
-    NoticePass,  // the notice wait's pass
+    ReopenMenu,     // the menu opens again after a step chosen from a left-click menu
+    Exchange,       // the TV link's current deadline
+    NoticePass,     // the notice wait's pass
+    ChannelDigits,  // the end of a channel number typed in the remote window
+    WakeWait,       // the next look for a TV waking up
 };
+inline constexpr std::size_t kTimerCount = 5;
 
 // A TV found on the network, as the Find dialog lists it.
 struct TvListing {
@@ -48,6 +54,17 @@ struct TvListing {
 struct Notice {
     std::string title;
     std::string text;
+};
+
+// The remote window as the core wants it shown.
+struct RemoteWindowView {
+    std::string title;
+    std::vector<RemoteButtonView> buttons;  // in the order Tab goes through them
+    std::string onTopCaption;               // the check box that keeps the window above the others
+    std::string onTopTooltip;
+    bool onTop = false;
+    std::string status;          // the status line
+    std::optional<Point> place;  // the frame's top-left, screen pixels; none: where the desktop puts a new window
 };
 
 class Platform {
@@ -110,6 +127,23 @@ public:
     // The core no longer waits for the notice (it ended, or the core gave up on it): the icon is shown as
     // normal again.
     virtual void EndNotice() = 0;
+
+    // --- the remote window ---
+    // Shows the remote window, or brings it to the front when it is shown already. What the user does in it
+    // comes back from the event loop: its buttons as App::RemoteButtonClicked, the keys of
+    // core/remote/remote_keys.h as App::RemoteKeyPressed (all other keys, Tab and Space among them, are the
+    // toolkit's), the check box as App::RemoteOnTopClicked, its close button as App::RemoteWindowClosed.
+    virtual void ShowRemoteWindow(const RemoteWindowView& view) = 0;
+    virtual void CloseRemoteWindow() = 0;
+    // Where the window is now (its frame's top-left); none when it is not shown, or the desktop does not tell.
+    virtual std::optional<Point> RemoteWindowPlace() = 0;
+    virtual void SetRemoteOnTop(bool onTop) = 0;
+    virtual void RemoteStatusChanged(const std::string& text) = 0;
+
+    // --- the network ---
+    // The hardware address that the system's neighbour table (ARP cache) holds for the IPv4 address (dotted);
+    // none when it holds none.
+    virtual std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) = 0;
 
     // --- time ---
     // Delivers App::TimerFired(id) once, `ms` from now.

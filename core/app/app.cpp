@@ -19,6 +19,11 @@ void App::WindowClosed() { UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }
 
+void App::RemoteButtonClicked(RemoteButtonId id) { remote_.ButtonClicked(id); }
+void App::RemoteKeyPressed(const RemoteKeyPress& press) { remote_.KeyPressed(press); }
+void App::RemoteOnTopClicked(bool ticked) { remote_.OnTopClicked(ticked); }
+void App::RemoteWindowClosed() { remote_.Close(); }
+
 void App::TimerFired(TimerId id) {
     switch (id) {
         case TimerId::ReopenMenu:
@@ -29,6 +34,12 @@ void App::TimerFired(TimerId id) {
             break;
         case TimerId::NoticePass:
             notices_.PassElapsed();
+            break;
+        case TimerId::ChannelDigits:
+            remote_.DigitsDue();
+            break;
+        case TimerId::WakeWait:
+            powerOn_.ProbeDue();
             break;
     }
 }
@@ -43,5 +54,6 @@ std::vector<MenuLine> App::TrayMenu() const { return TrayMenuLines(commands_.Cha
 bool App::TrayIconShown() const { return tray_.IconShown(); }
 bool App::FailureReported() const { return messages_.FailureReported(); }
 bool App::Busy() const { return queue_.Busy(); }
+bool App::RemoteWindowShown() const { return remote_.Shown(); }
 
 }  // namespace kelvarin

@@ -17,6 +17,11 @@
 #include "core/commands/remote_commands.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
+#include "core/remote/power_on.h"
+#include "core/remote/remote_buttons.h"
+#include "core/remote/remote_keys.h"
+#include "core/remote/remote_settings.h"
+#include "core/remote/remote_window.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_controller.h"
 #include "core/tray/tray_events.h"
@@ -48,6 +53,13 @@ public:
     // --- the tray ---
     void TrayEventArrived(const TrayEvent& event);
 
+    // --- the remote window ---
+    void RemoteButtonClicked(RemoteButtonId id);
+    // Only the keys of core/remote/remote_keys.h; the host's toolkit keeps every other.
+    void RemoteKeyPressed(const RemoteKeyPress& press);
+    void RemoteOnTopClicked(bool ticked);
+    // Its close button: the window goes, the program stays.
+    void RemoteWindowClosed();
     // --- what the host was asked to do ---
     void TvSearchEnded(const std::vector<TvListing>& found);
 
@@ -67,9 +79,10 @@ public:
     [[nodiscard]] bool FailureReported() const;
     // A TV command is in flight or waiting to run.
     [[nodiscard]] bool Busy() const;
+    [[nodiscard]] bool RemoteWindowShown() const;
 
 private:
-    void SendCommandLineCommand();
+    void RunCommandLine();
     void FinishStart();
     void RunMenuAction(MenuAction action);
     void ShowAbout();
@@ -87,6 +100,9 @@ private:
     TrayController tray_;
     SignInEntry signIn_;
     TvLoginEntry loginEntry_;
+    RemoteSettings remoteSettings_;
+    PowerOn powerOn_;
+    RemoteWindow remote_;
     TvFinding finding_;
     std::string programFolder_;
     bool socketsStarted_ = false;

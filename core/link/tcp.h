@@ -21,6 +21,13 @@ void Cleanup();
 std::string ResolveHostAddress(const std::string& host);
 // A connected, non-blocking socket, or -1 (always for an address with a control character).
 SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
+
+// A connection begun without waiting for it: a non-blocking socket whose connect goes on (or has already
+// ended), or -1 when it could not even begin (refused at once, an address with a control character).
+SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port);
+enum class ConnectProgress { Connected, Pending, Failed };
+// How a connect begun by StartConnect stands, without waiting.
+ConnectProgress CheckConnect(SocketHandle socket);
 // Closes a handle other than 0 and sets it to 0.
 void Close(SocketHandle& socket);
 // Shuts both directions down.

@@ -38,6 +38,12 @@ public:
     void PopUpTrayMenu(const std::vector<MenuLine>& /*menu*/, std::optional<Point> /*returnTo*/) override {}
     bool ShowNotice(const Notice& /*notice*/) override { return false; }
     void EndNotice() override {}
+    // No tray either, so no menu that could open the remote window.
+    void ShowRemoteWindow(const RemoteWindowView& /*view*/) override {}
+    void CloseRemoteWindow() override {}
+    std::optional<Point> RemoteWindowPlace() override { return std::nullopt; }
+    void SetRemoteOnTop(bool /*onTop*/) override {}
+    void RemoteStatusChanged(const std::string& /*text*/) override {}
 
 private:
     WindowState state_ = WindowState::Normal;

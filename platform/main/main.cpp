@@ -15,10 +15,10 @@
 #ifdef KELVARIN_WITH_QT
 namespace {
 
-// A command, or the stored login removed, with no tray and no login dialog to follow: the run ends by
-// itself and shows nothing unless something fails.
+// A command (turning the TV on among them), or the stored login removed, with no tray and no login dialog to
+// follow: the run ends by itself and shows nothing unless something fails.
 bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
-    return (request.hasCommand || request.forgetLogin) && !request.tray && !request.login;
+    return (request.hasCommand || request.powerOn || request.forgetLogin) && !request.tray && !request.login;
 }
 
 }  // namespace

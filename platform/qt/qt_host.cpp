@@ -10,6 +10,7 @@
 
 #include "core/app/app.h"
 #include "core/app/window_layout.h"
+#include "platform/posix/neighbour_table.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/find_dialog.h"
 #include "platform/qt/latin1.h"
@@ -190,6 +191,37 @@ bool QtHost::ShowNotice(const Notice& notice) {
     return tray_->ShowNotice(FromLatin1(notice.title), FromLatin1(notice.text));
 }
 
+void QtHost::ShowRemoteWindow(const RemoteWindowView& view) {
+    if (!remote_) {
+        RemoteWindowEvents events;
+        events.buttonClicked = [this](RemoteButtonId id) { Deliver([id](App& a) { a.RemoteButtonClicked(id); }); };
+        events.keyPressed = [this](const RemoteKeyPress& p) { Deliver([&p](App& a) { a.RemoteKeyPressed(p); }); };
+        events.onTopClicked = [this](bool ticked) { Deliver([ticked](App& a) { a.RemoteOnTopClicked(ticked); }); };
+        events.closeRequested = [this] { Post([](App& a) { a.RemoteWindowClosed(); }); };
+        remote_ = std::make_unique<RemoteWindow>(view, std::move(events));
+        remote_->setWindowIcon(icon_);
+    }
+    remote_->Show(view);
+}
+
+void QtHost::CloseRemoteWindow() {
+    if (remote_) remote_->hide();
+}
+
+std::optional<Point> QtHost::RemoteWindowPlace() { return remote_ ? remote_->Place() : std::nullopt; }
+
+void QtHost::SetRemoteOnTop(bool onTop) {
+    if (remote_) remote_->SetOnTop(onTop);
+}
+
+void QtHost::RemoteStatusChanged(const std::string& text) {
+    if (remote_) remote_->ShowStatus(text);
+}
+
+std::optional<MacAddress> QtHost::NeighbourMac(const std::string& dottedAddress) {
+    return posix::NeighbourMac(dottedAddress);
+}
+
 void QtHost::StartTimer(TimerId id, uint32_t ms) { sources_.StartTimer(id, ms); }
 
 void QtHost::StopTimer(TimerId id) { sources_.StopTimer(id); }
@@ -203,6 +235,7 @@ void QtHost::EndProgram(int exitStatus) {
     sources_.StopAll();
     tray_->Clear();
     window_->hide();
+    if (remote_) remote_->hide();
     // The window system hears of the icon's removal before the process goes.
     QGuiApplication::sync();
     std::fflush(stdout);

@@ -18,6 +18,7 @@
 #include "platform/posix/posix_process.h"
 #include "platform/qt/event_sources.h"
 #include "platform/qt/popup_menu.h"
+#include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
 #include "platform/qt_find/tv_finder.h"
@@ -83,6 +84,15 @@ public:
     bool AutostartEnabled() override { return process_.AutostartEnabled(); }
     bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
     LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
+    void ShowRemoteWindow(const RemoteWindowView& view) override;
+    void CloseRemoteWindow() override;
+    std::optional<Point> RemoteWindowPlace() override;
+    void SetRemoteOnTop(bool onTop) override;
+    void RemoteStatusChanged(const std::string& text) override;
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
+
+    // None until the core first shows it.
+    [[nodiscard]] RemoteWindow* Remote() { return remote_.get(); }
 
 private:
     // Runs an entry of the App. No exception may unwind through Qt's event loop: one that escapes the core
@@ -98,6 +108,7 @@ private:
     QIcon icon_;
     App* app_ = nullptr;
     std::unique_ptr<SettingsWindow> window_;
+    std::unique_ptr<RemoteWindow> remote_;
     std::unique_ptr<TrayShell> tray_;
     PopupMenu popup_;
     EventSources sources_;

@@ -134,6 +134,14 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
         widget->setFont(f);
     }
     if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
+    // The label says what the field is to a screen reader too; it comes before the field in the table. Qt
+    // names a field by its label only when both are in the same frame, so the name is given as well.
+    if (control.labelledBy[0] != '\0') {
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(control.labelledBy))) {
+            label->setBuddy(widget);
+            widget->setAccessibleName(label->text());
+        }
+    }
     widget->setFocusPolicy(control.tabIndex >= 0 ? Qt::StrongFocus : Qt::NoFocus);
     return widget;
 }

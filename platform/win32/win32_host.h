@@ -10,6 +10,7 @@
 #include "platform/win32/credential_store.h"
 #include "platform/win32/event_window.h"
 #include "platform/win32/message_pump.h"
+#include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
 
@@ -59,12 +60,19 @@ public:
     bool AutostartEnabled() override;
     bool SetAutostart(bool on) override;
     LoginStore& TvLoginStore() override { return loginStore_; }
+    void ShowRemoteWindow(const RemoteWindowView& view) override;
+    void CloseRemoteWindow() override;
+    std::optional<Point> RemoteWindowPlace() override { return remote_.Place(); }
+    void SetRemoteOnTop(bool onTop) override;
+    void RemoteStatusChanged(const std::string& text) override { remote_.ShowStatus(text); }
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
 
 private:
     HINSTANCE instance_;
     HICON programIcon_;
     AppEvents events_;
     SettingsWindow window_;
+    RemoteWindow remote_;
     EventWindow eventWindow_;
     TrayIcon tray_;
     MessagePump pump_;

@@ -253,7 +253,7 @@ class PlasmaWayland(PlasmaDesktop):
     session_type = "wayland"
     # evdev codes (linux/input-event-codes.h)
     BUTTONS = {"button1": 272, "button2": 274, "button3": 273}
-    KEYS = {"Escape": 1, "Return": 28}
+    KEYS = {"Escape": 1, "Return": 28, "Up": 103}
     # A KWin script's print() reaches kwin's standard error; the marker finds the line again.
     LIST_WINDOWS = """\
 print("%s " + JSON.stringify(workspace.clientList().map(function (w) {

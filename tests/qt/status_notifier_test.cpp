@@ -188,7 +188,7 @@ TEST_F(OnStatusNotifierTray, TheChannelModesCaptionFollowsInTheTraysMenu) {
 
 TEST_F(OnStatusNotifierTray, DisabledLinesDoNothingAndUnknownOnesAreRefused) {
     for (const MenuEntryId id : {MenuEntryId::Title, MenuEntryId::Separator1, MenuEntryId::ChannelModeStatus,
-                                 MenuEntryId::WebsiteFromClipboard, MenuEntryId::VisualRemote}) {
+                                 MenuEntryId::WebsiteFromClipboard}) {
         SCOPED_TRACE(static_cast<int>(id));
         EXPECT_EQ(Click(id).type(), QDBusMessage::ReplyMessage);
     }
@@ -199,6 +199,14 @@ TEST_F(OnStatusNotifierTray, DisabledLinesDoNothingAndUnknownOnesAreRefused) {
     RunUntil([] { return false; }, 0.3);
     EXPECT_TRUE(tv.Received().empty());
     EXPECT_TRUE(f.app.TrayIconShown());
+}
+
+TEST_F(OnStatusNotifierTray, TheVisualRemoteOpensTheRemoteWindow) {
+    EXPECT_EQ(Click(MenuEntryId::VisualRemote).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(RunUntil([this] { return f.host.Remote() != nullptr && f.host.Remote()->isVisible(); }, 5.0));
+    ASSERT_TRUE(TvReceives(tv, 3));
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"POWR?   ", "VOLM????", "IAVD?   "}));
+    EXPECT_TRUE(f.app.TrayIconShown()) << "the program stays in the tray";
 }
 
 TEST_F(OnStatusNotifierTray, ActivationsOfADoubleClickRestoreOnceAndALateOneDoesNothing) {

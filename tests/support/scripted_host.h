@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +107,15 @@ public:
     std::function<void(const Notice&)> onNotice;
     MemoryLoginStore loginStore;
     std::optional<ReplyReady> replyReady;
+    // The remote window: each view it was shown with, its status lines, the keep-on-top requests; where the
+    // desktop says it is (none: the desktop does not tell), and the neighbour table's entries.
+    std::vector<RemoteWindowView> remoteShows;
+    std::vector<std::string> remoteStatuses;
+    std::vector<bool> remoteOnTop;
+    int remoteCloses = 0;
+    bool remoteShown = false;
+    std::optional<Point> remotePlace = Point{};
+    std::map<std::string, MacAddress> neighbours;
     // False: requests are counted but not kept, for runs of thousands that look for growth.
     bool recording = true;
 
@@ -171,6 +181,17 @@ public:
     bool AutostartEnabled() override { return autostartEntry; }
     bool SetAutostart(bool on) override;
     LoginStore& TvLoginStore() override { return loginStore; }
+    void ShowRemoteWindow(const RemoteWindowView& view) override;
+    void CloseRemoteWindow() override;
+    std::optional<Point> RemoteWindowPlace() override { return remoteShown ? remotePlace : std::nullopt; }
+    void SetRemoteOnTop(bool onTop) override;
+    void RemoteStatusChanged(const std::string& text) override;
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
+
+    // The remote window's status line as it shows now; empty before the window was shown.
+    [[nodiscard]] std::string RemoteStatusShown() const;
+    // Timers of this kind come due at once, their time passing on the virtual clock.
+    void SetInstant(TimerId id, bool instant) { loop_.SetInstant(id, instant); }
 
 private:
     void Note(std::string line);

@@ -4,6 +4,7 @@ through the seat's pointer. One fresh desktop for each of these:
 
 - tray menu (waybar's tray, mako): the item registers and waybar draws it; a left and a right click each
   open the menu, drawn by waybar and never a window of ours; Volume Up and Channel Up from it reach the TV;
+  "0 - Visual Remote" opens the remote window, whose keys reach the TV and whose Escape closes it;
   "Settings..." restores the window, Enter sends it back to the tray; Exit writes the settings file;
 - the same with the program on Xwayland (QT_QPA_PLATFORM=xcb);
 - dismissed notification: a dismissed notice ends the program's wait at once;
@@ -270,6 +271,19 @@ def menu_session(desktop, tv, kelvarin, tray):
     tray.open_menu("button1")
     tray.wait_caption(mode, lambda width: width == analogue, "as wide as at first")
     tray.close_menu()
+
+    # "0 - Visual Remote" opens the remote window, which asks the TV once; its keys reach the TV; Escape closes
+    # it, and the program stays in the tray.
+    tray.open_menu("button1")
+    tray.choose("0 - Visual Remote")
+    kelvarin.wait_window("Kelvarin Remote")
+    tv.wait_commands(["POWR?   ", "VOLM????", "IAVD?   "])
+    desktop.screenshot("remote-window.png")
+    desktop.keys("-k", "Up")
+    tv.wait_commands(["RCKY40  "])
+    desktop.keys("-k", "Escape")
+    wait_for("the remote window to close", lambda: not kelvarin.windows("Kelvarin Remote"))
+    check(tray.item_owners() == [kelvarin.pid], "the program left the tray with the remote window")
 
     # "Settings..." brings the window back and takes the item away; Enter is "Apply and minimize to tray".
     tray.open_menu("button1")

@@ -1,6 +1,7 @@
 // One exchange through the console host's event loop, and Volume Up (two exchanges) end to end from the tray
-// menu through the scripted host, against the simulated TV on loopback. The figures are what the exchange
-// costs beyond the TV's fixed 0.2 s reply window, and the CPU time of the program's own thread.
+// menu through the scripted host, against the simulated TV on loopback. The figures are the exchange's whole wall
+// time (the TV answers at once, and the program goes on once the reply's CR has come), and the CPU time of the
+// program's own thread.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,7 +9,6 @@
 
 #include "bench/thread_cpu.h"
 #include "core/app/app.h"
-#include "core/link/tv_link.h"
 #include "platform/console/console_host.h"
 #include "tests/support/memory_login_store.h"
 #include "tests/support/temp_folder.h"
@@ -19,8 +19,6 @@ namespace kelvarin::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr double kReplyWindowSeconds = kReplyWindowMs / 1000.0;
 
 // Wall and CPU time of the steps measured, whatever else an iteration does.
 struct Tally {
@@ -34,9 +32,9 @@ struct Tally {
         cpuSeconds += ThreadCpuSeconds() - cpu;
         wallSeconds += std::chrono::duration<double>(Clock::now() - wall).count();
     }
-    void Report(benchmark::State& state, int windowsPerStep) const {
+    void Report(benchmark::State& state) const {
         const auto n = static_cast<double>(state.iterations());
-        state.counters["overhead_ms"] = (wallSeconds / n - windowsPerStep * kReplyWindowSeconds) * 1e3;
+        state.counters["wall_ms"] = wallSeconds / n * 1e3;
         state.counters["cpu_ms"] = cpuSeconds / n * 1e3;
     }
 };
@@ -62,7 +60,7 @@ void OneExchange(benchmark::State& state) {
             return;
         }
     }
-    tally.Report(state, 1);
+    tally.Report(state);
 }
 BENCHMARK(OneExchange)->Name("exchange/console_host")->Iterations(25)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +77,7 @@ void VolumeUp(benchmark::State& state) {
             return;
         }
     }
-    tally.Report(state, 2);
+    tally.Report(state);
 }
 BENCHMARK(VolumeUp)->Name("volume_up/scripted_host")->Iterations(15)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@ import sys
 # Per-exchange cost at 10,000 exchanges may exceed the cost at 100 by this much and still be flat: the
 # margin for a shared machine's noise. Growth from a leak or a scan over past exchanges would be far more.
 FLAT_TOLERANCE = 1.5
-# The one-shot against the same job in plain C: time beyond the reply window, and peak memory.
+# The one-shot against the same job in plain C: its whole wall time and CPU time, and its peak memory.
 ONE_SHOT_TIME_RATIO = 1.3
 ONE_SHOT_MEMORY_RATIO = 2
 
@@ -58,6 +58,43 @@ def print_table(header, rows):
         print("| " + " | ".join(row) + " |")
 
 
+# What each program does for a tray figure: (counter, figure, unit, format). A ratio is kelvarin / the minimal one.
+TRAY_FIGURES = (
+    ("start_ms", "start to its icon drawn in the tray", "ms", "{:.1f}"),
+    ("left_ms", "left press on the icon to the menu drawn", "ms", "{:.2f}"),
+    ("right_ms", "right click on the icon to the menu drawn", "ms", "{:.2f}"),
+    ("choice_ms", "Channel Up chosen (its key) to the command's bytes at the TV", "ms", "{:.2f}"),
+    ("step_ms", "Volume Up chosen in a left-press menu to the menu drawn again (two commands, the 50 ms pause)",
+     "ms", "{:.1f}"),
+    ("settings_ms", "\"Settings...\" chosen to the settings window mapped", "ms", "{:.2f}"),
+    ("rss_start_mib", "resident memory after the start", "MiB", "{:.2f}"),
+    ("rss_after_commands_mib", "resident memory after {commands} commands chosen from the menu", "MiB", "{:.2f}"),
+)
+TRAY_RATIO = 1.1
+
+
+def print_tray_table(tray):
+    if isinstance(tray, str):
+        print(f"`kelvarin` in the XEmbed tray against the same job in plain Qt (`kelvarin-minimal-tray`): skipped: {tray}")
+        return
+    rounds, commands, seconds = int(tray["rounds"]), int(tray["commands"]), int(tray["idle_seconds"])
+    print(f"`kelvarin` in the XEmbed tray (Xvfb + icewm) against the same job in plain Qt (`kelvarin-minimal-tray`), "
+          f"side by side, interleaved (medians of {rounds} rounds; the memory after the commands and the idling "
+          f"measured once each):")
+    print()
+    rows = []
+    for key, what, unit, fmt in TRAY_FIGURES:
+        ours, theirs = tray["kelvarin_" + key], tray["minimal_" + key]
+        ratio = ours / theirs
+        rows.append((what.format(commands=f"{commands:,}"), f"{fmt.format(ours)} {unit}", f"{fmt.format(theirs)} {unit}",
+                     f"{ratio:.2f}x", f"<= {TRAY_RATIO}x", verdict(ratio <= TRAY_RATIO)))
+    for key, what in (("idle_cpu_ms", f"idle in the tray for {seconds} s: CPU time (ms)"),
+                      ("idle_wakeups", f"idle in the tray for {seconds} s: wake-ups (context switches), all threads")):
+        ours, theirs = tray["kelvarin_" + key], tray["minimal_" + key]
+        rows.append((what, f"{ours:.0f}", f"{theirs:.0f}", "-", "0", verdict(ours == 0)))
+    print_table(("figure", "kelvarin", "minimal Qt tray", "ratio", "goal", "met"), rows)
+
+
 def parse_idle(line):
     if "skipped" in line:
         return None, line.split(" ", 1)[1]
@@ -73,14 +110,14 @@ def main():
     rounds = 0
 
     one = counters(results, "exchange/console_host")
-    rows.append(("one exchange (console host): wall time beyond the 0.2 s window",
-                 f"{one['overhead_ms']:.3f} ms", "< 2 ms", verdict(one["overhead_ms"] < 2)))
+    rows.append(("one exchange (console host): wall time", f"{one['wall_ms']:.3f} ms", "< 2 ms",
+                 verdict(one["wall_ms"] < 2)))
     rows.append(("one exchange: CPU time of the program's thread (user + system)",
                  f"{one['cpu_ms']:.3f} ms", "< 1 ms", verdict(one["cpu_ms"] < 1)))
 
     vol = counters(results, "volume_up/scripted_host")
-    rows.append(("Volume Up, two exchanges, end to end (scripted host): wall time beyond 2 x 0.2 s",
-                 f"{vol['overhead_ms']:.3f} ms", "< 4 ms (2 x one exchange)", verdict(vol["overhead_ms"] < 4)))
+    rows.append(("Volume Up, two exchanges, end to end (scripted host): wall time",
+                 f"{vol['wall_ms']:.3f} ms", "< 4 ms (2 x one exchange)", verdict(vol["wall_ms"] < 4)))
     rows.append(("Volume Up: CPU time of the program's thread", f"{vol['cpu_ms']:.3f} ms",
                  "< 2 ms (2 x one exchange)", verdict(vol["cpu_ms"] < 2)))
 
@@ -95,10 +132,9 @@ def main():
 
     none = counters(results, "login/none/scripted_host")
     stored = counters(results, "login/stored/scripted_host")
-    added = stored["overhead_ms"] - none["overhead_ms"]
+    added = stored["wall_ms"] - none["wall_ms"]
     rows.append(("one exchange with the TV's login (scripted host): wall time the login adds",
-                 f"{added:.3f} ms (with {stored['overhead_ms']:.3f}, without {none['overhead_ms']:.3f} ms "
-                 "beyond 0.2 s)", "-", "-"))
+                 f"{added:.3f} ms (with {stored['wall_ms']:.3f}, without {none['wall_ms']:.3f} ms)", "-", "-"))
     rows.append(("one exchange with the TV's login: CPU time of the program's thread",
                  f"{stored['cpu_ms']:.3f} ms (without: {none['cpu_ms']:.3f} ms)", "-", "-"))
     load = counters(results, "login/file_store_load_none")
@@ -113,22 +149,23 @@ def main():
         title = f"`kelvarin /CMD=POWR0` as a process, {how}"
         if isinstance(shot, str):
             rows.append((title, f"skipped: {shot}", "< 15 ms, < 8 MiB", "-"))
-            against_c.append((how, f"skipped: {shot}", "-", "-", "-", "-"))
+            against_c.append((how, f"skipped: {shot}", "-", "-", "-", "-", "-"))
             continue
         rounds = int(shot["rounds"])
-        rows.append((f"{title}: wall time beyond 0.2 s (median of {rounds})", f"{shot['kelvarin_wall_ms']:.2f} ms",
+        rows.append((f"{title}: wall time (median of {rounds})", f"{shot['kelvarin_wall_ms']:.2f} ms",
                      "< 15 ms", verdict(shot["kelvarin_wall_ms"] < 15)))
         rows.append((f"{title}: peak RSS (median; largest)",
                      f"{shot['kelvarin_peak_rss_mib']:.2f}; {shot['kelvarin_max_peak_rss_mib']:.2f} MiB "
                      f"(floor of the measuring: {shot['floor_rss_mib']:.2f} MiB)",
                      "< 8 MiB", verdict(shot["kelvarin_max_peak_rss_mib"] < 8)))
         rows.append((f"{title}: CPU time (user + system, median)", f"{shot['kelvarin_cpu_ms']:.2f} ms", "-", "-"))
-        for key, what, unit, limit in (("wall_ms", "wall time beyond 0.2 s", "ms", ONE_SHOT_TIME_RATIO),
+        for key, what, unit, limit in (("wall_ms", "wall time", "ms", ONE_SHOT_TIME_RATIO),
                                        ("cpu_ms", "CPU time (user + system)", "ms", ONE_SHOT_TIME_RATIO),
                                        ("peak_rss_mib", "peak RSS", "MiB", ONE_SHOT_MEMORY_RATIO)):
             ours, theirs = shot["kelvarin_" + key], shot["c_" + key]
             ratio = ours / theirs
-            against_c.append((f"{how}: {what}", f"{ours:.2f} {unit}", f"{theirs:.2f} {unit}", f"{ratio:.2f}x",
+            tv = f"{shot['tv_reply_ms']:.2f} ms" if key == "wall_ms" else "-"
+            against_c.append((f"{how}: {what}", f"{ours:.2f} {unit}", f"{theirs:.2f} {unit}", tv, f"{ratio:.2f}x",
                               f"<= {limit}x", verdict(ratio <= limit)))
 
     if idle is None:
@@ -173,7 +210,9 @@ def main():
     print(f"`kelvarin /CMD=POWR0` against the same job in plain C (`one-shot-in-c`), side by side, interleaved "
           f"(medians of {rounds} rounds each):")
     print()
-    print_table(("figure", "kelvarin", "plain C", "ratio", "goal", "met"), against_c)
+    print_table(("figure", "kelvarin", "plain C", "the TV's own reply", "ratio", "goal", "met"), against_c)
+    print()
+    print_tray_table(outcome(results, "tray/side_by_side_xembed"))
 
 if __name__ == "__main__":
     main()

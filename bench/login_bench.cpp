@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "bench/thread_cpu.h"
-#include "core/link/tv_link.h"
 #include "platform/posix/login_file_store.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tv_session.h"
@@ -37,7 +36,7 @@ void Exchange(benchmark::State& state, bool withLogin) {
         }
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["overhead_ms"] = (wall / n - kReplyWindowMs / 1000.0) * 1e3;
+    state.counters["wall_ms"] = wall / n * 1e3;
     state.counters["cpu_ms"] = cpu / n * 1e3;
 }
 

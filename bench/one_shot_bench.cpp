@@ -1,26 +1,29 @@
 // The one-shot `kelvarin /CMD=POWR0` as a whole process, side by side with the same job done in plain C
 // (one-shot-in-c): each copied into a folder of its own with settings pointing at the simulated TV, run in
-// interleaved rounds, the order swapped every round. Medians of wall time beyond the 0.2 s reply window,
-// CPU time and peak resident memory, as wait4 gives them. Two ways: without a display, and on a desktop
+// interleaved rounds, the order swapped every round. Medians of the whole wall time, CPU time and peak resident
+// memory, as wait4 gives them, and of the TV's own time for the exchange. Two ways: without a display, and on a desktop
 // (KELVARIN_BENCH_DISPLAY, which bench/run sets to an Xvfb with icewm of its own).
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
+#include "bench/median.h"
+#include "bench/spawn.h"
 #include "core/app/settings_model.h"
-#include "core/link/tv_link.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tvsim/simulated_tv.h"
-
-extern char** environ;
 
 namespace kelvarin::bench {
 namespace {
@@ -35,24 +38,6 @@ struct Measured {
     int status = -1;
 };
 
-// This process's environment without a display, plus `display` when it is not empty.
-std::vector<std::string> Environment(const std::string& display) {
-    std::vector<std::string> entries;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) entries.push_back(entry);
-    }
-    if (!display.empty()) entries.push_back("DISPLAY=" + display);
-    return entries;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& word : words) pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // Runs the program under the measuring helper and reads back what it printed.
 bool MeasureRun(std::vector<std::string> command, const std::string& display, Measured& measured) {
     int out[2];
@@ -61,7 +46,8 @@ bool MeasureRun(std::vector<std::string> command, const std::string& display, Me
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> environment = Environment(display);
+    std::vector<std::string> environment =
+        Environment(display.empty() ? std::vector<std::string>{} : std::vector<std::string>{"DISPLAY=" + display});
     const std::vector<char*> argv = Pointers(command);
     const std::vector<char*> envp = Pointers(environment);
     pid_t pid = 0;
@@ -107,16 +93,31 @@ struct Contender {
     }
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 template <typename Field>
 double MedianOf(const std::vector<Measured>& runs, Field field) {
     std::vector<double> values;
     for (const Measured& run : runs) values.push_back(field(run));
     return Median(values);
+}
+
+// The TV's own time for the job's exchange, the floor of both programs' wall time: a fresh connection, the
+// frame, its reply up to the CR, the close; in milliseconds, or a negative number when the TV did not answer.
+double TvReplyMs(uint16_t port) {
+    const auto started = std::chrono::steady_clock::now();
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool answered = false;
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+        send(fd, "POWR0   \r", 9, MSG_NOSIGNAL) == 9) {
+        char reply[64];
+        for (ssize_t n = 0; !answered && (n = recv(fd, reply, sizeof reply, 0)) > 0;) answered = reply[n - 1] == '\r';
+    }
+    if (fd >= 0) close(fd);
+    return answered ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()
+                    : -1;
 }
 
 void SideBySide(benchmark::State& state, const std::string& display) {
@@ -131,6 +132,7 @@ void SideBySide(benchmark::State& state, const std::string& display) {
         return;
     }
     std::string failure;
+    std::vector<double> tvReplies;
     for (auto _ : state) {
         // One run each first, not counted: the programs' pages come into the page cache.
         if (!kelvarin.Run(display, failure) || !plain.Run(display, failure)) break;
@@ -140,27 +142,30 @@ void SideBySide(benchmark::State& state, const std::string& display) {
             Contender& first = round % 2 == 0 ? kelvarin : plain;
             Contender& second = round % 2 == 0 ? plain : kelvarin;
             if (first.Run(display, failure)) second.Run(display, failure);
+            tvReplies.push_back(TvReplyMs(tv.Port()));
+            if (tvReplies.back() < 0) failure = "the TV did not answer a bare exchange";
         }
     }
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
         return;
     }
-    const auto beyondWindowMs = [](const Measured& m) { return static_cast<double>(m.wallNs) / 1e6 - kReplyWindowMs; };
+    const auto wallMs = [](const Measured& m) { return static_cast<double>(m.wallNs) / 1e6; };
     const auto cpuMs = [](const Measured& m) { return static_cast<double>(m.cpuNs) / 1e6; };
     const auto peakMiB = [](const Measured& m) { return static_cast<double>(m.peakKiB) / 1024; };
     const std::pair<const char*, Contender*> sides[] = {{"kelvarin_", &kelvarin}, {"c_", &plain}};
     for (const auto& [prefix, side] : sides) {
-        state.counters[std::string(prefix) + "wall_ms"] = MedianOf(side->runs, beyondWindowMs);
+        state.counters[std::string(prefix) + "wall_ms"] = MedianOf(side->runs, wallMs);
         state.counters[std::string(prefix) + "cpu_ms"] = MedianOf(side->runs, cpuMs);
         state.counters[std::string(prefix) + "peak_rss_mib"] = MedianOf(side->runs, peakMiB);
         state.counters[std::string(prefix) + "max_peak_rss_mib"] =
             peakMiB(*std::max_element(side->runs.begin(), side->runs.end(),
                                       [](const Measured& a, const Measured& b) { return a.peakKiB < b.peakKiB; }));
     }
+    state.counters["tv_reply_ms"] = Median(tvReplies);
     state.counters["rounds"] = kRounds;
     state.counters["floor_rss_mib"] = peakMiB(floor);
-    if (!tv.WaitForCommands(static_cast<std::size_t>(2 * kRounds + 2), std::chrono::milliseconds(2000))) {
+    if (!tv.WaitForCommands(static_cast<std::size_t>(3 * kRounds + 2), std::chrono::milliseconds(2000))) {
         state.SkipWithError("the TV did not get every command");
     }
 }

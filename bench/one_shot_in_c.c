@@ -1,7 +1,8 @@
 /* one-shot-in-c /CMD=COMMAND: the one-shot's job done in plain C, the yardstick for `kelvarin /CMD=...`.
  * Reads Kelvarin.ini beside the program, connects to the TV it names (a dotted address), sends the 9-byte
- * frame, waits the same 0.2 s reply window, reads what came, closes, and saves the settings the safe way:
- * a unique temporary file with the old file's mode, fsync, rename over the old one, fsync of the folder.
+ * frame, waits for the reply as the program does (until its CR, else the 0.2 s window), reads what came,
+ * closes, and saves the settings the safe way: a unique temporary file with the old file's mode, fsync, rename
+ * over the old one, fsync of the folder.
  * Exit status: 0 sent, 1 a failure (reported on stderr). */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
@@ -100,6 +101,37 @@ static int SaveSettings(const char* folder, const char* path, const char* addres
     return synced;
 }
 
+static long MsUntil(const struct timespec* until) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (until->tv_sec - now.tv_sec) * 1000L + (until->tv_nsec - now.tv_nsec + 999999L) / 1000000L;
+}
+
+/* The reply is complete when the first bytes to arrive are a whole line (its CR last) or the TV has hung up;
+ * a reply that comes in pieces gets the rest of the 0.2 s window, and its last read counts. */
+static void AwaitReply(int fd) {
+    struct timespec until;
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_nsec += kReplyWindowNs;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    for (long left; (left = MsUntil(&until)) > 0;) {
+        struct pollfd p = {.fd = fd, .events = POLLIN};
+        const int ready = poll(&p, 1, (int)left);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char waiting[512];
+        const ssize_t n = recv(fd, waiting, sizeof waiting, MSG_PEEK | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0 || waiting[n - 1] == '\r') return;
+        break;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || strncasecmp(argv[1], "/CMD=", 5) != 0) return Fail("usage: one-shot-in-c /CMD=COMMAND");
     char folder[4096];
@@ -127,15 +159,7 @@ int main(int argc, char** argv) {
         status = Fail("Error connecting to TV.");
     } else {
         send(fd, frame, sizeof frame, MSG_NOSIGNAL);
-        struct timespec until;
-        clock_gettime(CLOCK_MONOTONIC, &until);
-        until.tv_nsec += kReplyWindowNs;
-        if (until.tv_nsec >= 1000000000L) {
-            until.tv_sec += 1;
-            until.tv_nsec -= 1000000000L;
-        }
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {
-        }
+        AwaitReply(fd);
         char reply[512];
         ssize_t got = 0;
         for (ssize_t n; (n = recv(fd, reply, sizeof reply, MSG_DONTWAIT)) > 0;) got = n;

@@ -33,25 +33,37 @@ QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen) {
     return {x, y};
 }
 
-PopupMenu::PopupMenu(std::function<void(MenuEntryId)> chosen) : chosen_(std::move(chosen)) {}
+namespace {
 
-PopupMenu::~PopupMenu() { delete open_.data(); }
+bool SameLines(const std::vector<MenuLine>& a, const std::vector<MenuLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MenuLine& x, const MenuLine& y) {
+        return x.id == y.id && x.caption == y.caption && x.separator == y.separator && x.enabled == y.enabled &&
+               x.isTitle == y.isTitle;
+    });
+}
 
-void PopupMenu::Open(const std::vector<MenuLine>& lines, QPoint pointer) {
-    if (open_) open_->close();
-    auto* menu = new QMenu;
-    open_ = menu;
-    FillMenu(*menu, lines);
-    // A menu goes once it has closed; its choice, if any, is reported after that, from the event loop.
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    QObject::connect(menu, &QMenu::triggered, menu, [this](QAction* action) {
+}  // namespace
+
+PopupMenu::PopupMenu(std::function<void(MenuEntryId)> chosen) : chosen_(std::move(chosen)) {
+    // The choice is reported once the menu has closed, from the event loop.
+    QObject::connect(&menu_, &QMenu::triggered, this, [this](QAction* action) {
         const auto id = static_cast<MenuEntryId>(action->data().toInt());
         QMetaObject::invokeMethod(
             this, [this, id] { chosen_(id); }, Qt::QueuedConnection);
     });
+}
+
+void PopupMenu::Open(const std::vector<MenuLine>& lines, QPoint pointer) {
+    if (menu_.isVisible()) menu_.close();
+    // The lines change only with the channel mode: the menu is built again only then.
+    if (!SameLines(lines, drawn_)) {
+        menu_.clear();
+        FillMenu(menu_, lines);
+        drawn_ = lines;
+    }
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    menu->popup(PopupOrigin(pointer, menu->sizeHint(), screen->geometry()));
+    menu_.popup(PopupOrigin(pointer, menu_.sizeHint(), screen->geometry()));
 }
 
 }  // namespace kelvarin::qt

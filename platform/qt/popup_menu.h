@@ -4,7 +4,6 @@
 
 #include <QMenu>
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -24,17 +23,17 @@ QPoint PopupOrigin(QPoint pointer, QSize menuSize, QRect screen);
 class PopupMenu final : public QObject {
 public:
     explicit PopupMenu(std::function<void(MenuEntryId id)> chosen);
-    ~PopupMenu() override;
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
 
     // Opens the menu at the pointer; one still open closes first, without a choice.
     void Open(const std::vector<MenuLine>& lines, QPoint pointer);
-    [[nodiscard]] bool IsOpen() const { return !open_.isNull(); }
+    [[nodiscard]] bool IsOpen() const { return menu_.isVisible(); }
 
 private:
     std::function<void(MenuEntryId)> chosen_;
-    QPointer<QMenu> open_;
+    QMenu menu_;
+    std::vector<MenuLine> drawn_;  // the lines the menu was built from
 };
 
 }  // namespace kelvarin::qt

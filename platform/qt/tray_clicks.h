@@ -1,14 +1,16 @@
 // Turns what Qt reports of the mouse on an XEmbed tray icon into the tray's events: a left press asks for the
-// menu, a double click for the settings window, a right release for the menu.
+// menu at once, a right release too, and the second press of a double click asks for the settings window.
 //
-// Qt reports the first press of a double click like any press, and the menu must not open for it. So a left
-// press is held for the double-click interval: a double click within it cancels the press and is sent alone;
-// otherwise the press is sent when the interval ends, with the pointer's place at the press.
+// The first press of a double click opens the menu like any other. The second, within the double-click time and
+// distance, reaches the host in one or more of three ways: as a press on the icon (the menu is not up yet), as the
+// press on the open menu that closes it (the menu holds the pointer), and as Qt's double click that follows either.
+// A press is known by its time stamp, so that one double click asks for the window once.
 #pragma once
 
 #include <QPoint>
-#include <QTimer>
+#include <QtGlobal>
 #include <functional>
+#include <optional>
 
 #include "core/tray/tray_events.h"
 
@@ -17,19 +19,33 @@ namespace kelvarin::qt {
 class TrayClicks {
 public:
     using Send = std::function<void(const TrayEvent& event)>;
+    // The window system's time of an event, in milliseconds.
+    using Stamp = quint64;
 
-    TrayClicks(Send send, int doubleClickMs);
+    // Two presses are a double click when they are less than `doubleClickMs` apart and less than
+    // `doubleClickDistance` pixels apart each way, as Qt judges its own.
+    TrayClicks(Send send, int doubleClickMs, int doubleClickDistance);
 
-    void LeftPress(QPoint pointer);
-    void LeftDoubleClick();
+    void LeftPress(QPoint pointer, Stamp at);
+    // A left press on the program's open menu, outside the menu and over the icon. The menu closes by it; in time
+    // after a press on the icon it is the second press of a double click, else it may be the first one.
+    void LeftPressOverIconOnMenu(QPoint pointer, Stamp at);
+    // Qt's double click, with the time of its second press.
+    void LeftDoubleClick(Stamp at);
     void RightRelease(QPoint pointer);
 
 private:
-    void SendHeldPress();
+    [[nodiscard]] bool SecondPress(QPoint pointer, Stamp at) const;
+    void Restore(Stamp at);
 
     Send send_;
-    QTimer held_;
-    QPoint heldAt_;
+    Stamp doubleClickMs_;
+    int doubleClickDistance_;
+    // The last left press that may still be the first of a double click, and where it was.
+    std::optional<Stamp> firstPress_;
+    QPoint firstPressAt_;
+    // The last left press seen, in whatever way it came.
+    std::optional<Stamp> lastPress_;
 };
 
 }  // namespace kelvarin::qt

@@ -1,7 +1,9 @@
 #include "platform/qt/tray_shell.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <cstring>
 #include <utility>
 
@@ -35,7 +37,8 @@ TrayShell::TrayShell(QIcon icon, Send send, int noticeShownMs)
                  Post(ShellRestarted{});
              }}),
       notifications_([this](NoticeEndReason how) { EndNotice(how); }),
-      clicks_([this](const TrayEvent& event) { Post(event); }, QApplication::doubleClickInterval()) {
+      clicks_([this](const TrayEvent& event) { Post(event); }, QApplication::doubleClickInterval(),
+              QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
     noticeTimeout_.setSingleShot(true);
     // A coarse timer may fire 5% early or late; the end is due at the shown time.
     noticeTimeout_.setTimerType(Qt::PreciseTimer);
@@ -113,6 +116,7 @@ void TrayShell::EndNotice(NoticeEndReason how) {
 bool TrayShell::eventFilter(QObject* watched, QEvent* event) {
     if (IsWidgetOfClass(watched, "QSystemTrayIconSys")) return TakeIconMouseEvent(event);
     if (IsWidgetOfClass(watched, "QBalloonTip")) WatchBalloonWindow(event->type());
+    if (kind_ == Kind::XEmbed) WatchPressOnMenuOverIcon(watched, event);
     return false;
 }
 
@@ -125,13 +129,30 @@ bool TrayShell::TakeIconMouseEvent(QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = mouse->globalPosition().toPoint();
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        clicks_.LeftPress(at);
+        clicks_.LeftPress(at, mouse->timestamp());
     } else if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
-        clicks_.LeftDoubleClick();
+        clicks_.LeftDoubleClick(mouse->timestamp());
     } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
         clicks_.RightRelease(at);
     }
     return true;
+}
+
+// While the menu is open it holds the pointer: a press on the icon reaches the menu's window, which closes the
+// menu, and Qt's double click after it goes to the menu.
+void TrayShell::WatchPressOnMenuOverIcon(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress && watched->isWindowType() &&
+                       qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+    const bool doubleClick = type == QEvent::MouseButtonDblClick && qobject_cast<QMenu*>(watched) != nullptr;
+    if (!press && !doubleClick) return;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || !icon_.geometry().contains(mouse->globalPosition().toPoint())) return;
+    if (press) {
+        clicks_.LeftPressOverIconOnMenu(mouse->globalPosition().toPoint(), mouse->timestamp());
+    } else {
+        clicks_.LeftDoubleClick(mouse->timestamp());
+    }
 }
 
 // An XEmbed balloon is a Qt window: when it goes (its own timer, its close button), the notice timed out.

@@ -64,6 +64,7 @@ protected:
 private:
     void EndNotice(NoticeEndReason how);
     bool TakeIconMouseEvent(QEvent* event);
+    void WatchPressOnMenuOverIcon(QObject* watched, QEvent* event);
     void WatchBalloonWindow(QEvent::Type type);
     void Post(const TrayEvent& event);
 

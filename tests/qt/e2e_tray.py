@@ -3,8 +3,9 @@
 
 A user's session: the program starts in the tray; a left press opens the menu; "3" steps the volume up and the
 menu opens again where it was; a right click and Channel Up do not re-open it; a rejected command shows a
-balloon, and clicking it ends the notice; a double click brings the settings window back, Enter sends it to
-the tray again; Exit from the menu writes the settings file and takes the icon away.
+balloon, and clicking it ends the notice; a double click (at a person's speed, at xdotool's, and with no pause)
+brings the settings window back and leaves no menu open, Enter sends it to the tray again; Exit from the menu
+writes the settings file and takes the icon away.
 
 Exit status: 0 passed, 1 failed, 77 skipped (the simulated TV was not built).
 """
@@ -25,6 +26,13 @@ from checks import Failure, check, wait_for  # noqa: E402
 SKIPPED = 77
 TV_VOLUME = 25
 TV_MAX_VOLUME = 30  # so that the second step up (to 35) is answered "ERR"
+# A double click on the icon as a person makes it, as xdotool's click makes it, and with no pause at all.
+DOUBLE_CLICKS = (
+    ("at human speed (250 ms apart)",
+     ["mousedown", "1", "mouseup", "1", "sleep", "0.25", "mousedown", "1", "mouseup", "1"]),
+    ("at xdotool's speed", ["click", "--repeat", "2", "1"]),
+    ("without a pause", ["mousedown", "1", "mouseup", "1", "mousedown", "1", "mouseup", "1"]),
+)
 
 
 class Desktop:
@@ -215,23 +223,25 @@ def scenario(s, tv):
     s.desktop.xdotool("key", "Escape")
     s.wait_no_menu()
 
-    # A double click brings the settings window back and opens no menu; the icon leaves the tray.
-    s.press_icon(["click", "--repeat", "2", "--delay", "80", "1"])
-    window = wait_for("the settings window", s.settings_window)
-    deadline = time.monotonic() + 1.0
-    while time.monotonic() < deadline:
-        check(not s.menus(), "a double click opened the menu")
-        time.sleep(0.05)
-    wait_for("the icon to leave the tray", lambda: not s.find_icon())
-    geometry = s.desktop.run("xwininfo", "-id", window)
-    check("Width: 326" in geometry and "Height: 317" in geometry, "settings window size:\n" + geometry)
-    s.shot("settings.png")
-
-    # Enter presses "Apply and minimize to tray": the window goes, the icon comes back.
-    s.desktop.xdotool("windowactivate", "--sync", window)
-    s.desktop.xdotool("key", "Return")
-    s.icon = wait_for("the icon back in the tray", s.find_icon)
-    check(s.settings_window() is None, "the settings window is still shown")
+    # A double click brings the settings window back: its first press opens the menu, its second closes it. The
+    # icon leaves the tray; Enter presses "Apply and minimize to tray": the window goes, the icon comes back.
+    for speed, presses in DOUBLE_CLICKS:
+        s.press_icon(presses)
+        window = wait_for("the settings window after a double click " + speed, s.settings_window)
+        s.wait_no_menu()
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            check(not s.menus(), "the menu opened again after a double click " + speed)
+            time.sleep(0.05)
+        wait_for("the icon to leave the tray", lambda: not s.find_icon())
+        geometry = s.desktop.run("xwininfo", "-id", window)
+        check("Width: 326" in geometry and "Height: 317" in geometry, "settings window size:\n" + geometry)
+        s.shot("settings.png")
+        s.desktop.xdotool("windowactivate", "--sync", window)
+        s.desktop.xdotool("key", "Return")
+        s.icon = wait_for("the icon back in the tray", s.find_icon)
+        check(s.settings_window() is None, "the settings window is still shown")
+        check(tv.commands()[tv.checked:] == [], "a double click sent %r" % tv.commands()[tv.checked:])
 
     # Exit from the menu ("E") writes the settings and ends the program; its icon goes with it.
     s.press_icon(["mousedown", "1", "mouseup", "1"])

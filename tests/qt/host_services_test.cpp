@@ -1,5 +1,5 @@
 // The host's services that the core's flow runs on: its timers and watched sockets, the menu that opens again
-// after a step, and where the pointer is.
+// after a step and the one a double click closes, and where the pointer is.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -132,6 +132,23 @@ TEST(ReopenedMenu, AStepFromALeftPressMenuOpensItAgainWhereThePressWas) {
         EXPECT_EQ(tv.RawFrames(), std::vector<std::string>{"CHUP    \r"});
         for (QObject* watch : PendingWatches().children()) delete watch;  // the second menu's, when none came
     }
+}
+
+// A double click whose second press reached the icon before the menu of its first press was up: the settings
+// window comes, the menu goes.
+TEST(DoubleClick, TheWindowComesAndTheMenuOfTheFirstPressGoes) {
+    TestPanel panel;
+    tvsim::SimulatedTv tv;
+    HostFixture f;
+    f.StartInTray(tv.Port());
+    ASSERT_TRUE(f.app.TrayIconShown());
+    f.host.TrayEventArrived(MenuRequested{MouseButton::Left, {300, 200}});
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    f.host.TrayEventArrived(RestoreRequested{});
+    EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }, 2.0));
+    EXPECT_TRUE(f.host.Window().isVisible());
+    EXPECT_FALSE(f.app.TrayIconShown());
+    EXPECT_TRUE(tv.Received().empty());
 }
 
 TEST(Pointer, ThePressBeingDeliveredElseWhereThePointerIs) {

@@ -108,12 +108,18 @@ TEST_F(MenuFixture, OpensCentredOnThePointer) {
 
 TEST_F(MenuFixture, ASecondOpeningClosesTheFirstWithoutAChoice) {
     popup.Open(lines, {400, 300});
-    QMenu* first = OpenMenu();
-    ASSERT_NE(first, nullptr);
-    const QPointer<QMenu> firstMenu(first);
-    EXPECT_EQ(Open({200, 100}, {Qt::Key_3}), MenuEntryId::VolumeUp);
-    EXPECT_TRUE(firstMenu.isNull()) << "the first menu is gone";
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(Open({200, 100}, {Qt::Key_3}), MenuEntryId::VolumeUp) << "the only choice is the second menu's";
     EXPECT_EQ(geometry.top(), 100);
+}
+
+TEST_F(MenuFixture, ChangedLinesAreDrawnAtTheNextOpening) {
+    Open({400, 300}, {Qt::Key_Escape});
+    lines = TrayMenuLines("Current Channel Mode: TV");
+    Open({400, 300}, {Qt::Key_Escape});
+    ASSERT_EQ(seen.size(), lines.size());
+    EXPECT_EQ(seen[10].text, "Current Channel Mode: TV");
+    EXPECT_EQ(Open({400, 300}, {Qt::Key_C}), MenuEntryId::ChangeChannelMode);
 }
 
 TEST(PopupOrigin, CentredAndKeptOnTheScreen) {

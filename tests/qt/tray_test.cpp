@@ -39,47 +39,90 @@ std::string Described(const TrayEvent& event) {
 }
 
 TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
+    // The double-click time is 400 ms and its distance 5 pixels; the last numbers are the presses' time stamps.
     struct Case {
         const char* name;
         std::function<void(TrayClicks&)> user;
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"a press is sent once the double-click time is over, with its place",
+        {"a press asks for the menu at once, at its place",
          [](TrayClicks& c) {
-             c.LeftPress({5, 6});
+             c.LeftPress({5, 6}, 1000);
          },
          {"left menu at 5,6"}},
-        {"a double click is sent alone",
+        {"a second press in time asks for the window; Qt's double click after it asks nothing more",
          [](TrayClicks& c) {
-             c.LeftPress({5, 6});
-             c.LeftDoubleClick();
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPress({5, 6}, 1399);
+             c.LeftDoubleClick(1399);
+         },
+         {"left menu at 5,6", "restore"}},
+        {"the second press on the open menu, over the icon, asks for the window",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPressOverIconOnMenu({5, 6}, 1100);
+             c.LeftDoubleClick(1100);
+         },
+         {"left menu at 5,6", "restore"}},
+        {"a press that reaches the menu and then the icon counts once",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPressOverIconOnMenu({5, 6}, 1100);
+             c.LeftPress({5, 6}, 1100);
+         },
+         {"left menu at 5,6", "restore"}},
+        {"a second press in time but as far as the double-click distance opens the menu again",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPress({10, 2}, 1100);
+         },
+         {"left menu at 5,6", "left menu at 10,2"}},
+        {"a press once the double-click time is over opens the menu again",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPress({7, 8}, 1400);
+         },
+         {"left menu at 5,6", "left menu at 7,8"}},
+        {"a third press in time begins anew",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPress({5, 6}, 1100);
+             c.LeftPress({5, 6}, 1200);
+         },
+         {"left menu at 5,6", "restore", "left menu at 5,6"}},
+        {"a press that closed a menu open for long, and one on the icon in time: a double click",
+         [](TrayClicks& c) {
+             c.LeftPressOverIconOnMenu({5, 6}, 9000);
+             c.LeftPress({5, 6}, 9100);
+             c.LeftDoubleClick(9100);
          },
          {"restore"}},
-        {"two presses in time are a double click",
+        {"a press that closes the menu out of time does nothing more",
          [](TrayClicks& c) {
-             c.LeftPress({5, 6});
-             c.LeftPress({5, 6});
+             c.LeftPress({5, 6}, 1000);
+             c.LeftPressOverIconOnMenu({5, 6}, 2000);
          },
-         {"restore"}},
-        {"a right release sends the held press first",
+         {"left menu at 5,6"}},
+        {"Qt's double click on a press taken as a first one: the window too",
          [](TrayClicks& c) {
-             c.LeftPress({5, 6});
+             c.LeftPress({5, 6}, 1000);
+             c.LeftDoubleClick(1000);
+         },
+         {"left menu at 5,6", "restore"}},
+        {"a right release between two left presses: no double click",
+         [](TrayClicks& c) {
+             c.LeftPress({5, 6}, 1000);
              c.RightRelease({7, 8});
+             c.LeftPress({5, 6}, 1100);
          },
-         {"left menu at 5,6", "right menu at 7,8"}},
-        {"a right release alone",
-         [](TrayClicks& c) {
-             c.RightRelease({7, 8});
-         },
-         {"right menu at 7,8"}},
+         {"left menu at 5,6", "right menu at 7,8", "left menu at 5,6"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> sent;
-        TrayClicks clicks([&sent](const TrayEvent& e) { sent.push_back(Described(e)); }, 100);
+        TrayClicks clicks([&sent](const TrayEvent& e) { sent.push_back(Described(e)); }, 400, 5);
         c.user(clicks);
-        RunUntil([] { return false; }, 0.3);
         EXPECT_EQ(sent, c.sent);
     }
 }

@@ -121,6 +121,15 @@ def main():
     rows.append(("Volume Up: CPU time of the program's thread", f"{vol['cpu_ms']:.3f} ms",
                  "< 2 ms (2 x one exchange)", verdict(vol["cpu_ms"] < 2)))
 
+    key = counters(results, "remote/key_to_wire")
+    rows.append(("the remote window: a key press (the Up arrow) to its frame on the wire (scripted host)",
+                 f"{key['key_to_wire_ms']:.3f} ms", "-", "-"))
+    for answer, tv in ((0, "a TV that answers at once"), (100, "a TV that answers after 100 ms")):
+        held = counters(results, f"remote/held_volume_up/tv_answers_after_ms:{answer}/")
+        rows.append((f"holding Volume Up in the remote window (repeated every 33 ms), {tv}: steps a second; "
+                     "steps after it is let go", f"{held['steps_per_s']:.1f}; {held['steps_after_release']:.0f}",
+                     "-", "-"))
+
     none = counters(results, "login/none/scripted_host")
     stored = counters(results, "login/stored/scripted_host")
     added = stored["wall_ms"] - none["wall_ms"]

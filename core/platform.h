@@ -10,6 +10,7 @@
 // Sockets themselves are not here: the link reaches them directly (core/link/tcp.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "core/app/window_layout.h"
 #include "core/link/login_store.h"
 #include "core/link/tcp.h"
+#include "core/remote/mac_address.h"
+#include "core/remote/remote_buttons.h"
 #include "core/tray/geometry.h"
 #include "core/tray/tray_menu.h"
 
@@ -31,15 +34,37 @@ enum class LoginAnswer { Cancelled, Store, Forget };
 
 // The core's one-shot timers. Starting one that runs starts it anew.
 enum class TimerId : uint8_t {
-    ReopenMenu,  // the menu opens again after a step chosen from a left-click menu
-    Exchange,    // the TV link's current deadline
-    NoticePass,  // the notice wait's pass
+    ReopenMenu,     // the menu opens again after a step chosen from a left-click menu
+    Exchange,       // the TV link's current deadline
+    NoticePass,     // the notice wait's pass
+    ChannelDigits,  // the end of a channel number typed in the remote window
+    WakeWait,       // the next look for a TV waking up
+};
+inline constexpr std::size_t kTimerCount = 5;
+
+// A TV found on the network, as the Find dialog lists it.
+struct TvListing {
+    std::string address;  // dotted IPv4
+    std::string name;     // may be empty: a TV found by its port alone has none
+    std::string model;
+    std::string udn;  // the device's unique name; may be empty
 };
 
 // A notice at the tray icon: a balloon, or a desktop notification.
 struct Notice {
     std::string title;
     std::string text;
+};
+
+// The remote window as the core wants it shown.
+struct RemoteWindowView {
+    std::string title;
+    std::vector<RemoteButtonView> buttons;  // in the order Tab goes through them
+    std::string onTopCaption;               // the check box that keeps the window above the others
+    std::string onTopTooltip;
+    bool onTop = false;
+    std::string status;          // the status line
+    std::optional<Point> place;  // the frame's top-left, screen pixels; none: where the desktop puts a new window
 };
 
 class Platform {
@@ -54,8 +79,8 @@ public:
     virtual void SetWindowState(WindowState state) = 0;
     virtual void SetWindowVisible(bool visible) = 0;
     virtual void SetTaskbarButtonVisible(bool visible) = 0;
-    // The core changed what a text field (Control::Address, Control::Port) or a check box
-    // (Control::SaveSettings, Control::StartAtSignIn) shows.
+    // The core changed what a text field (Control::Address, Control::Port), the window's line
+    // (Control::FindStatus) or a check box (Control::SaveSettings, Control::StartAtSignIn) shows.
     virtual void ShowText(Control control, const std::string& text) = 0;
     virtual void ShowTicked(Control control, bool ticked) = 0;
 
@@ -69,6 +94,11 @@ public:
     // password is masked and empty. Store: login holds what was entered; Forget: the user asked to remove
     // the stored login; Cancelled: nothing changes.
     virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
+    // Lets the user pick a TV. With nothing `listed`, it searches the network, showing that it searches and
+    // listing each TV found (name, model, address); when nothing is found it says so and what to check.
+    // With TVs listed, it shows those. The picked TV's address; none when the user cancelled or nothing
+    // was found.
+    virtual std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) = 0;
 
     // --- the screen and the pointer, in screen pixels ---
     // Screen pixels per pixel of the window layout (which is drawn for 96 dots per inch).
@@ -98,6 +128,23 @@ public:
     // normal again.
     virtual void EndNotice() = 0;
 
+    // --- the remote window ---
+    // Shows the remote window, or brings it to the front when it is shown already. What the user does in it
+    // comes back from the event loop: its buttons as App::RemoteButtonClicked, the keys of
+    // core/remote/remote_keys.h as App::RemoteKeyPressed (all other keys, Tab and Space among them, are the
+    // toolkit's), the check box as App::RemoteOnTopClicked, its close button as App::RemoteWindowClosed.
+    virtual void ShowRemoteWindow(const RemoteWindowView& view) = 0;
+    virtual void CloseRemoteWindow() = 0;
+    // Where the window is now (its frame's top-left); none when it is not shown, or the desktop does not tell.
+    virtual std::optional<Point> RemoteWindowPlace() = 0;
+    virtual void SetRemoteOnTop(bool onTop) = 0;
+    virtual void RemoteStatusChanged(const std::string& text) = 0;
+
+    // --- the network ---
+    // The hardware address that the system's neighbour table (ARP cache) holds for the IPv4 address (dotted);
+    // none when it holds none.
+    virtual std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) = 0;
+
     // --- time ---
     // Delivers App::TimerFired(id) once, `ms` from now.
     virtual void StartTimer(TimerId id, uint32_t ms) = 0;
@@ -109,6 +156,11 @@ public:
     // Delivers App::SocketReady(socket) whenever bytes wait on it or the TV has closed it, until unwatched.
     virtual void WatchSocket(tcp::SocketHandle socket) = 0;
     virtual void UnwatchSocket(tcp::SocketHandle socket) = 0;
+
+    // --- finding TVs ---
+    // Searches the network for TVs without showing anything; what it found comes back as
+    // App::TvSearchEnded once it has ended. One that runs is started anew.
+    virtual void StartTvSearch() = 0;
 
     // --- the process ---
     virtual std::string ProgramFolder() = 0;

@@ -2,7 +2,10 @@
 
 namespace kelvarin {
 
-void App::AddressEdited(const std::string& text) { settings_.AddressEdited(text); }
+void App::AddressEdited(const std::string& text) {
+    settings_.AddressEdited(text);
+    finding_.AddressEdited();
+}
 void App::PortEdited(const std::string& text) { settings_.PortEdited(text); }
 void App::SaveSettingsClicked(bool ticked) { settings_.SaveSettingsClicked(ticked); }
 void App::StartAtSignInClicked(bool ticked) { signIn_.BoxClicked(ticked); }
@@ -10,9 +13,16 @@ void App::ApplyClicked() { tray_.MinimizeToTray(); }
 void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
+void App::FindTvClicked() { finding_.FindClicked(); }
+void App::TvSearchEnded(const std::vector<TvListing>& found) { finding_.SearchEnded(found); }
 void App::WindowClosed() { UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }
+
+void App::RemoteButtonClicked(RemoteButtonId id) { remote_.ButtonClicked(id); }
+void App::RemoteKeyPressed(const RemoteKeyPress& press) { remote_.KeyPressed(press); }
+void App::RemoteOnTopClicked(bool ticked) { remote_.OnTopClicked(ticked); }
+void App::RemoteWindowClosed() { remote_.Close(); }
 
 void App::TimerFired(TimerId id) {
     switch (id) {
@@ -24,6 +34,12 @@ void App::TimerFired(TimerId id) {
             break;
         case TimerId::NoticePass:
             notices_.PassElapsed();
+            break;
+        case TimerId::ChannelDigits:
+            remote_.DigitsDue();
+            break;
+        case TimerId::WakeWait:
+            powerOn_.ProbeDue();
             break;
     }
 }
@@ -38,5 +54,6 @@ std::vector<MenuLine> App::TrayMenu() const { return TrayMenuLines(commands_.Cha
 bool App::TrayIconShown() const { return tray_.IconShown(); }
 bool App::FailureReported() const { return messages_.FailureReported(); }
 bool App::Busy() const { return queue_.Busy(); }
+bool App::RemoteWindowShown() const { return remote_.Shown(); }
 
 }  // namespace kelvarin

@@ -10,12 +10,18 @@
 #include "core/app/command_line.h"
 #include "core/app/settings_model.h"
 #include "core/app/sign_in_entry.h"
+#include "core/app/tv_finding.h"
 #include "core/app/tv_login_entry.h"
 #include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
 #include "core/commands/remote_commands.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
+#include "core/remote/power_on.h"
+#include "core/remote/remote_buttons.h"
+#include "core/remote/remote_keys.h"
+#include "core/remote/remote_settings.h"
+#include "core/remote/remote_window.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_controller.h"
 #include "core/tray/tray_events.h"
@@ -40,11 +46,22 @@ public:
     [[noreturn]] void ExitClicked();
     void AboutClicked();
     void LoginClicked();
+    void FindTvClicked();  // "Find TV..."
     // The close button, or the system shutting down: ends without saving.
     [[noreturn]] void WindowClosed();
 
     // --- the tray ---
     void TrayEventArrived(const TrayEvent& event);
+
+    // --- the remote window ---
+    void RemoteButtonClicked(RemoteButtonId id);
+    // Only the keys of core/remote/remote_keys.h; the host's toolkit keeps every other.
+    void RemoteKeyPressed(const RemoteKeyPress& press);
+    void RemoteOnTopClicked(bool ticked);
+    // Its close button: the window goes, the program stays.
+    void RemoteWindowClosed();
+    // --- what the host was asked to do ---
+    void TvSearchEnded(const std::vector<TvListing>& found);
 
     // --- what the host was asked to watch ---
     void TimerFired(TimerId id);
@@ -62,9 +79,10 @@ public:
     [[nodiscard]] bool FailureReported() const;
     // A TV command is in flight or waiting to run.
     [[nodiscard]] bool Busy() const;
+    [[nodiscard]] bool RemoteWindowShown() const;
 
 private:
-    void SendCommandLineCommand();
+    void RunCommandLine();
     void FinishStart();
     void RunMenuAction(MenuAction action);
     void ShowAbout();
@@ -82,6 +100,10 @@ private:
     TrayController tray_;
     SignInEntry signIn_;
     TvLoginEntry loginEntry_;
+    RemoteSettings remoteSettings_;
+    PowerOn powerOn_;
+    RemoteWindow remote_;
+    TvFinding finding_;
     std::string programFolder_;
     bool socketsStarted_ = false;
 };

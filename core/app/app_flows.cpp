@@ -36,13 +36,26 @@ App::App(Platform& host, CommandLineRequest request)
           host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
           [this](MenuAction action) { RunMenuAction(action); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
-      loginEntry_(host, messages_) {}
+      loginEntry_(host, messages_),
+      remoteSettings_(host, [this] { return settings_.SaveSettings(); }),
+      powerOn_(host, link_, notices_, remoteSettings_,
+               [this] {
+                   return TvEndpoint{settings_.Address(), settings_.Port()};
+               }),
+      remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
+      finding_(host, settings_) {
+    link_.SetObserver([this](const ExchangeRecord& record) {
+        remoteSettings_.ExchangeEnded(record);
+        remote_.ExchangeEnded(record);
+    });
+}
 
 void App::Start() {
     settings_.ShowSaveSettings();
     programFolder_ = host_.ProgramFolder();
     host_.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands_.SetChannelModeDigital(settings_.ReadFile(programFolder_)); });
+    SkipOnFailure([&] { remoteSettings_.Read(programFolder_); });
     signIn_.ShowState();
     if (tcp::Startup() != 0) {
         messages_.ShowFailure("The TCP Stack could not be initialized.", "WinSock Error", BoxIcon::Warning);
@@ -52,30 +65,45 @@ void App::Start() {
     if (request_.autostart != AutostartSwitch::None) {
         signIn_.ApplySwitch(request_.autostart);
         // Only the entry was asked for: Kelvarin.ini is left as it is.
-        if (!request_.hasCommand && !request_.tray) UnloadAndEnd();
+        if (!request_.hasCommand && !request_.powerOn && !request_.tray) UnloadAndEnd();
     }
     if ((request_.login || request_.forgetLogin) && !loginEntry_.ApplySwitches(request_)) UnloadAndEnd();
-    if (request_.hasCommand) {
-        SendCommandLineCommand();
+    if (request_.hasCommand || request_.powerOn) {
+        RunCommandLine();
         return;
     }
     FinishStart();
 }
 
-void App::SendCommandLineCommand() {
+// "/POWERON" first, then the "/CMD=" command, as one command of the queue.
+void App::RunCommandLine() {
     queue_.Run([this](const CommandQueue::Done& done) {
-        commands_.SendJob(request_.command)([this, done] {
+        const auto ended = [this, done] {
             done();
             if (!request_.tray) ExitProgram();
             FinishStart();
-        });
+        };
+        const auto sendCommand = [this, ended] {
+            if (!request_.hasCommand) {
+                ended();
+                return;
+            }
+            commands_.SendJob(request_.command)(ended);
+        };
+        if (request_.powerOn) {
+            powerOn_.Job()(sendCommand);
+            return;
+        }
+        sendCommand();
     });
 }
 
 void App::FinishStart() {
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
-    if (!tray_.IconShown()) host_.SetWindowVisible(true);
+    if (tray_.IconShown()) return;
+    host_.SetWindowVisible(true);
+    finding_.WindowShownAtStart();
 }
 
 void App::RunMenuAction(MenuAction action) {
@@ -86,6 +114,9 @@ void App::RunMenuAction(MenuAction action) {
             return;
         case MenuAction::ShowAbout:
             ShowAbout();
+            return;
+        case MenuAction::OpenRemote:
+            remote_.Open();
             return;
         case MenuAction::Exit:
             ExitProgram();
@@ -98,6 +129,7 @@ void App::RunMenuAction(MenuAction action) {
 void App::ShowAbout() { host_.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
 
 void App::ExitProgram() {
+    remote_.Unload();
     if (settings_.SaveSettings() && !settings_.WriteFile(programFolder_, commands_.ChannelModeDigital())) {
         messages_.ShowFailure("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
                               "Kelvarin Error", BoxIcon::Warning);
@@ -106,6 +138,7 @@ void App::ExitProgram() {
 }
 
 void App::UnloadAndEnd() {
+    powerOn_.Close();
     link_.Close();
     if (socketsStarted_) tcp::Cleanup();
     socketsStarted_ = false;

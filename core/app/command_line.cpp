@@ -56,6 +56,7 @@ CommandLineRequest ParseCommandLine(const std::string& arguments) {
     const std::string switches = upper.substr(0, at);
     request.login = HasWord(switches, "/LOGIN");
     request.forgetLogin = HasWord(switches, "/FORGETLOGIN");
+    request.powerOn = HasWord(switches, "/POWERON");
     if (at != std::string::npos) {
         request.hasCommand = true;
         std::string rest = upper.substr(at + kCmd.size());

@@ -18,6 +18,9 @@ struct CommandLineRequest {
     // the line) or remove it.
     bool login = false;        // "/LOGIN"
     bool forgetLogin = false;  // "/FORGETLOGIN"
+    // "/POWERON", before any "/CMD=" as a word of its own: turn the TV on (waking it over the network where
+    // it does not answer), before the command when there is one.
+    bool powerOn = false;
 };
 
 // The switches are found in the upper-cased text, so they may be typed in any case.

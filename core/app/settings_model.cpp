@@ -29,6 +29,7 @@ void SettingsModel::SetStartAtSignIn(bool on) {
 bool SettingsModel::ReadFile(const std::string& folder) {
     const std::optional<std::string> content = ReadSettingsBytes(SettingsFilePath(folder));
     std::optional<std::string> mode;
+    fileFound_ = content.has_value();
     if (content) {
         SettingsItemReader reader(*content);
         for (int item = 1; item <= 6; ++item) {

@@ -35,6 +35,8 @@ public:
     // Kelvarin.ini in `folder` (the program's): the address, the port and the channel mode, read by position.
     // Gives the channel mode as the file has it: digital unless it says "TV".
     bool ReadFile(const std::string& folder);
+    // Kelvarin.ini was there when it was read.
+    [[nodiscard]] bool FileFound() const { return fileFound_; }
     // False when the file could not be written; the old one is then left as it was.
     [[nodiscard]] bool WriteFile(const std::string& folder, bool channelModeDigital) const;
 
@@ -44,6 +46,7 @@ private:
     std::string port_;
     bool save_ = true;
     bool startAtSignIn_ = false;  // never in Kelvarin.ini
+    bool fileFound_ = false;
 };
 
 // The settings file's path in the program's folder.

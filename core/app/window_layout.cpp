@@ -9,7 +9,7 @@ namespace {
 constexpr uint32_t kLinkBlue = 0x008F0000;  // red 0, green 0, blue 143
 
 // clang-format off
-const std::array<ControlLayout, 13> kControls = {{
+const std::array<ControlLayout, 15> kControls = {{
     {.control = Control::Welcome, .name = "welcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
      .caption = "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in "
                 "your Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
@@ -21,13 +21,13 @@ const std::array<ControlLayout, 13> kControls = {{
      .transparent = true},
     {.control = Control::Address, .name = "address", .kind = ControlKind::TextBox, .x = 176, .y = 93, .width = 129, .height = 20,
      .caption = "", .tooltip = "Enter the IP address of your Sharp Smart TV here.", .container = "",
-     .tabIndex = 0, .maxLength = 0},
+     .tabIndex = 0, .maxLength = 0, .labelledBy = "addressLabel"},
     {.control = Control::PortLabel, .name = "portLabel", .kind = ControlKind::Label, .x = 24, .y = 120, .width = 137, .height = 17,
      .caption = "Your TV's TCP port:", .tooltip = "", .container = "addressFrame", .tabIndex = -1, .maxLength = 0,
      .transparent = true},
     {.control = Control::Port, .name = "port", .kind = ControlKind::TextBox, .x = 176, .y = 117, .width = 129, .height = 20,
      .caption = "", .tooltip = "Enter the TCP port number of your Sharp Smart TV here.", .container = "addressFrame",
-     .tabIndex = 1, .maxLength = 5},
+     .tabIndex = 1, .maxLength = 5, .labelledBy = "portLabel"},
     {.control = Control::SaveSettings, .name = "saveSettings", .kind = ControlKind::CheckBox, .x = 16, .y = 160, .width = 249, .height = 24,
      .caption = "Save settings",
      .tooltip = "If this is checked, the connection settings are saved to an INI file.", .container = "",
@@ -52,13 +52,18 @@ const std::array<ControlLayout, 13> kControls = {{
      .caption = "Start Kelvarin when I sign in",
      .tooltip = "If this is checked, Kelvarin starts in the tray each time you sign in.", .container = "",
      .tabIndex = 5, .maxLength = 0},
+    {.control = Control::FindTv, .name = "findTv", .kind = ControlKind::Button, .x = 224, .y = 284, .width = 89, .height = 25,
+     .caption = "&Find TV...", .tooltip = "Looks for your TV on the network and fills in its address.",
+     .container = "", .tabIndex = 7, .maxLength = 0},
+    {.control = Control::FindStatus, .name = "findStatus", .kind = ControlKind::Label, .x = 16, .y = 284, .width = 201, .height = 25,
+     .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .transparent = true},
 }};
 // clang-format on
 
 const WindowLayout kWindow{
     .title = "Kelvarin Settings",
     .clientWidth = 326,
-    .clientHeight = 285,
+    .clientHeight = 317,
     .fontName = "MS Sans Serif",
     .fontPoints = 8.25,
     .controls = kControls,

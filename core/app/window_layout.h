@@ -24,6 +24,8 @@ enum class Control {
     Copyright,
     About,
     StartAtSignIn,
+    FindTv,
+    FindStatus,  // what the first start's search found
 };
 
 struct ControlLayout {
@@ -47,7 +49,8 @@ struct ControlLayout {
     bool defaultButton = false;  // Enter
     bool cancelButton = false;   // Escape
     bool handCursor = false;
-    uint32_t textColor = 0;  // 0x00BBGGRR
+    uint32_t textColor = 0;       // 0x00BBGGRR
+    const char* labelledBy = "";  // the name of the label that says what a field holds, for screen readers
 };
 
 struct WindowLayout {

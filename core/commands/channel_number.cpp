@@ -35,9 +35,14 @@ Point RemoteCommands::ChannelNumberBoxPlace() {
 }
 
 void RemoteCommands::EnterChannelNumber(const CommandQueue::Done& done) {
-    const std::string entry =
-        host_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", ChannelNumberBoxPlace());
-    bool invalid = entry.size() > 4 || (!digital_ && entry.size() > 2);
+    SendChannelNumber(
+        host_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", ChannelNumberBoxPlace()),
+        done);
+}
+
+// The mode counts as it stands once the number is in: it may have changed while the box was open.
+void RemoteCommands::SendChannelNumber(const std::string& entry, const CommandQueue::Done& done) {
+    bool invalid = entry.size() > ChannelNumberDigits();
     if (!invalid && !entry.empty()) {
         const std::optional<int16_t> number = TextToInt16(entry);
         if (number && *number >= 0) {

@@ -23,7 +23,7 @@ CommandQueue::Job RemoteCommands::SendJob(std::string command) {
     return [this, command = std::move(command)](const CommandQueue::Done& done) { Send(command, done); };
 }
 
-CommandQueue::Job RemoteCommands::JobFor(MenuAction action) {
+CommandQueue::Job RemoteCommands::JobFor(MenuAction action, CommandOrigin origin) {
     using Done = CommandQueue::Done;
     switch (action) {
         case MenuAction::TvOff:
@@ -35,15 +35,15 @@ CommandQueue::Job RemoteCommands::JobFor(MenuAction action) {
         case MenuAction::Teletext:
             return SendJob("TEXT1   ");
         case MenuAction::VolumeUp:
-            return [this](const Done& done) { StepVolume(kVolumeStep, done); };
+            return [this, origin](const Done& done) { StepVolume(kVolumeStep, origin, done); };
         case MenuAction::VolumeDown:
-            return [this](const Done& done) { StepVolume(-kVolumeStep, done); };
+            return [this, origin](const Done& done) { StepVolume(-kVolumeStep, origin, done); };
         case MenuAction::ChannelUp:
-            return [this](const Done& done) { SendStep(digital_ ? "DTUP    " : "CHUP    ", done); };
+            return [this, origin](const Done& done) { SendStep(digital_ ? "DTUP    " : "CHUP    ", origin, done); };
         case MenuAction::ChannelDown:
-            return [this](const Done& done) { SendStep(digital_ ? "DTDW    " : "CHDW    ", done); };
+            return [this, origin](const Done& done) { SendStep(digital_ ? "DTDW    " : "CHDW    ", origin, done); };
         case MenuAction::ChangeChannelMode:
-            return [this](const Done& done) { ToggleChannelMode(done); };
+            return [this, origin](const Done& done) { ToggleChannelMode(origin, done); };
         case MenuAction::ChannelNumber:
             return [this](const Done& done) { EnterChannelNumber(done); };
         default:
@@ -51,25 +51,29 @@ CommandQueue::Job RemoteCommands::JobFor(MenuAction action) {
     }
 }
 
+CommandQueue::Job RemoteCommands::ChannelNumberJob(std::string entry) {
+    return [this, entry = std::move(entry)](const CommandQueue::Done& done) { SendChannelNumber(entry, done); };
+}
+
 void RemoteCommands::Send(const std::string& command, const CommandQueue::Done& done) {
     link_.Exchange(command, [done](const std::string& /*reply*/) { done(); });
 }
 
-void RemoteCommands::SendStep(const std::string& command, const CommandQueue::Done& done) {
-    link_.Exchange(command, [this, done](const std::string& /*reply*/) {
-        stepped_();
+void RemoteCommands::SendStep(const std::string& command, CommandOrigin origin, const CommandQueue::Done& done) {
+    link_.Exchange(command, [this, origin, done](const std::string& /*reply*/) {
+        if (origin == CommandOrigin::TrayMenu) stepped_();
         done();
     });
 }
 
-void RemoteCommands::ToggleChannelMode(const CommandQueue::Done& done) {
+void RemoteCommands::ToggleChannelMode(CommandOrigin origin, const CommandQueue::Done& done) {
     digital_ = !digital_;
     modeChanged_();
-    SendStep(digital_ ? "IDTV    " : "ITVD    ", done);
+    SendStep(digital_ ? "IDTV    " : "ITVD    ", origin, done);
 }
 
-void RemoteCommands::StepVolume(int16_t step, const CommandQueue::Done& done) {
-    link_.Exchange("VOLM????", [this, step, done](const std::string& reply) {
+void RemoteCommands::StepVolume(int16_t step, CommandOrigin origin, const CommandQueue::Done& done) {
+    link_.Exchange("VOLM????", [this, step, origin, done](const std::string& reply) {
         const std::optional<int16_t> current = TextToInt16(reply);
         if (!current || *current < 0 || *current > 100) {
             notices_.Show("Could not retrieve current Volume value from TV.", "Kelvarin :: Error", done);
@@ -78,7 +82,7 @@ void RemoteCommands::StepVolume(int16_t step, const CommandQueue::Done& done) {
         int volume = *current + step;
         if (volume > 100) volume = 100;
         if (volume < 0) volume = 0;
-        SendStep("VOLM" + ZeroPadded(volume, 3) + " ", done);
+        SendStep("VOLM" + ZeroPadded(volume, 3) + " ", origin, done);
     });
 }
 

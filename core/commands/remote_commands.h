@@ -2,6 +2,7 @@
 // 0..100), the channel mode and its commands, a channel by its number. Each is a job for the command queue.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,29 +18,38 @@ namespace kelvarin {
 
 inline constexpr int16_t kVolumeStep = 5;
 
+// Where a command was chosen: only a step chosen from the tray's menu opens the menu again.
+enum class CommandOrigin { TrayMenu, RemoteWindow };
+
 class RemoteCommands {
 public:
-    // `stepped` runs after a stepping command (a volume or channel step, the channel mode) has gone out: the
-    // menu may open again. `modeChanged` runs when the channel mode's caption changed.
+    // `stepped` runs after a stepping command (a volume or channel step, the channel mode) chosen from the tray
+    // menu has gone out: the menu may open again. `modeChanged` runs when the channel mode's caption changed.
     RemoteCommands(Platform& host, TvLink& link, Notices& notices, UserMessages& messages,
                    std::function<void()> stepped, std::function<void()> modeChanged);
 
     // The job for a menu action that talks to the TV; none for the others.
-    [[nodiscard]] CommandQueue::Job JobFor(MenuAction action);
+    [[nodiscard]] CommandQueue::Job JobFor(MenuAction action, CommandOrigin origin = CommandOrigin::TrayMenu);
+    // The channel of that number in the current channel mode, checked and sent as "&8 - Channel Number..."
+    // does with what was typed into its box.
+    [[nodiscard]] CommandQueue::Job ChannelNumberJob(std::string entry);
     // Sends the command as it is and ends; the command line's "/CMD=".
     [[nodiscard]] CommandQueue::Job SendJob(std::string command);
 
     [[nodiscard]] bool ChannelModeDigital() const { return digital_; }
+    // The most digits a channel number has in the current mode.
+    [[nodiscard]] std::size_t ChannelNumberDigits() const { return digital_ ? 4 : 2; }
     void SetChannelModeDigital(bool digital) { digital_ = digital; }
     // "Current Channel Mode: DTV" or "...: TV".
     [[nodiscard]] std::string ChannelModeCaption() const;
 
 private:
     void Send(const std::string& command, const CommandQueue::Done& done);
-    void SendStep(const std::string& command, const CommandQueue::Done& done);
-    void StepVolume(int16_t step, const CommandQueue::Done& done);
-    void ToggleChannelMode(const CommandQueue::Done& done);
+    void SendStep(const std::string& command, CommandOrigin origin, const CommandQueue::Done& done);
+    void StepVolume(int16_t step, CommandOrigin origin, const CommandQueue::Done& done);
+    void ToggleChannelMode(CommandOrigin origin, const CommandQueue::Done& done);
     void EnterChannelNumber(const CommandQueue::Done& done);
+    void SendChannelNumber(const std::string& entry, const CommandQueue::Done& done);
     [[nodiscard]] Point ChannelNumberBoxPlace();
 
     Platform& host_;

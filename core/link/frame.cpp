@@ -3,7 +3,8 @@
 namespace kelvarin {
 
 std::string BuildFrame(const std::string& command) {
-    std::string frame = (command.substr(0, 8) + "        ").substr(0, 8);
+    std::string frame =
+        (command.substr(0, kCommandLength) + std::string(kCommandLength, ' ')).substr(0, kCommandLength);
     frame += '\r';
     return frame;
 }

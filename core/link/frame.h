@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace kelvarin {
+
+inline constexpr std::size_t kCommandLength = 8;
 
 // Eight characters, cut or filled with spaces, then CR.
 std::string BuildFrame(const std::string& command);

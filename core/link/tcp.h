@@ -21,6 +21,13 @@ void Cleanup();
 std::string ResolveHostAddress(const std::string& host);
 // A connected, non-blocking socket, or -1 (always for an address with a control character).
 SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
+
+// A connection begun without waiting for it: a non-blocking socket whose connect goes on (or has already
+// ended), or -1 when it could not even begin (refused at once, an address with a control character).
+SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port);
+enum class ConnectProgress { Connected, Pending, Failed };
+// How a connect begun by StartConnect stands, without waiting.
+ConnectProgress CheckConnect(SocketHandle socket);
 // Closes a handle other than 0 and sets it to 0.
 void Close(SocketHandle& socket);
 // Shuts both directions down.
@@ -36,5 +43,8 @@ bool WaitReadable(SocketHandle socket, int timeoutMs);
 // One read of at most 4096 bytes, each byte kept, appended to `into`. Gives the count; 0 when the TV has
 // closed the connection or the read failed; -1 when nothing is waiting yet.
 int32_t ReceiveInto(SocketHandle socket, std::string& into);
+// What is waiting, left waiting for the next read: at most 4096 bytes appended to `into`, counted as
+// ReceiveInto counts them.
+int32_t PeekInto(SocketHandle socket, std::string& into);
 
 }  // namespace kelvarin::tcp

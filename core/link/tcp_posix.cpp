@@ -33,11 +33,12 @@ bool PollOne(int fd, short events, int timeoutMs) {
     return rc > 0;
 }
 
-bool WaitConnected(int fd, int timeoutMs) {
-    if (!PollOne(fd, POLLOUT, timeoutMs)) return false;
+ConnectProgress AwaitConnect(int fd, int timeoutMs) {
+    if (!PollOne(fd, POLLOUT, timeoutMs)) return ConnectProgress::Pending;
     int error = 0;
     socklen_t len = sizeof error;
-    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0 ? ConnectProgress::Connected
+                                                                                 : ConnectProgress::Failed;
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ std::string ResolveHostAddress(const std::string& host) {
     return dotted;
 }
 
-SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     if (HasControlCharacter(dottedAddress)) return -1;
     const int fd = AwayFromZero(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd < 0) return -1;
@@ -72,13 +73,24 @@ SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeou
     addr.sin_addr.s_addr = inet_addr(dottedAddress.c_str());
     // Connect without blocking so that the wait can be bounded.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    const int rc = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    if (rc != 0 && !(errno == EINPROGRESS && WaitConnected(fd, timeoutMs))) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && errno != EINPROGRESS) {
         close(fd);
         return -1;
     }
     return fd;
 }
+
+SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+    const int fd = StartConnect(dottedAddress, port);
+    if (fd < 0) return -1;
+    if (AwaitConnect(fd, timeoutMs) != ConnectProgress::Connected) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+ConnectProgress CheckConnect(SocketHandle socket) { return AwaitConnect(socket, 0); }
 
 void Close(SocketHandle& socket) {
     if (socket != 0) close(socket);
@@ -106,15 +118,22 @@ std::string Receive(SocketHandle socket) {
 
 bool WaitReadable(SocketHandle socket, int timeoutMs) { return PollOne(socket, POLLIN, timeoutMs); }
 
-int32_t ReceiveInto(SocketHandle socket, std::string& into) {
+namespace {
+
+int32_t ReadInto(SocketHandle socket, std::string& into, int flags) {
     char buffer[kReceiveBufferSize];
     ssize_t n = 0;
     do {
-        n = recv(socket, buffer, sizeof buffer, 0);
+        n = recv(socket, buffer, sizeof buffer, flags);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? -1 : 0;
     into.append(buffer, static_cast<std::size_t>(n));
     return static_cast<int32_t>(n);
 }
+
+}  // namespace
+
+int32_t ReceiveInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, 0); }
+int32_t PeekInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, MSG_PEEK); }
 
 }  // namespace kelvarin::tcp

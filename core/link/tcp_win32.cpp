@@ -7,7 +7,7 @@
 namespace kelvarin::tcp {
 namespace {
 
-bool WaitConnected(SOCKET s, int timeoutMs) {
+ConnectProgress AwaitConnect(SOCKET s, int timeoutMs) {
     fd_set writable;
     fd_set failed;
     FD_ZERO(&writable);
@@ -15,11 +15,13 @@ bool WaitConnected(SOCKET s, int timeoutMs) {
     FD_SET(s, &writable);
     FD_SET(s, &failed);
     timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    if (select(0, nullptr, &writable, &failed, &limit) <= 0) return false;
-    if (FD_ISSET(s, &failed)) return false;
+    if (select(0, nullptr, &writable, &failed, &limit) <= 0) return ConnectProgress::Pending;
+    if (FD_ISSET(s, &failed)) return ConnectProgress::Failed;
     int error = 0;
     int len = sizeof error;
-    return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &len) == 0 && error == 0;
+    return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &len) == 0 && error == 0
+               ? ConnectProgress::Connected
+               : ConnectProgress::Failed;
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ std::string ResolveHostAddress(const std::string& host) {
     return dotted;
 }
 
-SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     if (HasControlCharacter(dottedAddress)) return -1;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == INVALID_SOCKET) return -1;
@@ -55,14 +57,25 @@ SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeou
     addr.sin_addr.s_addr = inet_addr(dottedAddress.c_str());
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
-    const int rc = connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    if (rc != 0 && !(WSAGetLastError() == WSAEWOULDBLOCK && WaitConnected(s, timeoutMs))) {
+    if (connect(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
         closesocket(s);
         return -1;
     }
     // Socket handles are kernel handles whose significant bits fit in 32.
     return static_cast<SocketHandle>(s);
 }
+
+SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
+    const SocketHandle s = StartConnect(dottedAddress, port);
+    if (s == -1) return -1;
+    if (AwaitConnect(static_cast<SOCKET>(s), timeoutMs) != ConnectProgress::Connected) {
+        closesocket(static_cast<SOCKET>(s));
+        return -1;
+    }
+    return s;
+}
+
+ConnectProgress CheckConnect(SocketHandle socket) { return AwaitConnect(static_cast<SOCKET>(socket), 0); }
 
 void Close(SocketHandle& socket) {
     if (socket != 0) closesocket(static_cast<SOCKET>(socket));
@@ -95,12 +108,19 @@ bool WaitReadable(SocketHandle socket, int timeoutMs) {
     return select(0, &readable, nullptr, nullptr, &limit) > 0;
 }
 
-int32_t ReceiveInto(SocketHandle socket, std::string& into) {
+namespace {
+
+int32_t ReadInto(SocketHandle socket, std::string& into, int flags) {
     char buffer[kReceiveBufferSize];
-    const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, 0);
+    const int n = recv(static_cast<SOCKET>(socket), buffer, sizeof buffer, flags);
     if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK ? -1 : 0;
     into.append(buffer, static_cast<std::size_t>(n));
     return n;
 }
+
+}  // namespace
+
+int32_t ReceiveInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, 0); }
+int32_t PeekInto(SocketHandle socket, std::string& into) { return ReadInto(socket, into, MSG_PEEK); }
 
 }  // namespace kelvarin::tcp

@@ -21,9 +21,12 @@ std::string WithoutLeadingLineEnds(const std::string& read) {
 TvLink::TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram)
     : host_(host), notices_(notices), endpoint_(std::move(endpoint)), endProgram_(std::move(endProgram)) {}
 
-void TvLink::Exchange(const std::string& command, Done done) {
+void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) {
     command_ = command;
     done_ = std::move(done);
+    mode_ = mode;
+    address_.clear();
+    reached_ = false;
     loggedIn_ = false;
     step_ = Step::Connecting;
     LoginStore& store = host_.TvLoginStore();
@@ -48,7 +51,10 @@ void TvLink::Open() {
     // An empty address would be looked up as this computer's own; it counts as a failed connection.
     const std::optional<uint16_t> port = ParsePort(endpoint.port);
     const std::string address = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
-    if (!endpoint.address.empty() && address.empty()) {
+    address_ = address;
+    const bool quiet = mode_ == ExchangeMode::Quiet;
+    // A quiet exchange asks in passing: a name that cannot be looked up counts as no answer, not as the end.
+    if (!endpoint.address.empty() && address.empty() && !quiet) {
         notices_.Show(
             "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
             "powered on.",
@@ -59,9 +65,14 @@ void TvLink::Open() {
     if (socket_ == -1) {
         socket_ = 0;
         // Without a link the exchange still takes its reply window, and no reply comes.
+        if (quiet) {
+            SendCommand();
+            return;
+        }
         notices_.Show("Error connecting to TV.", kErrorTitle, [this] { SendCommand(); });
         return;
     }
+    reached_ = true;
     if (login_) {
         StartLogin();
         return;
@@ -82,7 +93,12 @@ void TvLink::AwaitText(Step step, const char* text) {
 }
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
-    if (socket != socket_ || !awaited_) return;
+    if (socket != socket_) return;
+    if (step_ == Step::ReplyWindow) {
+        ReplyArriving();
+        return;
+    }
+    if (!awaited_) return;
     std::string bytes;
     const int32_t count = tcp::ReceiveInto(socket_, bytes);
     if (count < 0) return;  // nothing after all
@@ -136,12 +152,33 @@ void TvLink::LoginStepEnded(bool seen) {
 }
 
 void TvLink::SendCommand() {
-    if (socket_ != 0) tcp::Send(socket_, BuildFrame(command_));
     step_ = Step::ReplyWindow;
+    if (socket_ != 0) {
+        tcp::Send(socket_, BuildFrame(command_));
+        host_.WatchSocket(socket_);
+    }
     host_.StartTimer(TimerId::Exchange, kReplyWindowMs);
 }
 
+// A TV answers one line. When the first bytes to arrive are a whole line (its CR last), or the TV has hung up,
+// nothing more is to come and the reply is collected at once. A reply that comes in pieces is left where it
+// is for the rest of the window, so that the last read is what it would have been.
+void TvLink::ReplyArriving() {
+    host_.UnwatchSocket(socket_);
+    std::string waiting;
+    const int32_t count = tcp::PeekInto(socket_, waiting);
+    if (count < 0) {
+        host_.WatchSocket(socket_);  // nothing after all
+        return;
+    }
+    if (count == 0 || waiting.back() == '\r') {
+        host_.StopTimer(TimerId::Exchange);
+        CollectReply();
+    }
+}
+
 void TvLink::CollectReply() {
+    if (socket_ != 0) host_.UnwatchSocket(socket_);
     std::string reply;
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");
@@ -157,7 +194,7 @@ void TvLink::CollectReply() {
                           kErrorTitle, {});
         return;
     }
-    if (reply.compare(0, 3, "ERR") == 0) {
+    if (reply.compare(0, 3, "ERR") == 0 && mode_ == ExchangeMode::Notify) {
         FinishAfterNotice("This command seems to be unsupported by your TV.", "Kelvarin :: Warning", reply);
         return;
     }
@@ -174,6 +211,7 @@ void TvLink::Finish(const std::string& reply) {
     step_ = Step::Idle;
     Done done = std::move(done_);
     done_ = nullptr;
+    if (observer_) observer_({BuildFrame(command_).substr(0, kCommandLength), reply, address_, reached_});
     if (done) done(reply);
 }
 

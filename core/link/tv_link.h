@@ -4,12 +4,14 @@
 //
 //   login stored? ----------------------------+
 //   connect --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
-//   --> 0.2 s --> collect the reply (the last read) --> shut down, close --> done(reply)
+//   --> a whole line (its CR last), or 0.2 s --> collect the reply (the last read) --> shut down, close
+//   --> done(reply)
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/link/login_store.h"
 #include "core/link/login_text.h"
@@ -27,6 +29,20 @@ struct TvEndpoint {
 };
 
 inline constexpr uint32_t kReplyWindowMs = 200;
+
+// How an exchange reports a TV that is not there or does not know the command.
+enum class ExchangeMode {
+    Notify,  // "Error connecting to TV.", "This command seems to be unsupported by your TV.", as notices
+    Quiet,   // no notice for either: the caller reads the empty reply or the "ERR" itself
+};
+
+// What an exchange that has ended leaves behind, for those who keep what the TV said.
+struct ExchangeRecord {
+    std::string command;   // as sent, eight characters
+    std::string reply;     // empty when nothing usable came
+    std::string address;   // the TV's address, dotted; empty when it could not be looked up
+    bool reached = false;  // a connection to the TV was open when the command went out
+};
 // How long each step of the TV's login may take: its prompt, its password prompt, its acceptance.
 inline constexpr uint32_t kLoginStepMs = 1000;
 
@@ -34,13 +50,16 @@ class TvLink {
 public:
     using Done = std::function<void(const std::string& reply)>;
     using Endpoint = std::function<TvEndpoint()>;
+    using Observer = std::function<void(const ExchangeRecord& record)>;
 
     // `endProgram` runs when the address cannot be resolved, once its notice has ended.
     TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram);
 
     // Sends the command (cut or filled to eight characters) and hands the reply to `done`; the reply is empty
     // when nothing usable came. One exchange at a time: the caller waits for `done` before the next.
-    void Exchange(const std::string& command, Done done);
+    void Exchange(const std::string& command, Done done, ExchangeMode mode = ExchangeMode::Notify);
+    // Runs after every exchange, before its `done`.
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
     void SocketReady(tcp::SocketHandle socket);
     void DeadlineReached();
@@ -58,6 +77,7 @@ private:
     void AwaitText(Step step, const char* text);
     void LoginStepEnded(bool seen);
     void SendCommand();
+    void ReplyArriving();
     void CollectReply();
     void CloseSocket();
     void ForgetLogin();
@@ -78,6 +98,10 @@ private:
     bool loggedIn_ = false;
     std::optional<TextWatch> awaited_;
     Done done_;
+    ExchangeMode mode_ = ExchangeMode::Notify;
+    std::string address_;
+    bool reached_ = false;
+    Observer observer_;
 };
 
 }  // namespace kelvarin

@@ -28,7 +28,7 @@ const std::array<MenuTableEntry, 25> kEntries = {{
     {ChannelNumber,        "&8 - Channel Number...",      true,  MenuAction::ChannelNumber},
     {Separator5,           "-",                           false, MenuAction::None},
     {WebsiteFromClipboard, "&9 - Website from Clipboard", false, MenuAction::None},
-    {VisualRemote,         "&0 - Visual Remote",          false, MenuAction::None},
+    {VisualRemote,         "&0 - Visual Remote",          true,  MenuAction::OpenRemote},
     {Separator6,           "-",                           false, MenuAction::None},
     {Teletext,             "&Teletext",                   true,  MenuAction::Teletext},
     {Separator7,           "-",                           false, MenuAction::None},

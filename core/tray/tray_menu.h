@@ -51,6 +51,7 @@ enum class MenuAction : uint8_t {
     ChannelDown,
     ChannelNumber,
     Teletext,
+    OpenRemote,
     ShowSettings,
     ShowAbout,
     Exit,

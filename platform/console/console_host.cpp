@@ -62,7 +62,8 @@ bool ConsoleHost::AddTrayIcon(const std::string& /*tooltip*/, const std::vector<
 int RunConsole(const CommandLineRequest& request, ShowBox showBox) {
     // No display: a keyring that cannot store without an unlock prompt gives way to the file.
     ConsoleHost host(posix::PosixProcess(secret_service::MakeLinuxLoginStore(false)), std::move(showBox));
-    if (!request.hasCommand && request.autostart == AutostartSwitch::None && !request.login && !request.forgetLogin) {
+    if (!request.hasCommand && !request.powerOn && request.autostart == AutostartSwitch::None && !request.login &&
+        !request.forgetLogin) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;
     }

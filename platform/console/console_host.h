@@ -7,6 +7,7 @@
 #include "core/app/command_line.h"
 #include "platform/console/no_desktop_platform.h"
 #include "platform/posix/event_loop.h"
+#include "platform/posix/neighbour_table.h"
 #include "platform/posix/posix_process.h"
 
 namespace kelvarin {
@@ -41,6 +42,9 @@ public:
     bool AutostartEnabled() override { return process_.AutostartEnabled(); }
     bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
     LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override {
+        return posix::NeighbourMac(dottedAddress);
+    }
 
 private:
     posix::PosixProcess process_;

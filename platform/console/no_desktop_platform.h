@@ -25,6 +25,9 @@ public:
     }
     // Nobody is there to type a login.
     LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
+    // There is no settings window: nobody asks for the Find dialog, and no field waits for a TV found.
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
+    void StartTvSearch() override {}
     double LayoutScale() override { return 1.0; }
     ScreenRect ScreenWorkArea() override { return {}; }
     std::optional<Point> PointerPosition() override { return std::nullopt; }
@@ -35,6 +38,12 @@ public:
     void PopUpTrayMenu(const std::vector<MenuLine>& /*menu*/, std::optional<Point> /*returnTo*/) override {}
     bool ShowNotice(const Notice& /*notice*/) override { return false; }
     void EndNotice() override {}
+    // No tray either, so no menu that could open the remote window.
+    void ShowRemoteWindow(const RemoteWindowView& /*view*/) override {}
+    void CloseRemoteWindow() override {}
+    std::optional<Point> RemoteWindowPlace() override { return std::nullopt; }
+    void SetRemoteOnTop(bool /*onTop*/) override {}
+    void RemoteStatusChanged(const std::string& /*text*/) override {}
 
 private:
     WindowState state_ = WindowState::Normal;

@@ -4,6 +4,9 @@
 #include "core/app/command_line.h"
 #include "platform/console/console_host.h"
 #include "platform/posix/posix_process.h"
+#ifdef KELVARIN_WITH_FIND
+#include "platform/main/find_module.h"
+#endif
 #ifdef KELVARIN_WITH_QT
 #include "platform/main/desktop_module.h"
 #include "platform/main/display_probe.h"
@@ -12,16 +15,19 @@
 #ifdef KELVARIN_WITH_QT
 namespace {
 
-// A command, or the stored login removed, with no tray and no login dialog to follow: the run ends by
-// itself and shows nothing unless something fails.
+// A command (turning the TV on among them), or the stored login removed, with no tray and no login dialog to
+// follow: the run ends by itself and shows nothing unless something fails.
 bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
-    return (request.hasCommand || request.forgetLogin) && !request.tray && !request.login;
+    return (request.hasCommand || request.powerOn || request.forgetLogin) && !request.tray && !request.login;
 }
 
 }  // namespace
 #endif
 
 int main(int argc, char** argv) {
+#ifdef KELVARIN_WITH_FIND
+    if (kelvarin::AsksToFind(kelvarin::posix::ProgramArguments(argc, argv))) return kelvarin::RunFind(argc, argv);
+#endif
     // Read once here; the Qt module reads the same arguments through its own entry.
     const kelvarin::CommandLineRequest request =
         kelvarin::ParseCommandLine(kelvarin::posix::ProgramArguments(argc, argv));

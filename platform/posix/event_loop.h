@@ -54,7 +54,6 @@ private:
         double due = 0;
         bool instant = false;
     };
-    static constexpr std::size_t kTimerCount = 3;
     [[nodiscard]] std::optional<TimerId> NextTimer() const;
 
     std::array<Timer, kTimerCount> timers_{};

@@ -2,9 +2,12 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QStringList>
 #include <QVariantMap>
 #include <utility>
+
+#include "platform/qt/program_icon.h"
 
 namespace kelvarin::qt {
 namespace {
@@ -13,6 +16,8 @@ constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 // Long enough for the bus to start a service on demand, short enough that a hung one holds no one.
 constexpr int kServiceAnswerMs = 5000;
+// The size servers draw a notification's icon at.
+constexpr int kImageSize = 32;
 
 QDBusMessage Call(const char* method) {
     return QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
@@ -32,7 +37,9 @@ NoticeEndReason EndReasonForCloseReason(uint reason) {
 
 }  // namespace
 
-DesktopNotifications::DesktopNotifications(std::function<void(NoticeEndReason)> ended) : ended_(std::move(ended)) {
+DesktopNotifications::DesktopNotifications(std::function<void(NoticeEndReason)> ended)
+    : ended_(std::move(ended)), image_(NotificationImageOf(ProgramIcon(), kImageSize)) {
+    qDBusRegisterMetaType<NotificationImage>();
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kService),
                 QStringLiteral("NotificationClosed"), this, SLOT(NotificationClosed(uint, uint)));
@@ -44,6 +51,8 @@ bool DesktopNotifications::Show(const QString& title, const QString& text, int t
     QDBusMessage notify = Call("Notify");
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("kelvarin"));
+    // The icon itself beside its theme name, which is not installed where the program runs from a folder.
+    hints.insert(QStringLiteral("image-data"), QVariant::fromValue(image_));
     // The "default" action is what a click on the notification invokes.
     notify << QStringLiteral("Kelvarin") << shown_ << QStringLiteral("kelvarin") << title << text
            << QStringList{QStringLiteral("default"), QStringLiteral("Kelvarin")} << hints << timeoutMs;

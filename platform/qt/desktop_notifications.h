@@ -1,7 +1,7 @@
 // Balloons as desktop notifications (org.freedesktop.Notifications), for trays that have no balloons of their
-// own. The notification's end comes back as the notice's end: expired (1) as timed out, dismissed by the user
-// (2) as dismissed, its default action (a click on it) as clicked, closed by a call (3) or for no reason (4) as
-// replaced.
+// own, with the program's icon by its theme name and as an image. The notification's end comes back as the notice's
+// end: expired (1) as timed out, dismissed by the user (2) as dismissed, its default action (a click on it) as clicked,
+// closed by a call (3) or for no reason (4) as replaced.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/tray/tray_events.h"
+#include "platform/qt/notification_image.h"
 
 namespace kelvarin::qt {
 
@@ -32,6 +33,7 @@ private:
     void End(uint id, NoticeEndReason how);
 
     std::function<void(NoticeEndReason)> ended_;
+    NotificationImage image_;
     uint shown_ = 0;  // the id of the notification showing, 0 for none
 };
 

@@ -33,8 +33,6 @@ public:
     void StopAll();
 
 private:
-    static constexpr std::size_t kTimerCount = static_cast<std::size_t>(TimerId::NoticePass) + 1;
-
     std::function<void(tcp::SocketHandle)> socketReady_;
     std::array<QTimer, kTimerCount> timers_;
     std::map<tcp::SocketHandle, std::unique_ptr<QSocketNotifier>> watched_;

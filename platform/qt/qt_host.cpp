@@ -10,7 +10,9 @@
 
 #include "core/app/app.h"
 #include "core/app/window_layout.h"
+#include "platform/posix/neighbour_table.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/find_dialog.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
 #include "platform/qt/program_icon.h"
@@ -55,6 +57,7 @@ void QtHost::Attach(App& app) {
     events.applyClicked = [this] { Deliver([](App& a) { a.ApplyClicked(); }); };
     events.exitClicked = [this] { Deliver([](App& a) { a.ExitClicked(); }); };
     events.loginClicked = [this] { Deliver([](App& a) { a.LoginClicked(); }); };
+    events.findTvClicked = [this] { Deliver([](App& a) { a.FindTvClicked(); }); };
     events.aboutClicked = [this] { Deliver([](App& a) { a.AboutClicked(); }); };
     events.closeRequested = [this] { Post([](App& a) { a.WindowClosed(); }); };
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LayoutScale(), std::move(events));
@@ -63,6 +66,11 @@ void QtHost::Attach(App& app) {
     window_->ShowText(Control::Port, app.Port());
     window_->ShowTicked(Control::SaveSettings, app.SaveSettings());
     window_->ShowTicked(Control::StartAtSignIn, app.StartAtSignIn());
+    QObject::connect(&backgroundSearch_, &TvFinder::Found, window_.get(),
+                     [this](const discovery::FoundTv& tv) { backgroundFound_.push_back(ListingOf(tv)); });
+    // From the event loop: the App may start the next search, which must not replace this one inside its end.
+    QObject::connect(&backgroundSearch_, &TvFinder::Ended, window_.get(),
+                     [this] { Post([found = backgroundFound_](App& a) { a.TvSearchEnded(found); }); });
     tray_ = std::make_unique<TrayShell>(icon_, [this](const TrayEvent& event) { TrayEventArrived(event); });
 }
 
@@ -136,6 +144,15 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
 
 LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
 
+std::optional<std::string> QtHost::FindTvDialog(const std::vector<TvListing>& listed) {
+    return RunFindDialog(window_.get(), searchOptions_, listed);
+}
+
+void QtHost::StartTvSearch() {
+    backgroundFound_.clear();
+    backgroundSearch_.Start(searchOptions_);
+}
+
 // The core's pixels are Qt's logical pixels; the layout was drawn for 96 of them to the inch.
 double QtHost::LayoutScale() { return LogicalDpi() / kLayoutDpi; }
 
@@ -174,6 +191,37 @@ bool QtHost::ShowNotice(const Notice& notice) {
     return tray_->ShowNotice(FromLatin1(notice.title), FromLatin1(notice.text));
 }
 
+void QtHost::ShowRemoteWindow(const RemoteWindowView& view) {
+    if (!remote_) {
+        RemoteWindowEvents events;
+        events.buttonClicked = [this](RemoteButtonId id) { Deliver([id](App& a) { a.RemoteButtonClicked(id); }); };
+        events.keyPressed = [this](const RemoteKeyPress& p) { Deliver([&p](App& a) { a.RemoteKeyPressed(p); }); };
+        events.onTopClicked = [this](bool ticked) { Deliver([ticked](App& a) { a.RemoteOnTopClicked(ticked); }); };
+        events.closeRequested = [this] { Post([](App& a) { a.RemoteWindowClosed(); }); };
+        remote_ = std::make_unique<RemoteWindow>(view, std::move(events));
+        remote_->setWindowIcon(icon_);
+    }
+    remote_->Show(view);
+}
+
+void QtHost::CloseRemoteWindow() {
+    if (remote_) remote_->hide();
+}
+
+std::optional<Point> QtHost::RemoteWindowPlace() { return remote_ ? remote_->Place() : std::nullopt; }
+
+void QtHost::SetRemoteOnTop(bool onTop) {
+    if (remote_) remote_->SetOnTop(onTop);
+}
+
+void QtHost::RemoteStatusChanged(const std::string& text) {
+    if (remote_) remote_->ShowStatus(text);
+}
+
+std::optional<MacAddress> QtHost::NeighbourMac(const std::string& dottedAddress) {
+    return posix::NeighbourMac(dottedAddress);
+}
+
 void QtHost::StartTimer(TimerId id, uint32_t ms) { sources_.StartTimer(id, ms); }
 
 void QtHost::StopTimer(TimerId id) { sources_.StopTimer(id); }
@@ -187,6 +235,7 @@ void QtHost::EndProgram(int exitStatus) {
     sources_.StopAll();
     tray_->Clear();
     window_->hide();
+    if (remote_) remote_->hide();
     // The window system hears of the icon's removal before the process goes.
     QGuiApplication::sync();
     std::fflush(stdout);

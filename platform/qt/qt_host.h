@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/discovery/tv_search.h"
 #include "core/link/unavailable_login_store.h"
 #include "core/platform.h"
 #include "core/tray/tray_events.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/event_sources.h"
 #include "platform/qt/popup_menu.h"
+#include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
+#include "platform/qt_find/tv_finder.h"
 
 namespace kelvarin {
 class App;
@@ -40,6 +43,8 @@ public:
 
     [[nodiscard]] SettingsWindow& Window() { return *window_; }
     [[nodiscard]] TrayShell& Tray() { return *tray_; }
+    // How the Find dialog searches; by default every interface of the machine.
+    void SetSearchOptions(const discovery::SearchOptions& options) { searchOptions_ = options; }
 
     // What a tray reported, delivered from the event loop; for a request of the menu, the menu it opens is at
     // the request's place.
@@ -56,6 +61,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;
@@ -77,6 +84,15 @@ public:
     bool AutostartEnabled() override { return process_.AutostartEnabled(); }
     bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
     LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
+    void ShowRemoteWindow(const RemoteWindowView& view) override;
+    void CloseRemoteWindow() override;
+    std::optional<Point> RemoteWindowPlace() override;
+    void SetRemoteOnTop(bool onTop) override;
+    void RemoteStatusChanged(const std::string& text) override;
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
+
+    // None until the core first shows it.
+    [[nodiscard]] RemoteWindow* Remote() { return remote_.get(); }
 
 private:
     // Runs an entry of the App. No exception may unwind through Qt's event loop: one that escapes the core
@@ -92,11 +108,15 @@ private:
     QIcon icon_;
     App* app_ = nullptr;
     std::unique_ptr<SettingsWindow> window_;
+    std::unique_ptr<RemoteWindow> remote_;
     std::unique_ptr<TrayShell> tray_;
     PopupMenu popup_;
     EventSources sources_;
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
+    discovery::SearchOptions searchOptions_;
+    TvFinder backgroundSearch_;
+    std::vector<TvListing> backgroundFound_;
     bool ending_ = false;
 };
 

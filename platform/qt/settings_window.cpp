@@ -78,6 +78,7 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
             auto* label = control.kind == ControlKind::Link
                               ? new ClickableLabel(caption, parent, [this] { events_.aboutClicked(); })
                               : new QLabel(caption, parent);
+            if (control.control == Control::FindStatus) findStatus_ = label;
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             label->setAlignment((control.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
@@ -133,6 +134,14 @@ QWidget* SettingsWindow::MakeControl(const ControlLayout& control, QWidget* pare
         widget->setFont(f);
     }
     if (control.handCursor) widget->setCursor(Qt::PointingHandCursor);
+    // The label says what the field is to a screen reader too; it comes before the field in the table. Qt
+    // names a field by its label only when both are in the same frame, so the name is given as well.
+    if (control.labelledBy[0] != '\0') {
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(control.labelledBy))) {
+            label->setBuddy(widget);
+            widget->setAccessibleName(label->text());
+        }
+    }
     widget->setFocusPolicy(control.tabIndex >= 0 ? Qt::StrongFocus : Qt::NoFocus);
     return widget;
 }
@@ -145,6 +154,8 @@ const std::function<void()>& SettingsWindow::ButtonEvent(const ControlLayout& co
             return events_.exitClicked;
         case Control::Login:
             return events_.loginClicked;
+        case Control::FindTv:
+            return events_.findTvClicked;
         default: {
             static const std::function<void()> none = [] {};
             return none;
@@ -168,6 +179,10 @@ void SettingsWindow::SetTabOrder() {
 }
 
 void SettingsWindow::ShowText(Control control, const std::string& text) {
+    if (control == Control::FindStatus) {
+        findStatus_->setText(FromLatin1(text));
+        return;
+    }
     QLineEdit* edit = control == Control::Address ? address_ : port_;
     const QSignalBlocker quiet(edit);
     edit->setText(FromLatin1(text));

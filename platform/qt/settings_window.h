@@ -10,6 +10,7 @@
 #include "core/app/window_layout.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace kelvarin::qt {
@@ -22,6 +23,7 @@ struct SettingsWindowEvents {
     std::function<void()> applyClicked;
     std::function<void()> exitClicked;
     std::function<void()> loginClicked;
+    std::function<void()> findTvClicked;
     std::function<void()> aboutClicked;
     std::function<void()> closeRequested;  // the title bar's close button
 };
@@ -31,7 +33,7 @@ public:
     // `scale` turns the table's 96-dpi pixels into this screen's logical pixels.
     SettingsWindow(const WindowLayout& layout, double scale, SettingsWindowEvents events);
 
-    // Control::Address or Control::Port.
+    // Control::Address, Control::Port or Control::FindStatus.
     void ShowText(Control control, const std::string& text);
     // Control::SaveSettings or Control::StartAtSignIn.
     void ShowTicked(Control control, bool ticked);
@@ -53,6 +55,7 @@ private:
     SettingsWindowEvents events_;
     QLineEdit* address_ = nullptr;
     QLineEdit* port_ = nullptr;
+    QLabel* findStatus_ = nullptr;
     QCheckBox* saveSettings_ = nullptr;
     QCheckBox* startAtSignIn_ = nullptr;
 };

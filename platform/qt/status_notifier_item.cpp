@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusReply>
+#include <QFile>
 #include <QImage>
 #include <QtEndian>
 #include <utility>
@@ -145,7 +148,22 @@ void StatusNotifierItem::SetToolTip(const QString& toolTip) {
 
 // A call that reaches an item already gone (a tray's late click) does nothing.
 void StatusNotifierItem::Activate(int /*x*/, int /*y*/) {
-    if (Shown()) events_.activated();
+    if (!Shown()) return;
+    if (CallerDrawsTheMenuOnRefusal()) {
+        sendErrorReply(QDBusError::NotSupported, QStringLiteral("The item is a menu"));
+        return;
+    }
+    events_.activated();
+}
+
+// Plasma's tray ignores ItemIsMenu: it activates on a left click, and draws the item's menu only when the
+// activation fails. Known by the calling process, as its name on the bus says nothing of what it is.
+bool StatusNotifierItem::CallerDrawsTheMenuOnRefusal() const {
+    if (!calledFromDBus()) return false;
+    const QDBusReply<uint> pid = connection().interface()->servicePid(message().service());
+    if (!pid.isValid()) return false;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
+    return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "plasmashell";
 }
 
 void StatusNotifierItem::SecondaryActivate(int /*x*/, int /*y*/) {}

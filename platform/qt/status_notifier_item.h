@@ -3,12 +3,14 @@
 //
 // The item says it is a menu (ItemIsMenu): every one of these trays then draws the exported menu at the icon
 // for a left click as for a right one, where an Activate would need a menu of the program's own drawing, which
-// Wayland does not allow. Activate still comes where a tray asks for the program itself (GNOME on a double
-// click; trays that ignore ItemIsMenu, on a click): it is the double click that brings the window back.
+// Wayland does not allow. Activate still comes where a tray asks for the program itself: GNOME's on a double
+// click, which brings the window back; Plasma's, which ignores ItemIsMenu, on every left click, which is
+// refused so that Plasma draws the menu instead.
 #pragma once
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QIcon>
@@ -47,7 +49,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ItemToolTip& tool
 // The icon at the sizes trays draw.
 IconPixmapList IconPixmaps(const QIcon& icon);
 
-class StatusNotifierItem final : public QObject {
+class StatusNotifierItem final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Category READ Category)
@@ -122,6 +124,7 @@ Q_SIGNALS:
 
 private:
     bool Register();
+    [[nodiscard]] bool CallerDrawsTheMenuOnRefusal() const;
 
     Events events_;
     DBusMenu menu_;

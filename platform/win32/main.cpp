@@ -2,11 +2,13 @@
 #include "platform/win32/close_request.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/win32_host.h"
+#include "platform/win32_find/find_command.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
     const std::string arguments = kelvarin::win32::ArgumentsAfterProgramName(GetCommandLineA());
     // The installer's request: nothing of this copy starts, no window, no settings read.
     if (kelvarin::win32::IsExitRequest(arguments)) return kelvarin::win32::RequestExitOfRunningCopies();
+    if (kelvarin::win32::IsFindRequest(arguments)) return kelvarin::win32::RunFindCommand();
     kelvarin::win32::Win32Host host(instance);
     kelvarin::App app(host, kelvarin::ParseCommandLine(arguments));
     host.Attach(app);

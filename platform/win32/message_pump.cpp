@@ -5,6 +5,7 @@ namespace kelvarin::win32 {
 int MessagePump::Run() {
     MSG msg{};
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (filter_ && filter_(msg)) continue;
         if (dialog_ != nullptr && IsDialogMessageA(dialog_, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

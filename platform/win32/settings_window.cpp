@@ -4,8 +4,8 @@
 
 #include "platform/win32/close_request.h"
 #include "platform/win32/process_info.h"
-#include "platform/win32/resource_ids.h"
 #include "platform/win32/window_classes.h"
+#include "platform/win32/window_frame.h"
 #include "platform/win32/window_text.h"
 
 namespace kelvarin::win32 {
@@ -14,21 +14,6 @@ namespace {
 // A fixed single border with the system menu and the close button, and no minimise or maximise box.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
-
-void RegisterWindowClasses(HINSTANCE instance, HICON programIcon, WNDPROC procedure) {
-    WNDCLASSEXA settings{};
-    settings.cbSize = sizeof settings;
-    settings.lpfnWndProc = procedure;
-    settings.hInstance = instance;
-    settings.hIcon = programIcon;
-    // The title bar and the taskbar take the icon file's own small image rather than a shrunk large one.
-    settings.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON,
-                                                     GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    settings.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    settings.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    settings.lpszClassName = kSettingsWindowClass;
-    RegisterClassExA(&settings);
-}
 
 int ShowCommandFor(WindowState state) {
     switch (state) {
@@ -45,13 +30,15 @@ int ShowCommandFor(WindowState state) {
 }  // namespace
 
 SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon, AppEvents& events) : events_(events) {
-    RegisterWindowClasses(instance, programIcon, Procedure);
+    RegisterProgramWindowClass(instance, programIcon, Procedure, kSettingsWindowClass);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     exitRequest_ = ExitRequestMessage();
     const WindowLayout& layout = SettingsWindowLayout();
     window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
     controls_.Create(window_, instance);
+    // Finding the TV has no dialog on Windows yet: its button is left out.
+    if (const ControlWindow* find = controls_.Find(Control::FindTv)) ShowWindow(find->window, SW_HIDE);
     focus_ = controls_.FirstTabStop();
     ApplyDpi(GetDpiForWindow(window_), nullptr);
 }
@@ -173,15 +160,7 @@ void SettingsWindow::ApplyDpi(uint32_t dpi, const RECT* suggested) {
     dpi_ = dpi;
     controls_.Layout(dpi);
     const WindowLayout& layout = SettingsWindowLayout();
-    RECT frame{0, 0, ScaleToDpi(layout.clientWidth, dpi), ScaleToDpi(layout.clientHeight, dpi)};
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    if (suggested != nullptr) {
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitWindowToClient(window_, layout.clientWidth, layout.clientHeight, kWindowStyle, kWindowExStyle, dpi, suggested);
 }
 
 void SettingsWindow::ShowText(Control control, const std::string& text) {

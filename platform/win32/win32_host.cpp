@@ -4,6 +4,7 @@
 
 #include "platform/win32/input_box.h"
 #include "platform/win32/login_dialog.h"
+#include "platform/win32/neighbour_table.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
@@ -38,10 +39,12 @@ Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
       programIcon_(LoadProgramIcon(instance)),
       events_([this] { eventWindow_.PostWake(); }),
       window_(instance, programIcon_, events_),
+      remote_(instance, programIcon_, events_),
       eventWindow_(instance, window_.Window(), events_),
       tray_(eventWindow_.Window(), programIcon_, std::move(shell)),
       ticksPerSecond_(QueryTicksPerSecond()) {
     pump_.SetDialogWindow(window_.Window());
+    pump_.SetFilter([this](MSG& message) { return remote_.TakeMessage(message); });
 }
 
 void Win32Host::Attach(App& app) {
@@ -134,6 +137,25 @@ bool Win32Host::ShowNotice(const Notice& notice) {
 void Win32Host::EndNotice() {
     const AppEvents::Request request(events_);
     tray_.EndBalloon();
+}
+
+void Win32Host::ShowRemoteWindow(const RemoteWindowView& view) {
+    const AppEvents::Request request(events_);
+    remote_.Show(view);
+}
+
+void Win32Host::CloseRemoteWindow() {
+    const AppEvents::Request request(events_);
+    remote_.Hide();
+}
+
+void Win32Host::SetRemoteOnTop(bool onTop) {
+    const AppEvents::Request request(events_);
+    remote_.SetOnTop(onTop);
+}
+
+std::optional<MacAddress> Win32Host::NeighbourMac(const std::string& dottedAddress) {
+    return win32::NeighbourMac(dottedAddress);
 }
 
 double Win32Host::Clock() {

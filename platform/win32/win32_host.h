@@ -10,6 +10,7 @@
 #include "platform/win32/credential_store.h"
 #include "platform/win32/event_window.h"
 #include "platform/win32/message_pump.h"
+#include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
 
@@ -34,6 +35,10 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    // Finding TVs has no dialog and no background search on Windows yet: the window shows no "Find TV..."
+    // button, and the first start's search finds nothing.
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
+    void StartTvSearch() override {}
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;
@@ -55,12 +60,19 @@ public:
     bool AutostartEnabled() override;
     bool SetAutostart(bool on) override;
     LoginStore& TvLoginStore() override { return loginStore_; }
+    void ShowRemoteWindow(const RemoteWindowView& view) override;
+    void CloseRemoteWindow() override;
+    std::optional<Point> RemoteWindowPlace() override { return remote_.Place(); }
+    void SetRemoteOnTop(bool onTop) override;
+    void RemoteStatusChanged(const std::string& text) override { remote_.ShowStatus(text); }
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
 
 private:
     HINSTANCE instance_;
     HICON programIcon_;
     AppEvents events_;
     SettingsWindow window_;
+    RemoteWindow remote_;
     EventWindow eventWindow_;
     TrayIcon tray_;
     MessagePump pump_;

@@ -5,5 +5,6 @@ namespace kelvarin::win32 {
 
 inline constexpr const char* kSettingsWindowClass = "KelvarinSettings";
 inline constexpr const char* kEventWindowClass = "KelvarinEvents";
+inline constexpr const char* kRemoteWindowClass = "KelvarinRemote";
 
 }  // namespace kelvarin::win32

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/win32/process_info.h"
+#include "platform/win32/window_frame.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -42,7 +43,9 @@ int ControlId(const ControlLayout& c, int index) {
     return kFirstControlId + index;
 }
 
-HFONT MakeFont(const WindowLayout& window, uint32_t dpi, bool bold, bool underlined) {
+}  // namespace
+
+HFONT MakeLayoutFont(const WindowLayout& window, uint32_t dpi, bool bold, bool underlined) {
     LOGFONTA font{};
     font.lfHeight = -static_cast<LONG>(std::lround(window.fontPoints * dpi / 72.0));
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -52,8 +55,6 @@ HFONT MakeFont(const WindowLayout& window, uint32_t dpi, bool bold, bool underli
     lstrcpynA(font.lfFaceName, window.fontName, LF_FACESIZE);
     return CreateFontIndirectA(&font);
 }
-
-}  // namespace
 
 WindowControls::~WindowControls() { ReleaseFonts(); }
 
@@ -84,18 +85,9 @@ void WindowControls::Create(HWND parent, HINSTANCE instance) {
 }
 
 void WindowControls::AddTooltips(HWND parent, HINSTANCE instance) {
-    tooltip_ =
-        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance, nullptr);
+    tooltip_ = MakeTooltipWindow(parent, instance);
     for (const ControlWindow& c : controls_) {
-        if (c.layout->tooltip[0] == '\0') continue;
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = parent;
-        tool.uId = reinterpret_cast<UINT_PTR>(c.window);
-        tool.lpszText = const_cast<char*>(c.layout->tooltip);
-        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (c.layout->tooltip[0] != '\0') AddTooltip(tooltip_, parent, c.window, c.layout->tooltip);
     }
 }
 
@@ -117,9 +109,9 @@ void WindowControls::Layout(uint32_t dpi) {
     const HFONT oldRegular = regular_;
     const HFONT oldBold = bold_;
     const HFONT oldUnderlined = underlined_;
-    regular_ = MakeFont(window, dpi, false, false);
-    bold_ = MakeFont(window, dpi, true, false);
-    underlined_ = MakeFont(window, dpi, false, true);
+    regular_ = MakeLayoutFont(window, dpi, false, false);
+    bold_ = MakeLayoutFont(window, dpi, true, false);
+    underlined_ = MakeLayoutFont(window, dpi, false, true);
     for (const ControlWindow& c : controls_) {
         const ControlLayout& l = *c.layout;
         SetWindowPos(c.window, nullptr, ScaleToDpi(l.x, dpi), ScaleToDpi(l.y, dpi), ScaleToDpi(l.width, dpi),

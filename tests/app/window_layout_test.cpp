@@ -14,7 +14,7 @@ TEST(WindowLayout, WindowFrame) {
     const WindowLayout& w = SettingsWindowLayout();
     EXPECT_STREQ(w.title, "Kelvarin Settings");
     EXPECT_EQ(w.clientWidth, 326);
-    EXPECT_EQ(w.clientHeight, 285);  // one row below the copyright line
+    EXPECT_EQ(w.clientHeight, 317);  // two rows below the copyright line
     EXPECT_STREQ(w.fontName, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(w.fontPoints, 8.25);
 }
@@ -49,6 +49,9 @@ TEST(WindowLayout, EveryControlInPlace) {
         {Control::About, "about", ControlKind::Link, 214, 228, 98, 17, "About Kelvarin...", "", ""},
         {Control::StartAtSignIn, "startAtSignIn", ControlKind::CheckBox, 16, 252, 193, 24, "Start Kelvarin when I sign in",
          "If this is checked, Kelvarin starts in the tray each time you sign in.", ""},
+        {Control::FindTv, "findTv", ControlKind::Button, 224, 284, 89, 25, "&Find TV...",
+         "Looks for your TV on the network and fills in its address.", ""},
+        {Control::FindStatus, "findStatus", ControlKind::Label, 16, 284, 201, 25, "", "", ""},
     };
     // clang-format on
     for (const Row& r : rows) {
@@ -79,7 +82,7 @@ TEST(WindowLayout, EachControlOnceWithANameOfItsOwn) {
         EXPECT_EQ(&FindControl(c.control), &c);
         EXPECT_TRUE(c.visible) << "the window shows every control it has";
     }
-    EXPECT_EQ(controls.size(), 13U);
+    EXPECT_EQ(controls.size(), 15U);
 }
 
 TEST(WindowLayout, RolesFontsAndFocusOrder) {
@@ -101,7 +104,8 @@ TEST(WindowLayout, RolesFontsAndFocusOrder) {
     std::vector<std::string> names;
     for (const auto& [index, name] : order) names.push_back(name);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"address", "port", "saveSettings", "apply", "exit", "startAtSignIn", "login"}));
+              (std::vector<std::string>{"address", "port", "saveSettings", "apply", "exit", "startAtSignIn", "login",
+                                        "findTv"}));
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ bool ChoicesTaken(ScriptedHost& host, long choices) {
 
 TEST(OneAtATime, ACommandChosenDuringAReplyWaitRunsAfterIt) {
     TvSession s;
+    // A TV that takes its time over each reply: the command stays in flight meanwhile.
+    s.tv.AnswerAfter(milliseconds(150));
     PickLater(s.host, VolumeUp);
     ASSERT_TRUE(s.host.RunUntil([&] { return s.tv.Received().size() == 1; })) << "the volume query is out";
     PickLater(s.host, ChannelUp);
@@ -146,6 +148,8 @@ TEST(OneAtATime, EntriesThatDoNotTalkToTheTvDoNotWait) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TvSession s;
+        // A TV that takes its time over each reply: the command stays in flight meanwhile.
+        s.tv.AnswerAfter(milliseconds(150));
         PickLater(s.host, TvOff);
         ASSERT_TRUE(s.host.RunUntil([&] { return s.tv.Received().size() == 1; }));
         c.act(s.host);
@@ -160,6 +164,8 @@ TEST(OneAtATime, EntriesThatDoNotTalkToTheTvDoNotWait) {
 
 TEST(OneAtATime, ExitDuringACommandEndsAtOnceAndWhatWaitedIsNeverSent) {
     TvSession s;
+    // A TV that takes its time over each reply: the command stays in flight meanwhile.
+    s.tv.AnswerAfter(milliseconds(150));
     PickLater(s.host, TvOff);
     ASSERT_TRUE(s.host.RunUntil([&] { return s.tv.Received().size() == 1; }));
     PickLater(s.host, Mute);
@@ -187,6 +193,8 @@ TEST(OneAtATime, AModeChangeChosenWhileTheChannelBoxIsOpenWaitsForIt) {
 
 TEST(OneAtATime, TheReopenedMenuOpensAtOnceWhileTheNextCommandRuns) {
     TvSession s;
+    // A TV that takes its time over each reply: the command stays in flight meanwhile.
+    s.tv.AnswerAfter(milliseconds(150));
     // A left press and Channel Up; a second left press during its reply window and TV Off, which waits.
     s.host.menuChoices = {ChannelUp};
     s.host.Post(MenuRequested{MouseButton::Left, {640, 1050}});

@@ -197,5 +197,50 @@ TEST(ConsoleProgram, AFolderNameEndingInABackslashHoldsTheSettingsAndTheEntryNam
     EXPECT_EQ(valid.exitStatus, 0) << valid.out << valid.err;
 }
 
+// "kelvarin /POWERON" without a window: POWR1, the wake-up packet to a TV that refuses (its hardware address and
+// the packet's port from Kelvarin-remote.ini beside Kelvarin.ini), exit 0 once it is on; the advice and exit 1
+// when it never answers.
+TEST(ConsoleProgram, PowerOnWakesTheTvOrSaysWhatToSetOnIt) {
+    struct Case {
+        const char* name;
+        int powerOnSetting;
+        bool wakesOnLan;
+        int status;
+        std::string err;
+        std::vector<std::string> received;
+    };
+    const Case cases[] = {
+        {"standby that takes POWR1", 2, false, 0, "", {"POWR1   "}},
+        {"standby that wakes on the packet", 0, true, 0, "", {"POWR1   "}},
+        {"standby that never answers",
+         0,
+         false,
+         1,
+         "Kelvarin :: Error: Your TV did not answer. To turn it on over the network, turn it on once with its remote "
+         "and use \"Allow turning on over the network\" in Kelvarin.\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tvsim::Options options;
+        options.standby = true;
+        options.powerOnSetting = c.powerOnSetting;
+        if (c.wakesOnLan) options.wakeOnLan = tvsim::WakeOnLanSetting{};
+        tvsim::SimulatedTv tv(options);
+        InstalledProgram p;
+        p.folder.Write("Kelvarin.ini", SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
+        const uint16_t wakePort = c.wakesOnLan ? tv.WakeOnLanPort() : tvsim::ClosedPort();
+        p.folder.Write("Kelvarin-remote.ini",
+                       "[Wake-up]\r\nTVAddress=127.0.0.1\r\nTVMac=02:4B:56:00:00:01\r\nWakePort=" +
+                           std::to_string(wakePort) + "\r\nWakeBroadcast=127.0.0.1\r\n");
+        const ChildResult r = p.Run({"/POWERON"});
+        EXPECT_EQ(r.exitStatus, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(tv.Received(), c.received);
+        EXPECT_EQ(tv.State().power, c.status == 0);
+        EXPECT_EQ(tv.MagicPacketsReceived(), c.wakesOnLan ? 1 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace kelvarin::testing

@@ -2,12 +2,18 @@
 // way the TV can let the program down. The reply shows where the program uses it: Volume Up sets the
 // volume it read plus five, or says it could not read one.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "core/link/tcp.h"
 #include "tests/support/tv_session.h"
+#include "tools/tvsim/socket_util.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -84,6 +90,127 @@ TEST(Exchange, ReplyCollection) {
         EXPECT_FALSE(s.app->Busy());
         EXPECT_TRUE(s.tv.WaitForOpenConnections(0, milliseconds(2000))) << "the link is closed after each exchange";
     }
+}
+
+// How each of Volume Up's two exchanges ended: "at once" when the reply window was cut short, "window" when
+// it ran out.
+std::vector<std::string> WindowEnds(const std::vector<std::string>& log) {
+    std::vector<std::string> ends;
+    bool open = false;
+    for (const std::string& line : log) {
+        if (line == "timer Exchange 200") {
+            if (open) ends.emplace_back("window");
+            open = true;
+        } else if (line == "timer Exchange stopped" && open) {
+            ends.emplace_back("at once");
+            open = false;
+        }
+    }
+    if (open) ends.emplace_back("window");
+    return ends;
+}
+
+TEST(Exchange, AWholeLineEndsTheReplyWindowAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(tvsim::SimulatedTv&)> misbehave;
+        std::vector<std::string> ends;  // of the query and of the set
+        std::vector<std::string> received;
+    };
+    const std::vector<std::string> stepped = {"VOLM????", "VOLM025 "};
+    const Case cases[] = {
+        {"a whole line at once", [](tvsim::SimulatedTv&) {}, {"at once", "at once"}, stepped},
+        {"a whole line a little late",
+         [](tvsim::SimulatedTv& tv) { tv.AnswerAfter(milliseconds(60)); },
+         {"at once", "at once"},
+         stepped},
+        // The first half has no CR: the rest of the window is waited for, and the last read is the reply.
+        {"a line in two writes",
+         [](tvsim::SimulatedTv& tv) { tv.AnswerInTwoReads(true); },
+         {"window", "window"},
+         stepped},
+        {"a line, then a hang-up",
+         [](tvsim::SimulatedTv& tv) { tv.CloseAfterAnswer(true); },
+         {"at once", "at once"},
+         stepped},
+        {"no line end",
+         [](tvsim::SimulatedTv& tv) { tv.SetReply("VOLM????", "25"); },
+         {"window", "at once"},
+         {"VOLM????", "VOLM030 "}},
+        {"silence", [](tvsim::SimulatedTv& tv) { tv.NeverAnswer(true); }, {"window"}, {"VOLM????"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvSession s;
+        c.misbehave(s.tv);
+        s.Pick(MenuEntryId::VolumeUp);
+        EXPECT_EQ(WindowEnds(s.host.log), c.ends);
+        EXPECT_EQ(s.tv.Received(), c.received);
+        EXPECT_FALSE(s.app->Busy());
+    }
+}
+
+// A TV whose accept comes late: each connection waits in its backlog for `delay` before the TV reads it, then
+// gets one line for its command ("25" for a volume query, "OK" else) and is closed.
+class SlowAcceptingTv {
+public:
+    explicit SlowAcceptingTv(milliseconds delay) : delay_(delay), listener_(tvsim::BindTcp("127.0.0.1", 0)) {
+        listen(listener_.Get(), 4);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~SlowAcceptingTv() {
+        stop_ = true;
+        shutdown(listener_.Get(), SHUT_RDWR);
+        thread_.join();
+    }
+    SlowAcceptingTv(const SlowAcceptingTv&) = delete;
+    SlowAcceptingTv& operator=(const SlowAcceptingTv&) = delete;
+
+    [[nodiscard]] uint16_t Port() const { return tvsim::LocalPort(listener_.Get()); }
+    [[nodiscard]] std::vector<std::string> Received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            std::this_thread::sleep_for(delay_);
+            const int client = accept(listener_.Get(), nullptr, nullptr);
+            if (client < 0) return;
+            std::string frame;
+            char c = 0;
+            while (frame.size() < 9 && recv(client, &c, 1, 0) == 1) frame += c;
+            {
+                std::lock_guard lock(mutex_);
+                received_.push_back(frame.substr(0, 8));
+            }
+            const std::string reply = frame.rfind("VOLM?", 0) == 0 ? "25\r" : "OK\r";
+            send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+
+    milliseconds delay_;
+    tvsim::UniqueFd listener_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> received_;
+    std::thread thread_;
+};
+
+// Back to back: the set follows the query as soon as the query's reply is in. A TV slow to accept still gets
+// both, each on a connection of its own, one after the other.
+TEST(Exchange, BackToBackStepsAgainstATvSlowToAccept) {
+    SlowAcceptingTv tv(milliseconds(80));
+    Session s;
+    s.StartInTray("127.0.0.1", tv.Port(), "TV");
+    s.host.menuChoices = {MenuEntryId::VolumeUp};
+    s.host.Post(MenuRequested{MouseButton::Right, {}});
+    s.host.RunUntilIdle();
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM030 "}));
+    EXPECT_TRUE(s.host.Reports().empty());
+    EXPECT_EQ(WindowEnds(s.host.log), (std::vector<std::string>{"at once", "at once"}));
 }
 
 TEST(Exchange, ResetInTheMiddleOfTheReplyIsSurvived) {

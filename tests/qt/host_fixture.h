@@ -24,7 +24,15 @@ struct HostFixture {
     QtHost host{folder.Path()};
     App app{host, CommandLineRequest{}};
 
-    HostFixture() { host.Attach(app); }
+    // A start without Kelvarin.ini searches for TVs: here on loopback alone, never on the machine's LAN.
+    HostFixture() {
+        discovery::SearchOptions loopbackOnly;
+        loopbackOnly.interfaces = {"lo"};
+        loopbackOnly.includeLoopback = true;
+        loopbackOnly.probe = false;
+        host.SetSearchOptions(loopbackOnly);
+        host.Attach(app);
+    }
 
     // Starts with settings for a TV on loopback in the analogue mode: the program goes to the tray, when the
     // desktop has one.

@@ -105,6 +105,7 @@ QStringList TestPanel::Items() const { return thread_->watcher->Items(); }
 QStringList TestPanel::Notices() const { return thread_->server->Notices(); }
 QList<uint> TestPanel::ClosedByCall() const { return thread_->server->ClosedByCall(); }
 uint TestPanel::LastNotice() const { return thread_->server->Last(); }
+NoticeLooks TestPanel::LastNoticeLooks() const { return thread_->server->LastLooks(); }
 
 void TestPanel::Close(uint reason) const {
     NotificationServer* server = thread_->server;

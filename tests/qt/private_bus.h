@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "tests/qt/stand_in_panel.h"
+
 namespace kelvarin::qt::testing {
 
 // Starts the daemon and points DBUS_SESSION_BUS_ADDRESS at it; before the QApplication is made.
@@ -26,6 +28,7 @@ public:
     [[nodiscard]] QStringList Notices() const;
     [[nodiscard]] QList<uint> ClosedByCall() const;
     [[nodiscard]] uint LastNotice() const;
+    [[nodiscard]] NoticeLooks LastNoticeLooks() const;
     // What the user or the server does with the last notification.
     void Close(uint reason) const;
     void Invoke(const QString& action) const;

@@ -36,7 +36,7 @@ struct WindowFixture : HostFixture, ::testing::Test {
 
 TEST_F(WindowFixture, TitleSizeIconAndButtonsOfTheFrame) {
     EXPECT_EQ(window.windowTitle(), "Kelvarin Settings");
-    EXPECT_EQ(window.size(), QSize(326, 285));
+    EXPECT_EQ(window.size(), QSize(326, 317));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -94,6 +94,11 @@ TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {
          {16, 252, 193, 24},
          "Start Kelvarin when I sign in",
          "If this is checked, Kelvarin starts in the tray each time you sign in."},
+        {"findTv",
+         "QPushButton",
+         {224, 284, 89, 25},
+         "&Find TV...",
+         "Looks for your TV on the network and fills in its address."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -133,7 +138,7 @@ TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("address"));
     const std::vector<const char*> order = {"port",          "saveSettings", "apply",  "exit",
-                                            "startAtSignIn", "login",        "address"};
+                                            "startAtSignIn", "login",        "findTv", "address"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,5 +1,6 @@
 #include "tests/qt/stand_in_panel.h"
 
+#include <QDBusArgument>
 #include <QMutexLocker>
 
 namespace kelvarin::qt::testing {
@@ -34,12 +35,27 @@ uint NotificationServer::Last() const {
     return last_;
 }
 
-uint NotificationServer::Notify(const QString& /*app*/, uint replaces, const QString& /*icon*/, const QString& summary,
-                                const QString& body, const QStringList& /*actions*/, const QVariantMap& /*hints*/,
+NoticeLooks NotificationServer::LastLooks() const {
+    QMutexLocker lock(&mutex_);
+    return lastLooks_;
+}
+
+uint NotificationServer::Notify(const QString& /*app*/, uint replaces, const QString& icon, const QString& summary,
+                                const QString& body, const QStringList& /*actions*/, const QVariantMap& hints,
                                 int timeout) {
+    NoticeLooks looks;
+    looks.appIcon = icon;
+    if (hints.contains(QStringLiteral("image-data"))) {
+        const auto image = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+        image.beginStructure();
+        image >> looks.width >> looks.height >> looks.rowstride >> looks.hasAlpha >> looks.bitsPerSample >>
+            looks.channels >> looks.data;
+        image.endStructure();
+    }
     uint id = 0;
     {
         QMutexLocker lock(&mutex_);
+        lastLooks_ = looks;
         notices_.push_back(QStringLiteral("%1|%2|%3|%4").arg(summary, body).arg(timeout).arg(replaces));
         last_ = replaces != 0 ? replaces : ++next_;
         id = last_;

@@ -3,6 +3,7 @@
 // answers on.
 #pragma once
 
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QList>
 #include <QMutex>
@@ -45,6 +46,18 @@ private:
     QStringList items_;
 };
 
+// How a notification asked to look: its app_icon, and its image-data hint's fields (all 0 without one).
+struct NoticeLooks {
+    QString appIcon;
+    int width = 0;
+    int height = 0;
+    int rowstride = 0;
+    bool hasAlpha = false;
+    int bitsPerSample = 0;
+    int channels = 0;
+    QByteArray data;
+};
+
 class NotificationServer final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -57,6 +70,7 @@ public:
     [[nodiscard]] QStringList Notices() const;
     [[nodiscard]] QList<uint> ClosedByCall() const;
     [[nodiscard]] uint Last() const;
+    [[nodiscard]] NoticeLooks LastLooks() const;
 
 public Q_SLOTS:
     uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary, const QString& body,
@@ -75,6 +89,7 @@ private:
     QList<uint> closedByCall_;
     uint next_ = 0;
     uint last_ = 0;
+    NoticeLooks lastLooks_;
 };
 
 }  // namespace kelvarin::qt::testing

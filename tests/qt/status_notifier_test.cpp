@@ -9,11 +9,17 @@
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "core/tray/tray_events.h"
 #include "core/tray/tray_menu.h"
@@ -182,7 +188,7 @@ TEST_F(OnStatusNotifierTray, TheChannelModesCaptionFollowsInTheTraysMenu) {
 
 TEST_F(OnStatusNotifierTray, DisabledLinesDoNothingAndUnknownOnesAreRefused) {
     for (const MenuEntryId id : {MenuEntryId::Title, MenuEntryId::Separator1, MenuEntryId::ChannelModeStatus,
-                                 MenuEntryId::WebsiteFromClipboard, MenuEntryId::VisualRemote}) {
+                                 MenuEntryId::WebsiteFromClipboard}) {
         SCOPED_TRACE(static_cast<int>(id));
         EXPECT_EQ(Click(id).type(), QDBusMessage::ReplyMessage);
     }
@@ -193,6 +199,14 @@ TEST_F(OnStatusNotifierTray, DisabledLinesDoNothingAndUnknownOnesAreRefused) {
     RunUntil([] { return false; }, 0.3);
     EXPECT_TRUE(tv.Received().empty());
     EXPECT_TRUE(f.app.TrayIconShown());
+}
+
+TEST_F(OnStatusNotifierTray, TheVisualRemoteOpensTheRemoteWindow) {
+    EXPECT_EQ(Click(MenuEntryId::VisualRemote).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(RunUntil([this] { return f.host.Remote() != nullptr && f.host.Remote()->isVisible(); }, 5.0));
+    ASSERT_TRUE(TvReceives(tv, 3));
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"POWR?   ", "VOLM????", "IAVD?   "}));
+    EXPECT_TRUE(f.app.TrayIconShown()) << "the program stays in the tray";
 }
 
 TEST_F(OnStatusNotifierTray, ActivationsOfADoubleClickRestoreOnceAndALateOneDoesNothing) {
@@ -214,6 +228,49 @@ TEST_F(OnStatusNotifierTray, ActivationsOfADoubleClickRestoreOnceAndALateOneDoes
     ASSERT_EQ(panel.Items().size(), 2);
     EXPECT_NE(panel.Items()[1], service) << "a fresh name for the new item";
 }
+
+// Who calls Activate, as the process's name: Plasma's shell draws the menu when its Activate is refused; any
+// other caller (GNOME Shell's double click) asks for the window.
+struct ActivateCaller {
+    const char* process;
+    bool refused;
+
+    friend void PrintTo(const ActivateCaller& caller, std::ostream* out) { *out << caller.process; }
+};
+
+struct ActivatedBy : OnStatusNotifierTray, ::testing::WithParamInterface<ActivateCaller> {};
+
+TEST_P(ActivatedBy, PlasmasShellIsRefusedAndAnyOtherCallerRestores) {
+    // dbus-send under the caller's name: a process's name is its executable's.
+    QTemporaryDir folder;
+    const QString caller = folder.filePath(QString::fromLatin1(GetParam().process));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("dbus-send")), caller));
+    QProcess call;
+    call.start(caller, {QStringLiteral("--session"), QStringLiteral("--print-reply"), "--dest=" + service,
+                        QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem.Activate"),
+                        QStringLiteral("int32:10"), QStringLiteral("int32:10")});
+    ASSERT_TRUE(RunUntil([&call] { return call.state() == QProcess::NotRunning; }, 10.0));
+    const QString said = QString::fromUtf8(call.readAllStandardError());
+    if (GetParam().refused) {
+        EXPECT_NE(call.exitCode(), 0);
+        EXPECT_TRUE(said.contains("org.freedesktop.DBus.Error.NotSupported")) << said.toStdString();
+        EXPECT_FALSE(AMenuOpensWithin(0.5)) << "the tray draws the menu";
+        EXPECT_FALSE(f.host.Window().isVisible());
+        EXPECT_TRUE(f.app.TrayIconShown());
+    } else {
+        EXPECT_EQ(call.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(RunUntil([this] { return f.host.Window().isVisible(); }));
+        EXPECT_FALSE(f.app.TrayIconShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, ActivatedBy,
+                         ::testing::Values(ActivateCaller{"plasmashell", true}, ActivateCaller{"gnome-shell", false}),
+                         [](const ::testing::TestParamInfo<ActivateCaller>& caller) {
+                             std::string name = caller.param.process;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 TEST_F(OnStatusNotifierTray, ATrayThatCannotDrawTheMenuGetsOursAtItsPlace) {
     QRect menuAt;
@@ -249,6 +306,25 @@ TEST_F(OnStatusNotifierTray, ANoticeEndsWhenItsNotificationIsDismissedAndWhatWas
     EXPECT_LT(clock.elapsed(), 3000) << "well before the 30 s limit";
     EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 ", "CHDW    "}));
     EXPECT_TRUE(f.app.FailureReported());
+}
+
+// Where the theme has no icon of that name, as for a program run from its folder, the server draws the image.
+TEST_F(OnStatusNotifierTray, ANotificationNamesTheProgramsIconAndCarriesItsImage) {
+    ASSERT_TRUE(f.host.ShowNotice({"Kelvarin :: Warning", "A notice"}));
+    ASSERT_TRUE(RunUntil([this] { return !panel.Notices().isEmpty(); }, 5.0));
+    const NoticeLooks looks = panel.LastNoticeLooks();
+    EXPECT_EQ(looks.appIcon, "kelvarin");
+    EXPECT_EQ(looks.width, 32);
+    EXPECT_EQ(looks.height, 32);
+    EXPECT_EQ(looks.rowstride, 32 * 4);
+    EXPECT_TRUE(looks.hasAlpha);
+    EXPECT_EQ(looks.bitsPerSample, 8);
+    EXPECT_EQ(looks.channels, 4);
+    ASSERT_EQ(looks.data.size(), 32 * 32 * 4);
+    // Rows of R, G, B, A, not premultiplied: the icon's file, as far as the icon kept it (premultiplied).
+    const QImage sent(reinterpret_cast<const uchar*>(looks.data.constData()), 32, 32, 32 * 4, QImage::Format_RGBA8888);
+    EXPECT_EQ(sent.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QImage(QStringLiteral(KELVARIN_ICON_PNG)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST_F(OnStatusNotifierTray, ATrayThatComesBackGetsTheIconAgain) {

@@ -15,7 +15,8 @@ import tempfile
 # What the tests alone pull in, hundreds of MB that the demo never uses.
 TEST_ONLY = ("wine", "wine64", "g++-mingw-w64-x86-64", "g++-mingw-w64-i686", "wixl", "sway", "waybar",
              "mako-notifier", "grim", "wtype", "xwayland", "lintian", "xvfb", "icewm", "xdotool", "imagemagick",
-             "gnome-keyring", "clang", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "desktop-file-utils")
+             "gnome-keyring", "clang", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "desktop-file-utils",
+             "gnome-shell", "plasma-workspace", "kwin-x11", "minidlna")
 DPKG_INFO = "/var/lib/dpkg/info"
 # Not needed, only looked at: where an install would go, and GLU, which Qt's Gui has FindOpenGL look for
 # beside GL, which it needs.

@@ -40,6 +40,10 @@ const char* TimerName(TimerId id) {
             return "Exchange";
         case TimerId::NoticePass:
             return "NoticePass";
+        case TimerId::ChannelDigits:
+            return "ChannelDigits";
+        case TimerId::WakeWait:
+            return "WakeWait";
     }
     return "?";
 }
@@ -279,6 +283,23 @@ LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
     return answer.answer;
 }
 
+std::optional<std::string> ScriptedHost::FindTvDialog(const std::vector<TvListing>& listed) {
+    NoteStackDepth();
+    findDialogsListed.push_back(listed);
+    Note("find dialog");
+    DispatchWhileModal();
+    if (findAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(findAnswers.front());
+    findAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedHost::StartTvSearch() {
+    NoteStackDepth();
+    ++tvSearches;
+    Note("tv search");
+}
+
 // --- the tray ---
 
 bool ScriptedHost::AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) {
@@ -372,6 +393,48 @@ void ScriptedHost::UnwatchSocket(tcp::SocketHandle socket) {
     NoteStackDepth();
     Note("unwatch socket");
     loop_.Unwatch(socket);
+}
+
+// --- the remote window and the network ---
+
+void ScriptedHost::ShowRemoteWindow(const RemoteWindowView& view) {
+    NoteStackDepth();
+    if (recording) remoteShows.push_back(view);
+    // A window shown where the core asked; where the desktop chose, it stays where it was.
+    if (view.place) remotePlace = view.place;
+    remoteShown = true;
+    Note("remote window shown");
+}
+
+std::string ScriptedHost::RemoteStatusShown() const {
+    if (!remoteStatuses.empty()) return remoteStatuses.back();
+    return remoteShows.empty() ? std::string() : remoteShows.back().status;
+}
+
+void ScriptedHost::CloseRemoteWindow() {
+    NoteStackDepth();
+    ++remoteCloses;
+    remoteShown = false;
+    Note("remote window closed");
+}
+
+void ScriptedHost::SetRemoteOnTop(bool onTop) {
+    NoteStackDepth();
+    remoteOnTop.push_back(onTop);
+    Note(onTop ? "remote on top" : "remote not on top");
+}
+
+void ScriptedHost::RemoteStatusChanged(const std::string& text) {
+    NoteStackDepth();
+    if (recording) remoteStatuses.push_back(text);
+    Note("remote status " + text);
+}
+
+std::optional<MacAddress> ScriptedHost::NeighbourMac(const std::string& dottedAddress) {
+    NoteStackDepth();
+    Note("neighbour table " + dottedAddress);
+    const auto found = neighbours.find(dottedAddress);
+    return found == neighbours.end() ? std::nullopt : std::optional<MacAddress>(found->second);
 }
 
 // --- the process ---

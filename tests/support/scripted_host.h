@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,13 +96,26 @@ public:
     // nullopt, or none left: the menu is closed without a choice.
     std::deque<std::optional<MenuEntryId>> menuChoices;
     std::deque<LoginDialogAnswer> loginAnswers;
-    bool trayAvailable = true;     // false: the desktop has no notification area
-    bool noticesAvailable = true;  // false: the desktop shows no notices
+    // One per Find dialog: the address of the TV the user picks; nullopt, or none left: cancelled.
+    std::deque<std::optional<std::string>> findAnswers;
+    std::vector<std::vector<TvListing>> findDialogsListed;  // what each Find dialog was given to list
+    int tvSearches = 0;                                     // background searches started; the test delivers their end
+    bool trayAvailable = true;                              // false: the desktop has no notification area
+    bool noticesAvailable = true;                           // false: the desktop shows no notices
     // Runs once a notice is shown (after the request has returned); by default the tray reports that it
     // timed out. Null: the tray never reports the end.
     std::function<void(const Notice&)> onNotice;
     MemoryLoginStore loginStore;
     std::optional<ReplyReady> replyReady;
+    // The remote window: each view it was shown with, its status lines, the keep-on-top requests; where the
+    // desktop says it is (none: the desktop does not tell), and the neighbour table's entries.
+    std::vector<RemoteWindowView> remoteShows;
+    std::vector<std::string> remoteStatuses;
+    std::vector<bool> remoteOnTop;
+    int remoteCloses = 0;
+    bool remoteShown = false;
+    std::optional<Point> remotePlace = Point{};
+    std::map<std::string, MacAddress> neighbours;
     // False: requests are counted but not kept, for runs of thousands that look for growth.
     bool recording = true;
 
@@ -145,6 +159,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
     std::optional<Point> PointerPosition() override { return pointer; }
@@ -165,6 +181,17 @@ public:
     bool AutostartEnabled() override { return autostartEntry; }
     bool SetAutostart(bool on) override;
     LoginStore& TvLoginStore() override { return loginStore; }
+    void ShowRemoteWindow(const RemoteWindowView& view) override;
+    void CloseRemoteWindow() override;
+    std::optional<Point> RemoteWindowPlace() override { return remoteShown ? remotePlace : std::nullopt; }
+    void SetRemoteOnTop(bool onTop) override;
+    void RemoteStatusChanged(const std::string& text) override;
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
+
+    // The remote window's status line as it shows now; empty before the window was shown.
+    [[nodiscard]] std::string RemoteStatusShown() const;
+    // Timers of this kind come due at once, their time passing on the virtual clock.
+    void SetInstant(TimerId id, bool instant) { loop_.SetInstant(id, instant); }
 
 private:
     void Note(std::string line);

@@ -55,9 +55,9 @@ TEST(ShellMenu, AStepChosenThereAfterALeftPressDoesNotReopen) {
 
 TEST(ShellMenu, LinesThatDoNothingAndUnknownIdsDoNothing) {
     TvSession s{"TV"};
-    for (const auto id : {MenuEntryId::Title, MenuEntryId::Separator1, MenuEntryId::Separator8,
-                          MenuEntryId::ChannelModeStatus, MenuEntryId::WebsiteFromClipboard, MenuEntryId::VisualRemote,
-                          MenuEntryId{0}, MenuEntryId{18}, MenuEntryId{100}, MenuEntryId{65535}}) {
+    for (const auto id :
+         {MenuEntryId::Title, MenuEntryId::Separator1, MenuEntryId::Separator8, MenuEntryId::ChannelModeStatus,
+          MenuEntryId::WebsiteFromClipboard, MenuEntryId{0}, MenuEntryId{18}, MenuEntryId{100}, MenuEntryId{65535}}) {
         SCOPED_TRACE(EntryName(id));
         s.host.log.clear();
         s.Run(FromTray(id));

@@ -37,7 +37,7 @@ TEST(TrayMenu, TableInOrderWithItsFixedIds) {
         {ChannelNumber, 11, "&8 - Channel Number...", true},
         {Separator5, 105, "-", false},
         {WebsiteFromClipboard, 12, "&9 - Website from Clipboard", false},
-        {VisualRemote, 13, "&0 - Visual Remote", false},
+        {VisualRemote, 13, "&0 - Visual Remote", true},
         {Separator6, 106, "-", false},
         {Teletext, 14, "&Teletext", true},
         {Separator7, 107, "-", false},
@@ -100,7 +100,7 @@ TEST(TrayMenu, PopupCarriesTheLinesAndTheCurrentMode) {
 }
 
 TEST(TrayMenu, DisabledEntriesCannotBeChosen) {
-    for (const MenuEntryId id : {Title, ChannelModeStatus, WebsiteFromClipboard, VisualRemote, Separator3}) {
+    for (const MenuEntryId id : {Title, ChannelModeStatus, WebsiteFromClipboard, Separator3}) {
         SCOPED_TRACE(EntryName(id));
         Session s;
         s.StartInTray("127.0.0.1", 10002);

@@ -4,6 +4,7 @@ through the seat's pointer. One fresh desktop for each of these:
 
 - tray menu (waybar's tray, mako): the item registers and waybar draws it; a left and a right click each
   open the menu, drawn by waybar and never a window of ours; Volume Up and Channel Up from it reach the TV;
+  "0 - Visual Remote" opens the remote window, whose keys reach the TV and whose Escape closes it;
   "Settings..." restores the window, Enter sends it back to the tray; Exit writes the settings file;
 - the same with the program on Xwayland (QT_QPA_PLATFORM=xcb);
 - dismissed notification: a dismissed notice ends the program's wait at once;
@@ -65,6 +66,9 @@ MENU_LINES = ["Kelvarin", "1 - TV Off", "2 - Mute On/Off", "3 - Volume Up", "4 -
 class Kelvarin:
     """The program with its settings in a folder of the desktop's user, started as from a launcher."""
 
+    # What a sway session's launcher passes on, beside both displays, Wayland's and Xwayland's.
+    LAUNCHER = {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "sway"}
+
     def __init__(self, desktop, tv, kelvarin, configured=True, environment=None):
         self.desktop = desktop
         folder = desktop.path("program")
@@ -79,8 +83,7 @@ class Kelvarin:
             with open(self.settings, "wb") as out:
                 out.write(self.expected_settings)
         desktop.give_to_user(folder)
-        # What a sway session's launcher passes on: both displays, Wayland's and Xwayland's.
-        env = dict(desktop.env, XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="sway", **(environment or {}))
+        env = {**desktop.env, **self.LAUNCHER, **(environment or {})}
         self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
         self.pid = self.process.pid  # setpriv executes the program in its own process
 
@@ -135,18 +138,7 @@ class Tray:
         area = shot.region(MENU_POINT, is_menu_light)
         if area is None or area[2] < 100 or area[3] < 100:
             return None
-        x, y, w, h = area
-        lines, run, columns = [], [], []
-        for row in range(y, y + h):
-            text = shot.matching((x + 4, row, w - 8, 1), is_text)
-            if len(text) >= 3:
-                run.append(row)
-                columns += [p[0] for p in text]
-                continue
-            if len(run) >= 5:
-                lines.append((run[len(run) // 2], max(columns) - min(columns) + 1))
-            run, columns = [], []
-        return (x, y, w, h), lines
+        return area, shot.text_lines(area, is_text)
 
     def menu_shown(self, name=None):
         return self.menu(name) is not None
@@ -163,9 +155,10 @@ class Tray:
             self.shown = self.menu(name)
             return self.shown and len(self.shown[1]) == len(MENU_LINES)
         try:
-            wait_for("waybar's menu after a %s click" % button, complete, 5.0)
+            wait_for("the tray's menu after a %s click" % button, complete, 5.0)
         except Failure:
-            raise Failure("no menu of %d lines after a %s click; seen: %r" % (len(MENU_LINES), button, self.shown))
+            raise Failure("no menu of %d lines after a %s click; seen: %r; windows of ours: %r"
+                          % (len(MENU_LINES), button, self.shown, described(self.kelvarin.windows())))
         deadline = time.monotonic() + watch
         while True:
             ours = self.kelvarin.windows()
@@ -244,10 +237,15 @@ def exit_from_menu(kelvarin, tray, status):
 
 def tray_menu(desktop, tv, program, environment=None):
     kelvarin, tray = in_the_tray(desktop, tv, program, environment=environment)
-    wait_for("the icon in the bar", tray.icon)
+    menu_session(desktop, tv, kelvarin, tray)
+
+
+def menu_session(desktop, tv, kelvarin, tray):
+    """The program in a tray that draws its menu."""
+    wait_for("the icon in the tray", tray.icon)
     desktop.screenshot("tray.png")
 
-    # Both clicks open the menu that waybar draws; a choice runs the command, and no menu of ours opens.
+    # Both clicks open the menu that the tray draws; a choice runs the command, and no menu of ours opens.
     tray.open_menu("button3", "menu-right-click.png", watch=1.0)
     tray.close_menu()
     tray.open_menu("button1", "menu-left-click.png", watch=1.0)
@@ -273,6 +271,19 @@ def tray_menu(desktop, tv, program, environment=None):
     tray.open_menu("button1")
     tray.wait_caption(mode, lambda width: width == analogue, "as wide as at first")
     tray.close_menu()
+
+    # "0 - Visual Remote" opens the remote window, which asks the TV once; its keys reach the TV; Escape closes
+    # it, and the program stays in the tray.
+    tray.open_menu("button1")
+    tray.choose("0 - Visual Remote")
+    kelvarin.wait_window("Kelvarin Remote")
+    tv.wait_commands(["POWR?   ", "VOLM????", "IAVD?   "])
+    desktop.screenshot("remote-window.png")
+    desktop.keys("-k", "Up")
+    tv.wait_commands(["RCKY40  "])
+    desktop.keys("-k", "Escape")
+    wait_for("the remote window to close", lambda: not kelvarin.windows("Kelvarin Remote"))
+    check(tray.item_owners() == [kelvarin.pid], "the program left the tray with the remote window")
 
     # "Settings..." brings the window back and takes the item away; Enter is "Apply and minimize to tray".
     tray.open_menu("button1")
@@ -314,8 +325,14 @@ def dismissed_notification(desktop, tv, program):
 
 def double_click(desktop, tv, program):
     kelvarin, tray = in_the_tray(desktop, tv, program)
-    # waybar sends no activation to an item that is a menu: the first press opens the menu, the second closes
-    # it. Nothing of ours may be left open, nor a second menu, and the item stays in the tray.
+    double_click_is_the_menu(desktop, kelvarin, tray)
+
+
+def double_click_is_the_menu(desktop, kelvarin, tray):
+    """A double click is the menu opened and closed again: waybar sends no activation to an item that is a
+    menu, Plasma one that the item refuses (and so draws the menu); either way the first press opens the menu
+    and the second closes it. Nothing of ours may be left open, nor a second menu, and the item stays in the
+    tray."""
     tray.click_icon("button1", count=2)
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
@@ -395,26 +412,38 @@ SESSIONS = [
 ]
 
 
-def main():
-    parser = argparse.ArgumentParser()
+def session_arguments(parser, names):
+    """The arguments every desktop's sessions take, and --only to run one of the named sessions."""
     parser.add_argument("--kelvarin", required=True)
     parser.add_argument("--tvsim", required=True)
-    parser.add_argument("--pointer", required=True)
     parser.add_argument("--artefacts", required=True)
-    parser.add_argument("--only", choices=[name for name, _ in SESSIONS], help="run this desktop only")
-    args = parser.parse_args()
-    sessions = [s for s in SESSIONS if args.only in (None, s[0])]
+    parser.add_argument("--only", choices=names, help="run this session only")
+    return parser.parse_args()
+
+
+def on_one_desktop(sessions, start_desktop, program):
+    """Sessions (name, session(desktop, tv, program)) that each start the same kind of desktop, as
+    run_sessions takes them."""
+    return [(name, start_desktop, lambda desktop, tv, session=session: session(desktop, tv, program))
+            for name, session in sessions]
+
+
+def run_sessions(args, sessions):
+    """Runs each session (name, start_desktop, run) that --only leaves, with a simulated TV and a desktop of its
+    own, started by start_desktop(folder) with its artefacts in a folder named after the session; run(desktop,
+    tv) drives it. Prints each result; returns the exit status."""
+    sessions = [s for s in sessions if args.only in (None, s[0])]
     failed = []
-    for name, session in sessions:
-        artefacts = os.path.join(args.artefacts, name.replace(" ", "-"))
-        shutil.rmtree(artefacts, ignore_errors=True)
-        os.makedirs(artefacts)
+    for name, start_desktop, run in sessions:
+        folder = os.path.join(args.artefacts, name.replace(" ", "-"))
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
         started = time.monotonic()
         desktop = tv = None
         try:
             tv = Tv(args.tvsim)
-            desktop = Desktop(artefacts, [args.pointer])
-            session(desktop, tv, args.kelvarin)
+            desktop = start_desktop(folder)
+            run(desktop, tv)
             print("PASSED: %s (%.1f s)" % (name, time.monotonic() - started))
         except (Failure, subprocess.TimeoutExpired) as failure:
             failed.append(name)
@@ -432,6 +461,13 @@ def main():
                     part.close()
     print("%d passed, %d failed" % (len(sessions) - len(failed), len(failed)))
     return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pointer", required=True)
+    args = session_arguments(parser, [name for name, _ in SESSIONS])
+    return run_sessions(args, on_one_desktop(SESSIONS, lambda folder: Desktop(folder, [args.pointer]), args.kelvarin))
 
 
 if __name__ == "__main__":

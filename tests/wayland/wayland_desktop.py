@@ -52,12 +52,12 @@ window#waybar { background-color: #204060; }
 
 
 class Screenshot:
-    """A screenshot as RGB pixels (grim's PPM output)."""
+    """A screenshot as RGB pixels (a binary PPM, as grim writes it)."""
 
     def __init__(self, ppm):
         header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
         if not header:
-            raise Failure("grim gave no PPM image")
+            raise Failure("the screenshot is no PPM image")
         self.width, self.height = int(header.group(1)), int(header.group(2))
         self.pixels = ppm[header.end():header.end() + self.width * self.height * 3]
 
@@ -83,6 +83,22 @@ class Screenshot:
                     seen.add(near)
                     todo.append(near)
         return self.bounds(seen)
+
+    def text_lines(self, area, is_text):
+        """The lines of text in area (x, y, width, height), top to bottom: for each, its middle row and its
+        width. A line is five rows or more with text in each; a lone row (a separator) is none."""
+        x, y, w, h = area
+        lines, run, columns = [], [], []
+        for row in range(y, y + h):
+            text = self.matching((x + 4, row, w - 8, 1), is_text)
+            if len(text) >= 3:
+                run.append(row)
+                columns += [p[0] for p in text]
+                continue
+            if len(run) >= 5:
+                lines.append((run[len(run) // 2], max(columns) - min(columns) + 1))
+            run, columns = [], []
+        return lines
 
     def bounds(self, points):
         xs, ys = [p[0] for p in points], [p[1] for p in points]

@@ -15,7 +15,7 @@ from desktop import Desktop, Failure, check, run_scenario, settings_file
 
 EVENT_DOUBLE_CLICK = 515
 DPI = 144
-CLIENT_AT_96 = (326, 285)
+CLIENT_AT_96 = (326, 317)
 
 
 def set_dpi(wine, dpi):

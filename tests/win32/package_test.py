@@ -13,7 +13,9 @@ from desktop import check, run_scenario
 
 # Part of every Windows installation: nothing to ship with the program.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl32.dll", "ole32.dll",
-               "ws2_32.dll", "msvcrt.dll", "advapi32.dll"}
+               "ws2_32.dll", "msvcrt.dll", "advapi32.dll",
+               # finding TVs: the HTTP client, the interface list, the path helpers
+               "winhttp.dll", "iphlpapi.dll", "shlwapi.dll"}
 
 
 def scenario(args):

@@ -20,6 +20,7 @@
 namespace {
 
 using kelvarin::win32::kEventWindowClass;
+using kelvarin::win32::kRemoteWindowClass;
 using kelvarin::win32::kSettingsWindowClass;
 using kelvarin::win32::kTrayCallbackMessage;
 using kelvarin::win32::kTrayIconId;
@@ -32,6 +33,17 @@ HWND SettingsWindow() { return FindWindowA(kSettingsWindowClass, nullptr); }
 HWND EventWindow() {
     HWND settings = SettingsWindow();
     return settings == nullptr ? nullptr : FindWindowExA(settings, nullptr, kEventWindowClass, nullptr);
+}
+
+HWND VisibleRemote() {
+    HWND remote = FindWindowA(kRemoteWindowClass, nullptr);
+    return remote != nullptr && IsWindowVisible(remote) ? remote : nullptr;
+}
+
+// A child of the remote window by its caption ("Volume +"), or its status line ("Static").
+HWND RemoteChild(const char* windowClass, const char* caption) {
+    HWND remote = VisibleRemote();
+    return remote == nullptr ? nullptr : FindWindowExA(remote, nullptr, windowClass, caption);
 }
 
 HWND VisibleMenu() {
@@ -177,6 +189,64 @@ int Fail(const char* what) {
     return 1;
 }
 
+int RemoteCommand(const std::string& command, const char* argument, double seconds) {
+    if (command == "wait-remote") {
+        if (!WaitFor(seconds, [] { return VisibleRemote() != nullptr; })) return Fail("no remote window");
+        PrintRect("remote", VisibleRemote());
+        return 0;
+    }
+    if (command == "wait-no-remote") {
+        if (!WaitFor(seconds, [] { return VisibleRemote() == nullptr; })) return Fail("the remote window stayed");
+        std::printf("no remote\n");
+        return 0;
+    }
+    if (command == "remote-button") {
+        HWND button = RemoteChild("Button", argument);
+        if (button == nullptr) {
+            std::printf("no button \"%s\"\n", argument);
+            return 1;
+        }
+        PrintCentre(button);
+        return 0;
+    }
+    if (command == "remote-status") {
+        HWND status = RemoteChild("Static", nullptr);
+        std::array<char, 512> text{};
+        if (status != nullptr) SendMessageA(status, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        std::printf("status [%s]\n", text.data());
+        return status != nullptr ? 0 : 1;
+    }
+    if (command == "remote-topmost") {
+        HWND remote = VisibleRemote();
+        if (remote == nullptr) return Fail("no remote window");
+        std::printf("topmost %d\n", (GetWindowLongA(remote, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0);
+        return 0;
+    }
+    if (command == "move-remote") {
+        HWND remote = VisibleRemote();
+        if (remote == nullptr) return Fail("no remote window");
+        const char* y = std::strchr(argument, ',');
+        SetWindowPos(remote, nullptr, std::atoi(argument), y != nullptr ? std::atoi(y + 1) : 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PrintRect("remote", remote);
+        return 0;
+    }
+    if (command == "remote-buttons") {
+        // Every button's caption in creation order, which is the order Tab goes through them.
+        HWND remote = VisibleRemote();
+        for (HWND b = FindWindowExA(remote, nullptr, "Button", nullptr); b != nullptr;
+             b = FindWindowExA(remote, b, "Button", nullptr)) {
+            std::array<char, 128> caption{};
+            GetWindowTextA(b, caption.data(), static_cast<int>(caption.size()));
+            std::printf("[%s]", caption.data());
+        }
+        std::printf("\n");
+        return remote != nullptr ? 0 : 1;
+    }
+    std::printf("unknown command %s\n", command.c_str());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,8 +254,10 @@ int main(int argc, char** argv) {
         std::printf(
             "usage: %s wait-tray|wait-menu|wait-no-menu|wait-shown|wait-ended [seconds]\n"
             "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n"
-            "       %s shortcut LNK | checked CAPTION | credential (the expected password on stdin)\n",
-            argv[0], argv[0], argv[0]);
+            "       %s shortcut LNK | checked CAPTION | credential (the expected password on stdin)\n"
+            "       %s wait-remote|wait-no-remote [seconds] | remote-button CAPTION | remote-status | remote-topmost\n"
+            "       %s remote-buttons | move-remote X,Y\n",
+            argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     const std::string command = argv[1];
@@ -296,6 +368,7 @@ int main(int argc, char** argv) {
         std::printf("cursor %ld %ld\n", p.x, p.y);
         return 0;
     }
+    if (command.find("remote") != std::string::npos) return RemoteCommand(command, argument, seconds);
     std::printf("unknown command %s\n", command.c_str());
     return 2;
 }

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "tools/tvsim/announce_options.h"
 #include "tools/tvsim/command_line.h"
 #include "tools/tvsim/exchange_log.h"
 #include "tools/tvsim/simulated_tv.h"
@@ -35,10 +37,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kelvarin::tvsim::kAnnounceUsage, stdout);
             return 0;
         }
     }
-    std::optional<Options> options = ParseCommandLine(argc, argv);
+    kelvarin::tvsim::AnnounceRequest announce;
+    std::optional<std::vector<char*>> tvArguments = kelvarin::tvsim::TakeAnnounceOptions(argc, argv, announce);
+    if (!tvArguments) return 2;
+    std::optional<Options> options = ParseCommandLine(static_cast<int>(tvArguments->size()), tvArguments->data());
     if (!options) return 2;
     options->onExchange = [](const kelvarin::tvsim::Exchange& exchange) {
         const std::lock_guard lock(outputMutex);
@@ -71,6 +77,14 @@ int main(int argc, char** argv) {
             PrintLine("kelvarin-tvsim wakes on a magic packet for " +
                       kelvarin::tvsim::FormatMac(options->wakeOnLan->mac) + " on " + options->bindAddress + ":" +
                       std::to_string(tv.WakeOnLanPort()) + " (UDP)");
+        }
+        std::optional<kelvarin::tvsim::Announcement> announcement;
+        if (announce.on) {
+            announce.options.device.friendlyName = options->model.name;
+            announce.options.device.modelName = options->model.model;
+            announcement.emplace(options->bindAddress, announce.options);
+            PrintLine("kelvarin-tvsim announcing " + announcement->Description().Url() + " to searches on " +
+                      announce.options.ssdp.group + ":" + std::to_string(announce.options.ssdp.port));
         }
         starting.unlock();
         int received = 0;

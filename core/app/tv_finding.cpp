@@ -1,0 +1,62 @@
+#include "core/app/tv_finding.h"
+
+#include <optional>
+#include <string>
+
+namespace kelvarin {
+
+std::string FoundTvLine(const std::string& name, const std::string& model, const std::string& address) {
+    std::string line = name.empty() ? model : name;
+    if (!name.empty() && !model.empty()) line += " (" + model + ")";
+    if (!line.empty()) line += " at ";
+    return line + address;
+}
+
+std::string FoundOneTvText(const std::string& address) {
+    return "Kelvarin found your TV at " + address + ". Press Apply to use it.";
+}
+
+void TvFinding::FindClicked() {
+    // The user looks for the TV themselves: what the first start's search finds no longer matters.
+    firstStartSearch_ = false;
+    Pick({});
+}
+
+void TvFinding::WindowShownAtStart() {
+    if (settings_.FileFound()) return;
+    firstStartSearch_ = true;
+    host_.StartTvSearch();
+}
+
+void TvFinding::SearchEnded(const std::vector<TvListing>& found) {
+    if (!firstStartSearch_) return;
+    firstStartSearch_ = false;
+    // What the user typed meanwhile is theirs.
+    if (!settings_.Address().empty() || found.empty()) return;
+    if (found.size() > 1) {
+        Pick(found);
+        return;
+    }
+    Fill(found.front().address);
+    host_.ShowText(Control::FindStatus, FoundOneTvText(found.front().address));
+    lineShown_ = true;
+}
+
+void TvFinding::AddressEdited() {
+    if (!lineShown_) return;
+    lineShown_ = false;
+    host_.ShowText(Control::FindStatus, "");
+}
+
+void TvFinding::Pick(const std::vector<TvListing>& listed) {
+    const std::optional<std::string> address = host_.FindTvDialog(listed);
+    if (address) Fill(*address);
+}
+
+void TvFinding::Fill(const std::string& address) {
+    AddressEdited();
+    settings_.SetAddress(address);
+    if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
+}
+
+}  // namespace kelvarin

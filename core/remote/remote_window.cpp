@@ -1,0 +1,154 @@
+#include "core/remote/remote_window.h"
+
+#include <iterator>
+#include <utility>
+
+namespace kelvarin {
+
+RemoteWindow::RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, RemoteCommands& commands,
+                           PowerOn& powerOn, RemoteSettings& settings)
+    : host_(host), link_(link), queue_(queue), commands_(commands), powerOn_(powerOn), settings_(settings) {}
+
+void RemoteWindow::Open() {
+    const RemoteFileContent& remembered = settings_.Content();
+    host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
+                            remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
+    shown_ = true;
+    Run(StatusQueries());
+}
+
+void RemoteWindow::Close() {
+    if (!shown_) return;
+    DropDigits();
+    KeepPlace();
+    host_.CloseRemoteWindow();
+    shown_ = false;
+}
+
+void RemoteWindow::Unload() {
+    if (shown_) KeepPlace();
+}
+
+// A desktop that does not tell where windows are leaves the place remembered before.
+void RemoteWindow::KeepPlace() {
+    if (const std::optional<Point> place = host_.RemoteWindowPlace()) settings_.SetPlace(place);
+}
+
+void RemoteWindow::OnTopClicked(bool onTop) {
+    settings_.SetOnTop(onTop);
+    host_.SetRemoteOnTop(onTop);
+}
+
+void RemoteWindow::ButtonClicked(RemoteButtonId id) {
+    if (const RemoteButton* button = FindRemoteButton(id)) Press(*button);
+}
+
+void RemoteWindow::KeyPressed(const RemoteKeyPress& press) {
+    if (press.key == RemoteKey::Escape) {
+        Close();
+        return;
+    }
+    const RemoteButton* button = RemoteButtonForKey(press.key, press.shift);
+    if (button == nullptr) return;
+    // A held key steps as fast as the TV answers, and stops soon after it is let go: a repeat is taken only
+    // when nothing waits behind the command in flight.
+    if (press.repeat && queue_.Waiting() > 0) return;
+    Press(*button);
+}
+
+void RemoteWindow::Press(const RemoteButton& button) {
+    const RemoteAction& action = button.action;
+    if (action.kind == RemoteActionKind::Digit) {
+        AddDigit(action.digit);
+        return;
+    }
+    if (!digits_.empty()) {
+        if (action.kind == RemoteActionKind::Ok) {
+            SendDigits();
+            return;
+        }
+        if (action.kind == RemoteActionKind::Return) {
+            digits_.pop_back();
+            if (digits_.empty()) host_.StopTimer(TimerId::ChannelDigits);
+            ShowStatus();
+            return;
+        }
+        // Any other key leaves the number unsent, as the TV's own remote does.
+        DropDigits();
+    }
+    switch (action.kind) {
+        case RemoteActionKind::TrayAction:
+            Run(commands_.JobFor(action.menuAction, CommandOrigin::RemoteWindow));
+            return;
+        case RemoteActionKind::PowerOn:
+            Run(powerOn_.Job());
+            return;
+        default:
+            Run(commands_.SendJob(action.command));
+            return;
+    }
+}
+
+void RemoteWindow::Run(CommandQueue::Job job) {
+    if (job) queue_.Run(std::move(job));
+}
+
+void RemoteWindow::AddDigit(int digit) {
+    digits_ += static_cast<char>('0' + digit);
+    if (digits_.size() >= commands_.ChannelNumberDigits()) {
+        SendDigits();
+        return;
+    }
+    ShowStatus();
+    host_.StartTimer(TimerId::ChannelDigits, kChannelDigitsMs);
+}
+
+void RemoteWindow::DigitsDue() {
+    if (!digits_.empty()) SendDigits();
+}
+
+void RemoteWindow::SendDigits() {
+    host_.StopTimer(TimerId::ChannelDigits);
+    std::string entry = std::move(digits_);
+    digits_.clear();
+    ShowStatus();
+    Run(commands_.ChannelNumberJob(std::move(entry)));
+}
+
+void RemoteWindow::DropDigits() {
+    if (digits_.empty()) return;
+    host_.StopTimer(TimerId::ChannelDigits);
+    digits_.clear();
+    ShowStatus();
+}
+
+void RemoteWindow::ExchangeEnded(const ExchangeRecord& record) {
+    if (status_.ExchangeEnded(record)) ShowStatus();
+}
+
+std::string RemoteWindow::StatusText() const {
+    std::string text = status_.Text();
+    if (!digits_.empty()) text += "; Channel: " + digits_ + "_";
+    return text;
+}
+
+void RemoteWindow::ShowStatus() {
+    if (shown_) host_.RemoteStatusChanged(StatusText());
+}
+
+CommandQueue::Job RemoteWindow::StatusQueries() {
+    return [this](const CommandQueue::Done& done) { AskStatus(0, done); };
+}
+
+void RemoteWindow::AskStatus(std::size_t query, const CommandQueue::Done& done) {
+    if (query == std::size(RemoteStatus::kQueries)) {
+        done();
+        return;
+    }
+    // Quietly: a TV that answers ERR or nothing leaves its part "unknown", no more.
+    link_.Exchange(
+        RemoteStatus::kQueries[query],
+        [this, query, done](const std::string& /*reply*/) { AskStatus(query + 1, done); }, ExchangeMode::Quiet);
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvarin {
+
+// "/FIND" as one of the arguments, in any case: the run looks for TVs and does nothing else.
+bool AsksToFind(const std::vector<std::string>& arguments);
+
+// Loads kelvarin-find.so (QtNetwork, no display) and runs the search; says so and gives 1 when the module
+// is missing.
+int RunFind(int argc, char** argv);
+
+}  // namespace kelvarin

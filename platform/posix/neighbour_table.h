@@ -1,0 +1,18 @@
+// The kernel's neighbour table (the ARP cache) on Linux: the hardware address a machine on the local network
+// answered with.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/remote/mac_address.h"
+
+namespace kelvarin::posix {
+
+// The address that a table in the form of /proc/net/arp gives for the IPv4 address (dotted); none when it holds
+// no complete entry for it.
+std::optional<MacAddress> NeighbourMacIn(const std::string& table, const std::string& dottedAddress);
+// The same from /proc/net/arp.
+std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress);
+
+}  // namespace kelvarin::posix

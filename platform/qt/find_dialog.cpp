@@ -1,0 +1,81 @@
+#include "platform/qt/find_dialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/app/tv_finding.h"
+#include "platform/qt/latin1.h"
+#include "platform/qt_find/tv_finder.h"
+
+namespace kelvarin::qt {
+namespace {
+
+void AddLine(QListWidget* list, const TvListing& tv) {
+    auto* item = new QListWidgetItem(FromLatin1(FoundTvLine(tv.name, tv.model, tv.address)), list);
+    item->setData(Qt::UserRole, FromLatin1(tv.address));
+    if (list->count() == 1) list->setCurrentItem(item);
+}
+
+}  // namespace
+
+TvListing ListingOf(const discovery::FoundTv& tv) { return {tv.address, tv.name, tv.model, tv.udn}; }
+
+std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
+                                         const std::vector<TvListing>& listed) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QString::fromLatin1(kFindDialogTitle));
+    dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* status = new QLabel(QString::fromLatin1(kFindSearching));
+    status->setObjectName(QStringLiteral("findStatus"));
+    status->setWordWrap(true);
+    auto* busy = new QProgressBar;
+    busy->setObjectName(QStringLiteral("findProgress"));
+    busy->setRange(0, 0);  // no end known: the bar runs to and fro
+    busy->setTextVisible(false);
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("foundTvs"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(status);
+    layout->addWidget(busy);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    dialog.setMinimumSize(380, 260);
+
+    QObject::connect(list, &QListWidget::itemSelectionChanged, &dialog,
+                     [list, ok] { ok->setEnabled(!list->selectedItems().isEmpty()); });
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    TvFinder finder;
+    QObject::connect(&finder, &TvFinder::Found, &dialog,
+                     [list](const discovery::FoundTv& tv) { AddLine(list, ListingOf(tv)); });
+    QObject::connect(&finder, &TvFinder::Ended, &dialog, [list, status, busy] {
+        busy->hide();
+        status->setText(QString::fromLatin1(list->count() == 0 ? kFindNothing : kFindPick));
+    });
+    if (listed.empty()) {
+        finder.Start(options);
+    } else {
+        for (const TvListing& tv : listed) AddLine(list, tv);
+        busy->hide();
+        status->setText(QString::fromLatin1(kFindPick));
+    }
+
+    const bool picked = dialog.exec() == QDialog::Accepted && list->currentItem() != nullptr;
+    finder.Cancel();
+    if (!picked) return std::nullopt;
+    return ToLatin1(list->currentItem()->data(Qt::UserRole).toString());
+}
+
+}  // namespace kelvarin::qt

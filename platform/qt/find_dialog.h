@@ -1,0 +1,24 @@
+// The "Find TV..." dialog: a search on the dialog's own event loop with a busy bar while it runs, each TV
+// listed as it is found, and the one the user picks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/discovery/tv_search.h"
+#include "core/platform.h"
+
+class QWidget;
+
+namespace kelvarin::qt {
+
+// A TV found, as the core lists it.
+TvListing ListingOf(const discovery::FoundTv& tv);
+
+// With nothing `listed`, searches with `options`; else shows those. The picked TV's address; none when
+// cancelled or nothing was found.
+std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
+                                         const std::vector<TvListing>& listed);
+
+}  // namespace kelvarin::qt

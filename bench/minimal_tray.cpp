@@ -25,9 +25,9 @@
 #include "core/app/version.h"
 #include "core/app/window_layout.h"
 #include "core/tray/tray_menu.h"
+#include "platform/qt/application_setup.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/program_icon.h"
-#include "platform/qt/run_qt.h"
 #include "platform/qt/settings_window.h"
 
 namespace {

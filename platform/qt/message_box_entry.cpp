@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <string>
 
+#include "platform/qt/application_setup.h"
 #include "platform/qt/dialogs.h"
-#include "platform/qt/run_qt.h"
 
 extern "C" __attribute__((visibility("default"))) int kelvarin_show_message_box(const char* program, const char* text,
                                                                                 const char* title,

@@ -3,9 +3,6 @@
 
 namespace kelvarin::qt {
 
-// The application's settings, made once a QApplication exists: for the host, and for a box shown alone.
-void PrepareApplication();
-
 // Does not return once the program has ended through the core; its result is the exit status otherwise.
 int RunQt(int argc, char** argv);
 

@@ -16,6 +16,7 @@
 #include "core/app/app.h"
 #include "core/platform.h"
 #include "platform/posix/event_loop.h"
+#include "tests/support/host_log_names.h"
 #include "tests/support/memory_login_store.h"
 
 namespace kelvarin::testing {
@@ -209,10 +210,5 @@ private:
     std::size_t deepestStack_ = 0;
     int turns_ = 0;
 };
-
-// The caption of a menu entry, for logs and traces; "#<id>" for an id the menu does not hold.
-std::string EntryName(MenuEntryId id);
-// The caption of the menu's channel mode line ("Current Channel Mode: TV"); "none" without one.
-std::string ChannelModeLine(const std::vector<MenuLine>& lines);
 
 }  // namespace kelvarin::testing

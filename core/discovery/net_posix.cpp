@@ -10,27 +10,10 @@
 #include <cerrno>
 
 #include "core/discovery/net.h"
+#include "core/link/descriptor_away_from_zero.h"
+#include "core/link/socket_address.h"
 
 namespace kelvarin::discovery::net {
-namespace {
-
-sockaddr_in SocketAddress(Ipv4 address, uint16_t port) {
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_port = htons(port);
-    in.sin_addr.s_addr = htonl(address);
-    return in;
-}
-
-// Handle 0 means "no link" to the TV link's functions, so a socket must never sit on descriptor 0.
-int AwayFromZero(int fd) {
-    if (fd != 0) return fd;
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    close(fd);
-    return moved;
-}
-
-}  // namespace
 
 std::vector<LocalInterface> UpInterfaces() {
     std::vector<LocalInterface> found;
@@ -56,7 +39,7 @@ std::vector<LocalInterface> UpInterfaces() {
 SocketHandle OpenSearchSocket(Ipv4 interfaceAddress, int multicastHops) {
     const int fd = AwayFromZero(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (fd < 0) return -1;
-    const sockaddr_in local = SocketAddress(interfaceAddress, 0);
+    const sockaddr_in local = Ipv4SocketAddress(interfaceAddress, 0);
     in_addr out{};
     out.s_addr = htonl(interfaceAddress);
     const unsigned char hops = static_cast<unsigned char>(multicastHops);
@@ -72,7 +55,7 @@ SocketHandle OpenSearchSocket(Ipv4 interfaceAddress, int multicastHops) {
 }
 
 bool SendDatagram(SocketHandle socket, std::string_view bytes, Ipv4 address, uint16_t port) {
-    const sockaddr_in to = SocketAddress(address, port);
+    const sockaddr_in to = Ipv4SocketAddress(address, port);
     ssize_t sent = 0;
     do {
         sent = sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -107,7 +90,7 @@ Received ReceiveDatagram(SocketHandle socket, Datagram& into) {
 SocketHandle StartConnect(Ipv4 address, uint16_t port) {
     const int fd = AwayFromZero(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (fd < 0) return -1;
-    const sockaddr_in to = SocketAddress(address, port);
+    const sockaddr_in to = Ipv4SocketAddress(address, port);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS) {
         close(fd);
         return -1;

@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "core/discovery/net.h"
+#include "core/link/socket_address.h"
 
 namespace kelvarin::discovery::net {
 namespace {
-
-sockaddr_in SocketAddress(Ipv4 address, uint16_t port) {
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_port = htons(port);
-    in.sin_addr.s_addr = htonl(address);
-    return in;
-}
 
 SOCKET Native(SocketHandle socket) { return static_cast<SOCKET>(socket); }
 
@@ -71,7 +64,7 @@ std::vector<LocalInterface> UpInterfaces() {
 SocketHandle OpenSearchSocket(Ipv4 interfaceAddress, int multicastHops) {
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) return -1;
-    const sockaddr_in local = SocketAddress(interfaceAddress, 0);
+    const sockaddr_in local = Ipv4SocketAddress(interfaceAddress, 0);
     in_addr out{};
     out.s_addr = htonl(interfaceAddress);
     const DWORD hops = static_cast<DWORD>(multicastHops);
@@ -87,7 +80,7 @@ SocketHandle OpenSearchSocket(Ipv4 interfaceAddress, int multicastHops) {
 }
 
 bool SendDatagram(SocketHandle socket, std::string_view bytes, Ipv4 address, uint16_t port) {
-    const sockaddr_in to = SocketAddress(address, port);
+    const sockaddr_in to = Ipv4SocketAddress(address, port);
     const int sent = sendto(Native(socket), bytes.data(), static_cast<int>(bytes.size()), 0,
                             reinterpret_cast<const sockaddr*>(&to), sizeof to);
     return sent == static_cast<int>(bytes.size());
@@ -122,7 +115,7 @@ Received ReceiveDatagram(SocketHandle socket, Datagram& into) {
 SocketHandle StartConnect(Ipv4 address, uint16_t port) {
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return -1;
-    const sockaddr_in to = SocketAddress(address, port);
+    const sockaddr_in to = Ipv4SocketAddress(address, port);
     if (!NonBlocking(s) ||
         (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && WSAGetLastError() != WSAEWOULDBLOCK)) {
         closesocket(s);

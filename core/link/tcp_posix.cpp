@@ -1,6 +1,5 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,19 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/link/descriptor_away_from_zero.h"
 #include "core/link/host_names.h"
 #include "core/link/tcp.h"
 
 namespace kelvarin::tcp {
 namespace {
-
-// Handle 0 means "no link", so a socket must never sit on descriptor 0 (a closed stdin frees it).
-int AwayFromZero(int fd) {
-    if (fd != 0) return fd;
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    close(fd);
-    return moved;
-}
 
 // Polls one descriptor, taking a signal's interruption for nothing; true when it is ready.
 bool PollOne(int fd, short events, int timeoutMs) {
@@ -45,23 +37,6 @@ ConnectProgress AwaitConnect(int fd, int timeoutMs) {
 
 int Startup() { return 0; }
 void Cleanup() {}
-
-std::string ResolveHostAddress(const std::string& host) {
-    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return *answer;
-    // A dotted address needs no resolver, and the resolver costs most of an exchange's CPU time.
-    in_addr numeric{};
-    char text[INET_ADDRSTRLEN] = {};
-    if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) return inet_ntop(AF_INET, &numeric, text, sizeof text);
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
-    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    std::string dotted = DottedQuad(reinterpret_cast<const unsigned char*>(&in->sin_addr));
-    freeaddrinfo(found);
-    return dotted;
-}
 
 SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     if (HasControlCharacter(dottedAddress)) return -1;

@@ -33,20 +33,6 @@ int Startup() {
 
 void Cleanup() { WSACleanup(); }
 
-std::string ResolveHostAddress(const std::string& host) {
-    // Windows answers an empty name with this computer's own address; the caller never passes one.
-    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return *answer;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return {};
-    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    std::string dotted = DottedQuad(reinterpret_cast<const unsigned char*>(&in->sin_addr));
-    freeaddrinfo(found);
-    return dotted;
-}
-
 SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     if (HasControlCharacter(dottedAddress)) return -1;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);

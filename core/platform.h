@@ -28,6 +28,8 @@ namespace kelvarin {
 
 enum class WindowState { Normal, Minimized, Maximized };
 enum class BoxIcon { Information, Warning };
+// How the user answered a question with Yes and No; NobodyToAsk where no desktop is there to ask on.
+enum class QuestionAnswer { Yes, No, NobodyToAsk };
 
 // How the user left the login dialog.
 enum class LoginAnswer { Cancelled, Store, Forget };
@@ -48,6 +50,13 @@ struct TvListing {
     std::string name;     // may be empty: a TV found by its port alone has none
     std::string model;
     std::string udn;  // the device's unique name; may be empty
+};
+
+// What a search for TVs looks for.
+struct TvSearchRequest {
+    uint16_t controlPort = 10002;  // the IP-control port as the settings name it
+    std::string udn;               // the one TV wanted (the search ends once it is found); empty: every TV
+    uint32_t limitMs = 2000;       // the search ends by then
 };
 
 // A notice at the tray icon: a balloon, or a desktop notification.
@@ -87,6 +96,8 @@ public:
     // --- dialogs (modal) ---
     // OK button only.
     virtual void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) = 0;
+    // A question with Yes and No buttons.
+    virtual QuestionAnswer AskYesNo(const std::string& text, const std::string& title) = 0;
     // Top-left corner in screen pixels; empty text on cancel.
     virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                                  Point topLeft) = 0;
@@ -94,11 +105,12 @@ public:
     // password is masked and empty. Store: login holds what was entered; Forget: the user asked to remove
     // the stored login; Cancelled: nothing changes.
     virtual LoginAnswer LoginDialog(TvLogin& login) = 0;
-    // Lets the user pick a TV. With nothing `listed`, it searches the network, showing that it searches and
-    // listing each TV found (name, model, address); when nothing is found it says so and what to check.
-    // With TVs listed, it shows those. The picked TV's address; none when the user cancelled or nothing
-    // was found.
-    virtual std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) = 0;
+    // Lets the user pick a TV. With nothing `listed`, it searches the network as `search` says, showing that
+    // it searches and listing each TV found (name, model, address); when nothing is found it says so and what
+    // to check. With TVs listed, it shows those. The picked TV; none when the user cancelled or nothing was
+    // found.
+    virtual std::optional<TvListing> FindTvDialog(const TvSearchRequest& search,
+                                                  const std::vector<TvListing>& listed) = 0;
 
     // --- the screen and the pointer, in screen pixels ---
     // Screen pixels per pixel of the window layout (which is drawn for 96 dots per inch).
@@ -159,8 +171,9 @@ public:
 
     // --- finding TVs ---
     // Searches the network for TVs without showing anything; what it found comes back as
-    // App::TvSearchEnded once it has ended. One that runs is started anew.
-    virtual void StartTvSearch() = 0;
+    // App::TvSearchEnded once it has ended, by the request's limit. One that runs is started anew (and
+    // its end does not come).
+    virtual void StartTvSearch(const TvSearchRequest& request) = 0;
 
     // --- the process ---
     virtual std::string ProgramFolder() = 0;

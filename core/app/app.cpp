@@ -14,7 +14,11 @@ void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
 void App::FindTvClicked() { finding_.FindClicked(); }
-void App::TvSearchEnded(const std::vector<TvListing>& found) { finding_.SearchEnded(found); }
+// One search runs at a time, and a search started anew ends only once: each takes what it asked for.
+void App::TvSearchEnded(const std::vector<TvListing>& found) {
+    foundAgain_.SearchEnded(found);
+    finding_.SearchEnded(found);
+}
 void App::WindowClosed() { UnloadAndEnd(); }
 
 void App::TrayEventArrived(const TrayEvent& event) { tray_.EventArrived(event); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/command_line.h"
+#include "core/app/found_again.h"
 #include "core/app/settings_model.h"
 #include "core/app/sign_in_entry.h"
 #include "core/app/tv_finding.h"
@@ -103,6 +104,7 @@ private:
     RemoteSettings remoteSettings_;
     PowerOn powerOn_;
     RemoteWindow remote_;
+    FoundAgain foundAgain_;
     TvFinding finding_;
     std::string programFolder_;
     bool socketsStarted_ = false;

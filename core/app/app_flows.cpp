@@ -43,11 +43,19 @@ App::App(Platform& host, CommandLineRequest request)
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
       remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
-      finding_(host, settings_) {
+      foundAgain_(
+          host, settings_, [this] { return settings_.SaveSettings(); },
+          [this](const std::string& address) {
+              settings_.SetAddress(address);
+              finding_.AddressEdited();
+          }),
+      finding_(host, settings_, [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);
         remote_.ExchangeEnded(record);
+        foundAgain_.ExchangeEnded(record);
     });
+    link_.SetRecovery(&foundAgain_);
 }
 
 void App::Start() {
@@ -56,6 +64,7 @@ void App::Start() {
     host_.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands_.SetChannelModeDigital(settings_.ReadFile(programFolder_)); });
     SkipOnFailure([&] { remoteSettings_.Read(programFolder_); });
+    SkipOnFailure([&] { foundAgain_.Read(programFolder_); });
     signIn_.ShowState();
     if (tcp::Startup() != 0) {
         messages_.ShowFailure("The TCP Stack could not be initialized.", "WinSock Error", BoxIcon::Warning);

@@ -26,21 +26,31 @@ void SettingsModel::SetStartAtSignIn(bool on) {
     host_.ShowTicked(Control::StartAtSignIn, on);
 }
 
-bool SettingsModel::ReadFile(const std::string& folder) {
+std::optional<SettingsFields> ReadSettingsFields(const std::string& folder) {
     const std::optional<std::string> content = ReadSettingsBytes(SettingsFilePath(folder));
+    if (!content) return std::nullopt;
+    SettingsFields fields;
+    SettingsItemReader reader(*content);
+    for (int item = 1; item <= 6; ++item) {
+        const std::optional<std::string> text = reader.Next();
+        if (!text) continue;
+        const std::optional<std::string> value = ItemValue(*text);
+        if (!value) continue;
+        if (item == 2) fields.address = *value;
+        if (item == 3) fields.port = *value;
+        if (item == 6) fields.channelMode = *value;
+    }
+    return fields;
+}
+
+bool SettingsModel::ReadFile(const std::string& folder) {
+    const std::optional<SettingsFields> fields = ReadSettingsFields(folder);
     std::optional<std::string> mode;
-    fileFound_ = content.has_value();
-    if (content) {
-        SettingsItemReader reader(*content);
-        for (int item = 1; item <= 6; ++item) {
-            const std::optional<std::string> text = reader.Next();
-            if (!text) continue;
-            const std::optional<std::string> value = ItemValue(*text);
-            if (!value) continue;
-            if (item == 2) address_ = *value;
-            if (item == 3) port_ = *value;
-            if (item == 6) mode = *value;
-        }
+    fileFound_ = fields.has_value();
+    if (fields) {
+        address_ = fields->address;
+        port_ = fields->port;
+        mode = fields->channelMode;
     }
     host_.ShowText(Control::Address, address_);
     host_.ShowText(Control::Port, port_);

@@ -3,6 +3,7 @@
 // the program makes; the user's own edits come in through the setters.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/platform.h"
@@ -51,5 +52,13 @@ private:
 
 // The settings file's path in the program's folder.
 std::string SettingsFilePath(const std::string& folder);
+
+// Kelvarin.ini's fields as the file in `folder` holds them; none when there is no file to read.
+struct SettingsFields {
+    std::string address;
+    std::string port;
+    std::optional<std::string> channelMode;
+};
+std::optional<SettingsFields> ReadSettingsFields(const std::string& folder);
 
 }  // namespace kelvarin

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/app/found_again.h"
+
 namespace kelvarin {
 
 std::string FoundTvLine(const std::string& name, const std::string& model, const std::string& address) {
@@ -25,7 +27,7 @@ void TvFinding::FindClicked() {
 void TvFinding::WindowShownAtStart() {
     if (settings_.FileFound()) return;
     firstStartSearch_ = true;
-    host_.StartTvSearch();
+    host_.StartTvSearch(Request());
 }
 
 void TvFinding::SearchEnded(const std::vector<TvListing>& found) {
@@ -37,7 +39,7 @@ void TvFinding::SearchEnded(const std::vector<TvListing>& found) {
         Pick(found);
         return;
     }
-    Fill(found.front().address);
+    Fill(found.front());
     host_.ShowText(Control::FindStatus, FoundOneTvText(found.front().address));
     lineShown_ = true;
 }
@@ -49,14 +51,17 @@ void TvFinding::AddressEdited() {
 }
 
 void TvFinding::Pick(const std::vector<TvListing>& listed) {
-    const std::optional<std::string> address = host_.FindTvDialog(listed);
-    if (address) Fill(*address);
+    const std::optional<TvListing> tv = host_.FindTvDialog(Request(), listed);
+    if (tv) Fill(*tv);
 }
 
-void TvFinding::Fill(const std::string& address) {
+void TvFinding::Fill(const TvListing& tv) {
     AddressEdited();
-    settings_.SetAddress(address);
+    settings_.SetAddress(tv.address);
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
+    picked_(tv);
 }
+
+TvSearchRequest TvFinding::Request() const { return SearchRequest(settings_.Port(), "", kFoundAgainSearchMs); }
 
 }  // namespace kelvarin

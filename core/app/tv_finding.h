@@ -4,7 +4,9 @@
 // says so; several are offered in the Find dialog; none leaves the window as it is. The user still applies.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/settings_model.h"
@@ -26,7 +28,11 @@ std::string FoundOneTvText(const std::string& address);
 
 class TvFinding {
 public:
-    TvFinding(Platform& host, SettingsModel& settings) : host_(host), settings_(settings) {}
+    // Runs when a TV from a listing went into the address field.
+    using Picked = std::function<void(const TvListing& tv)>;
+
+    TvFinding(Platform& host, SettingsModel& settings, Picked picked)
+        : host_(host), settings_(settings), picked_(std::move(picked)) {}
 
     // The "Find TV..." button: the host's dialog, then the settings window's fields.
     void FindClicked();
@@ -38,10 +44,12 @@ public:
 
 private:
     void Pick(const std::vector<TvListing>& listed);
-    void Fill(const std::string& address);
+    void Fill(const TvListing& tv);
+    [[nodiscard]] TvSearchRequest Request() const;
 
     Platform& host_;
     SettingsModel& settings_;
+    Picked picked_;
     bool firstStartSearch_ = false;
     bool lineShown_ = false;
 };

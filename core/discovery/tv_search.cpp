@@ -55,6 +55,7 @@ public:
         summary_.interfacesSearched = ssdp_.SocketCount();
         // Nothing to listen on: nothing to wait for, and the probe may begin at once.
         listenEnd_ = ssdp_.Listening() ? start_ + options_.listenMs / 1000.0 : start_;
+        if (options_.limitMs != 0) endBy_ = start_ + options_.limitMs / 1000.0;
         probeAt_ = ssdp_.Listening() ? start_ + options_.probeAfterMs / 1000.0 : start_;
         ssdp_.SendRound(kFirstRound);
         // Nothing is reported and nothing ends from inside Start: the first tick comes at once.
@@ -72,6 +73,10 @@ public:
     void TimerFired() {
         if (state_ != State::Running) return;
         const double now = loop_.Now();
+        if (endBy_ && now >= *endBy_) {
+            End();
+            return;
+        }
         if (ssdp_.RoundsSent() == 1 && now >= start_ + options_.repeatMs / 1000.0) ssdp_.SendRound(kSecondRound);
         if (now >= listenEnd_) ssdp_.Close();
         for (std::size_t i = 0; i < fetches_.size();) {
@@ -122,7 +127,8 @@ public:
         } else {
             ++summary_.descriptionsFetched;
             const Judgement judgement = Judge(result.description);
-            if (judgement == Judgement::NotTv) {
+            // Another TV than the one wanted counts as none: not even its port is tried.
+            if (judgement == Judgement::NotTv || !Wanted(result.description)) {
                 ++summary_.devicesNotTv;
             } else {
                 CheckPort(address, result.description, judgement);
@@ -153,7 +159,20 @@ private:
         });
         if (!waiting_.empty() || !fetches_.empty() || !portChecks_.empty() || checking) return;
         probeDecided_ = true;
-        if (options_.probe && reported_.empty()) probeTargets_ = ProbeTargets(ssdp_.Interfaces());
+        if (options_.probe && options_.udn.empty() && reported_.empty())
+            probeTargets_ = ProbeTargets(ssdp_.Interfaces());
+    }
+
+    [[nodiscard]] bool Wanted(const DeviceDescription& description) const {
+        return options_.udn.empty() || CleanText(description.udn) == options_.udn;
+    }
+
+    void End() {
+        state_ = State::Ended;
+        CloseEverything();
+        // A copy on the stack: the search may be gone before the listener returns.
+        const SearchSummary summary = summary_;
+        listener_.SearchEnded(summary);
     }
 
     void CheckPort(Ipv4 address, const DeviceDescription& description, Judgement judgement) {
@@ -254,16 +273,14 @@ private:
         }
         if (state_ != State::Running) return;
         const double now = loop_.Now();
-        if (Done(now)) {
-            state_ = State::Ended;
-            CloseEverything();
-            // A copy on the stack: the search may be gone before the listener returns.
-            const SearchSummary summary = summary_;
-            listener_.SearchEnded(summary);
+        // The one TV wanted is found: nothing else is of use.
+        if (Done(now) || (!options_.udn.empty() && !summary_.found.empty())) {
+            End();
             return;
         }
         std::optional<double> next;
         const auto consider = [&next](double at) { next = next ? std::min(*next, at) : at; };
+        if (endBy_) consider(*endBy_);
         if (ssdp_.Listening()) consider(listenEnd_);
         if (ssdp_.RoundsSent() == 1) consider(start_ + options_.repeatMs / 1000.0);
         if (!probeDecided_ && loop_.Now() < probeAt_) consider(probeAt_);
@@ -297,6 +314,7 @@ private:
     State state_ = State::Idle;
     double start_ = 0;
     double listenEnd_ = 0;
+    std::optional<double> endBy_;
     double probeAt_ = 0;
     bool probeDecided_ = false;
     std::deque<HttpUrl> waiting_;

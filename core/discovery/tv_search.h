@@ -35,6 +35,10 @@ struct SearchOptions {
     FetchLimits fetchLimits = {};
     int maxFetches = 32;  // distinct descriptions per search
     int maxFetchesAtOnce = 8;
+    // One TV wanted, by its UDN: no other is reported, the probe (which learns no UDN) is left out, and the
+    // search ends as soon as that TV is found. Empty: every TV.
+    std::string udn = {};
+    uint32_t limitMs = 0;  // the search ends by then, whatever is still under way; 0: when all of it has ended
 };
 
 enum class FoundBy { Search, Probe };
@@ -56,7 +60,7 @@ struct SearchSummary {
     int repliesRefused = 0;       // unreadable replies, or a LOCATION that may not be fetched
     int descriptionsFetched = 0;  // read whole
     int descriptionsFailed = 0;
-    int devicesNotTv = 0;  // well described, but no TV
+    int devicesNotTv = 0;  // well described, but no TV (or not the one wanted)
     int hostsProbed = 0;
     std::vector<FoundTv> found;
 };

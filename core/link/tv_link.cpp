@@ -27,6 +27,7 @@ void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) 
     mode_ = mode;
     address_.clear();
     reached_ = false;
+    connectedAgain_ = false;
     loggedIn_ = false;
     step_ = Step::Connecting;
     LoginStore& store = host_.TvLoginStore();
@@ -69,7 +70,7 @@ void TvLink::Open() {
             SendCommand();
             return;
         }
-        notices_.Show("Error connecting to TV.", kErrorTitle, [this] { SendCommand(); });
+        ConnectFailed();
         return;
     }
     reached_ = true;
@@ -78,6 +79,26 @@ void TvLink::Open() {
         return;
     }
     SendCommand();
+}
+
+void TvLink::ConnectFailed() {
+    ConnectRecovery* recovery = connectedAgain_ ? nullptr : recovery_;
+    if (recovery != nullptr) recovery->ConnectFailed(address_);
+    notices_.Show("Error connecting to TV.", kErrorTitle, [this, recovery] {
+        if (recovery == nullptr) {
+            SendCommand();
+            return;
+        }
+        recovery->Recover([this](bool connectAgain) {
+            if (step_ != Step::Connecting) return;  // the link was closed meanwhile
+            if (!connectAgain) {
+                SendCommand();
+                return;
+            }
+            connectedAgain_ = true;
+            Open();
+        });
+    });
 }
 
 void TvLink::StartLogin() {

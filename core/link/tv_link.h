@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "core/link/connect_recovery.h"
 #include "core/link/login_store.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
@@ -60,6 +61,8 @@ public:
     void Exchange(const std::string& command, Done done, ExchangeMode mode = ExchangeMode::Notify);
     // Runs after every exchange, before its `done`.
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
+    // Asked when a connection is refused, at most once per exchange; none: the exchange goes on without the TV.
+    void SetRecovery(ConnectRecovery* recovery) { recovery_ = recovery; }
 
     void SocketReady(tcp::SocketHandle socket);
     void DeadlineReached();
@@ -73,6 +76,7 @@ private:
     enum class Step { Idle, Connecting, AwaitLoginPrompt, AwaitPasswordPrompt, AwaitAcceptance, ReplyWindow };
 
     void Open();
+    void ConnectFailed();
     void StartLogin();
     void AwaitText(Step step, const char* text);
     void LoginStepEnded(bool seen);
@@ -101,7 +105,9 @@ private:
     ExchangeMode mode_ = ExchangeMode::Notify;
     std::string address_;
     bool reached_ = false;
+    bool connectedAgain_ = false;  // the one more connect after a recovery was made
     Observer observer_;
+    ConnectRecovery* recovery_ = nullptr;
 };
 
 }  // namespace kelvarin

@@ -10,11 +10,21 @@
 
 namespace kelvarin {
 
-ConsoleHost::ConsoleHost(posix::PosixProcess process, ShowBox showBox)
-    : process_(std::move(process)), showBox_(std::move(showBox)) {}
+ConsoleHost::ConsoleHost(posix::PosixProcess process, ShowBox showBox, FindTv findTv)
+    : process_(std::move(process)), showBox_(std::move(showBox)), findTv_(std::move(findTv)) {}
 
 void ConsoleHost::RunEvents(App& app) {
-    while (loop_.RunOnce(app)) {
+    for (;;) {
+        if (search_) {
+            const TvSearchRequest request = *search_;
+            search_.reset();
+            // The one command waits for this search: nothing else is there to run meanwhile.
+            const std::vector<TvListing> found =
+                request.udn.empty() || !findTv_ ? std::vector<TvListing>{} : findTv_(request);
+            app.TvSearchEnded(found);
+            continue;
+        }
+        if (!loop_.RunOnce(app)) return;
     }
 }
 
@@ -59,9 +69,10 @@ bool ConsoleHost::AddTrayIcon(const std::string& /*tooltip*/, const std::vector<
     EndProgram(kExitNoDesktop);
 }
 
-int RunConsole(const CommandLineRequest& request, ShowBox showBox) {
+int RunConsole(const CommandLineRequest& request, ShowBox showBox, FindTv findTv) {
     // No display: a keyring that cannot store without an unlock prompt gives way to the file.
-    ConsoleHost host(posix::PosixProcess(secret_service::MakeLinuxLoginStore(false)), std::move(showBox));
+    ConsoleHost host(posix::PosixProcess(secret_service::MakeLinuxLoginStore(false)), std::move(showBox),
+                     std::move(findTv));
     if (!request.hasCommand && !request.powerOn && request.autostart == AutostartSwitch::None && !request.login &&
         !request.forgetLogin) {
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);

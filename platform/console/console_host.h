@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app/command_line.h"
 #include "platform/console/no_desktop_platform.h"
@@ -15,13 +17,20 @@ namespace kelvarin {
 // Shows a message as a box where a desktop is there to show it; false when it cannot, and the message goes
 // to stderr instead.
 using ShowBox = std::function<bool(const std::string& text, const std::string& title, BoxIcon icon)>;
+// Searches the network for the one TV a request names, waiting until the search has ended; what it found.
+using FindTv = std::function<std::vector<TvListing>(const TvSearchRequest& request)>;
 
 class ConsoleHost final : public NoDesktopPlatform {
 public:
-    explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {});
+    explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {}, FindTv findTv = {});
 
-    // Delivers the timers' ticks and the ready sockets to `app` until nothing is left to wait for.
+    // Delivers the timers' ticks, the ready sockets and a search's end to `app` until nothing is left to
+    // wait for.
     void RunEvents(App& app);
+
+    // Only a search for one TV is made, in the loop; a search for every TV, which could only fill a window
+    // that is not there, ends at once with nothing.
+    void StartTvSearch(const TvSearchRequest& request) override { search_ = request; }
 
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
     // The login comes from stdin: see terminal_login.h.
@@ -49,7 +58,9 @@ public:
 private:
     posix::PosixProcess process_;
     ShowBox showBox_;
+    FindTv findTv_;
     posix::EventLoop loop_;
+    std::optional<TvSearchRequest> search_;
 };
 
 // One line for stderr: "title: text", line breaks folded into spaces.
@@ -62,7 +73,7 @@ inline constexpr const char* kNoDesktopMessage =
     "kelvarin /CMD=POWR0";
 
 // Runs the program without the desktop host and returns its exit status; its messages go to `showBox`
-// first, when given.
-int RunConsole(const CommandLineRequest& request, ShowBox showBox = {});
+// first, when given; `findTv` finds the TV again when its address changed.
+int RunConsole(const CommandLineRequest& request, ShowBox showBox = {}, FindTv findTv = {});
 
 }  // namespace kelvarin

@@ -23,11 +23,18 @@ public:
                          const std::string& /*defaultText*/, Point /*topLeft*/) override {
         return {};
     }
+    // Nobody is there to answer.
+    QuestionAnswer AskYesNo(const std::string& /*text*/, const std::string& /*title*/) override {
+        return QuestionAnswer::NobodyToAsk;
+    }
     // Nobody is there to type a login.
     LoginAnswer LoginDialog(TvLogin& /*login*/) override { return LoginAnswer::Cancelled; }
     // There is no settings window: nobody asks for the Find dialog, and no field waits for a TV found.
-    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
-    void StartTvSearch() override {}
+    std::optional<TvListing> FindTvDialog(const TvSearchRequest& /*search*/,
+                                          const std::vector<TvListing>& /*listed*/) override {
+        return std::nullopt;
+    }
+    void StartTvSearch(const TvSearchRequest& /*request*/) override {}
     double LayoutScale() override { return 1.0; }
     ScreenRect ScreenWorkArea() override { return {}; }
     std::optional<Point> PointerPosition() override { return std::nullopt; }

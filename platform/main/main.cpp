@@ -12,17 +12,27 @@
 #include "platform/main/display_probe.h"
 #endif
 
-#ifdef KELVARIN_WITH_QT
 namespace {
+
+// Finding the TV again after a failed connection: only then is the finding module loaded.
+kelvarin::FindTv TvFinder() {
+#ifdef KELVARIN_WITH_FIND
+    return kelvarin::FindTvWithModule;
+#else
+    return {};
+#endif
+}
+
+#ifdef KELVARIN_WITH_QT
 
 // A command (turning the TV on among them), or the stored login removed, with no tray and no login dialog to
 // follow: the run ends by itself and shows nothing unless something fails.
 bool EndsWithoutShowing(const kelvarin::CommandLineRequest& request) {
     return (request.hasCommand || request.powerOn || request.forgetLogin) && !request.tray && !request.login;
 }
+#endif
 
 }  // namespace
-#endif
 
 int main(int argc, char** argv) {
 #ifdef KELVARIN_WITH_FIND
@@ -35,11 +45,13 @@ int main(int argc, char** argv) {
     if (EndsWithoutShowing(request)) {
         const char* program = argv[0];
         return kelvarin::RunConsole(
-            request, [program](const std::string& text, const std::string& title, kelvarin::BoxIcon icon) {
+            request,
+            [program](const std::string& text, const std::string& title, kelvarin::BoxIcon icon) {
                 return kelvarin::ShowBoxOnDesktop(program, text, title, icon);
-            });
+            },
+            TvFinder());
     }
     if (kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv, request);
 #endif
-    return kelvarin::RunConsole(request);
+    return kelvarin::RunConsole(request, {}, TvFinder());
 }

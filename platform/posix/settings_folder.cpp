@@ -61,7 +61,7 @@ std::string ChooseSettingsFolder(const FolderFacts& facts) {
     return UserConfigFolder(facts.xdgConfigHome, facts.home);
 }
 
-std::string SettingsFolder() {
+std::string ChosenSettingsFolder() {
     FolderFacts facts;
     facts.executableFolder = ExecutableFolder();
     facts.executableFolderWritable = access(facts.executableFolder.c_str(), W_OK) == 0;
@@ -69,7 +69,11 @@ std::string SettingsFolder() {
     facts.executableFolderHasSettings = stat((facts.executableFolder + "/Kelvarin.ini").c_str(), &settings) == 0;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) facts.xdgConfigHome = xdg;
     if (const char* home = std::getenv("HOME")) facts.home = home;
-    const std::string folder = ChooseSettingsFolder(facts);
+    return ChooseSettingsFolder(facts);
+}
+
+std::string SettingsFolder() {
+    const std::string folder = ChosenSettingsFolder();
     CreateFolders(folder);  // a folder that cannot be made is for the save to report
     return folder;
 }

@@ -32,7 +32,9 @@ std::string ChooseSettingsFolder(const FolderFacts& facts);
 // umask); true when it is there afterwards, else false with errno telling why.
 bool CreateFolders(const std::string& folder, mode_t mode = 0777);
 
-// The facts of this machine, the choice, and the folder created where it is missing.
+// The facts of this machine and the choice; the folder may not exist.
+std::string ChosenSettingsFolder();
+// The same, and the folder created where it is missing.
 std::string SettingsFolder();
 
 }  // namespace kelvarin::posix

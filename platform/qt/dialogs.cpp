@@ -22,6 +22,13 @@ void RunMessageBox(const std::string& text, const std::string& title, BoxIcon ic
     box.exec();
 }
 
+QuestionAnswer RunQuestionBox(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, FromLatin1(title), BoxText(text), QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? QuestionAnswer::Yes : QuestionAnswer::No;
+}
+
 std::string RunInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                         QPoint topLeft, double scale) {
     QInputDialog box;

@@ -1,4 +1,5 @@
-// The core's modal boxes: a message box with an OK button, and the one-line input box.
+// The core's modal boxes: a message box with an OK button, a question with Yes and No, and the one-line input
+// box.
 #pragma once
 
 #include <QPoint>
@@ -9,6 +10,8 @@
 namespace kelvarin::qt {
 
 void RunMessageBox(const std::string& text, const std::string& title, BoxIcon icon);
+// A question box with Yes and No; Escape and the close button answer No.
+QuestionAnswer RunQuestionBox(const std::string& text, const std::string& title);
 
 // The box's top-left corner at `topLeft`, in screen pixels, its size the layout's scaled by `scale`; the text
 // entered, or empty when cancelled.

@@ -15,9 +15,11 @@
 namespace kelvarin::qt {
 namespace {
 
-void AddLine(QListWidget* list, const TvListing& tv) {
+// Each line keeps the place of its TV in `shown`.
+void AddLine(QListWidget* list, std::vector<TvListing>& shown, const TvListing& tv) {
     auto* item = new QListWidgetItem(FromLatin1(FoundTvLine(tv.name, tv.model, tv.address)), list);
-    item->setData(Qt::UserRole, FromLatin1(tv.address));
+    item->setData(Qt::UserRole, static_cast<qulonglong>(shown.size()));
+    shown.push_back(tv);
     if (list->count() == 1) list->setCurrentItem(item);
 }
 
@@ -25,8 +27,8 @@ void AddLine(QListWidget* list, const TvListing& tv) {
 
 TvListing ListingOf(const discovery::FoundTv& tv) { return {tv.address, tv.name, tv.model, tv.udn}; }
 
-std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
-                                         const std::vector<TvListing>& listed) {
+std::optional<TvListing> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
+                                       const std::vector<TvListing>& listed) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QString::fromLatin1(kFindDialogTitle));
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -57,9 +59,10 @@ std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::Searc
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
+    std::vector<TvListing> shown;
     TvFinder finder;
     QObject::connect(&finder, &TvFinder::Found, &dialog,
-                     [list](const discovery::FoundTv& tv) { AddLine(list, ListingOf(tv)); });
+                     [list, &shown](const discovery::FoundTv& tv) { AddLine(list, shown, ListingOf(tv)); });
     QObject::connect(&finder, &TvFinder::Ended, &dialog, [list, status, busy] {
         busy->hide();
         status->setText(QString::fromLatin1(list->count() == 0 ? kFindNothing : kFindPick));
@@ -67,7 +70,7 @@ std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::Searc
     if (listed.empty()) {
         finder.Start(options);
     } else {
-        for (const TvListing& tv : listed) AddLine(list, tv);
+        for (const TvListing& tv : listed) AddLine(list, shown, tv);
         busy->hide();
         status->setText(QString::fromLatin1(kFindPick));
     }
@@ -75,7 +78,7 @@ std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::Searc
     const bool picked = dialog.exec() == QDialog::Accepted && list->currentItem() != nullptr;
     finder.Cancel();
     if (!picked) return std::nullopt;
-    return ToLatin1(list->currentItem()->data(Qt::UserRole).toString());
+    return shown.at(list->currentItem()->data(Qt::UserRole).toULongLong());
 }
 
 }  // namespace kelvarin::qt

@@ -16,9 +16,9 @@ namespace kelvarin::qt {
 // A TV found, as the core lists it.
 TvListing ListingOf(const discovery::FoundTv& tv);
 
-// With nothing `listed`, searches with `options`; else shows those. The picked TV's address; none when
-// cancelled or nothing was found.
-std::optional<std::string> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
-                                         const std::vector<TvListing>& listed);
+// With nothing `listed`, searches with `options`; else shows those. The picked TV; none when cancelled or
+// nothing was found.
+std::optional<TvListing> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
+                                       const std::vector<TvListing>& listed);
 
 }  // namespace kelvarin::qt

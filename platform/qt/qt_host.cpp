@@ -137,6 +137,10 @@ void QtHost::MessageBox(const std::string& text, const std::string& title, BoxIc
     RunMessageBox(text, title, icon);
 }
 
+QuestionAnswer QtHost::AskYesNo(const std::string& text, const std::string& title) {
+    return RunQuestionBox(text, title);
+}
+
 std::string QtHost::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                              Point topLeft) {
     return RunInputBox(prompt, title, defaultText, ToQPoint(topLeft), LayoutScale());
@@ -144,13 +148,15 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
 
 LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
 
-std::optional<std::string> QtHost::FindTvDialog(const std::vector<TvListing>& listed) {
-    return RunFindDialog(window_.get(), searchOptions_, listed);
+std::optional<TvListing> QtHost::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
+    discovery::SearchOptions options = searchOptions_;
+    options.controlPort = search.controlPort;
+    return RunFindDialog(window_.get(), options, listed);
 }
 
-void QtHost::StartTvSearch() {
+void QtHost::StartTvSearch(const TvSearchRequest& request) {
     backgroundFound_.clear();
-    backgroundSearch_.Start(searchOptions_);
+    backgroundSearch_.Start(OptionsFor(request, searchOptions_));
 }
 
 // The core's pixels are Qt's logical pixels; the layout was drawn for 96 of them to the inch.

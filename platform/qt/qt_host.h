@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] SettingsWindow& Window() { return *window_; }
     [[nodiscard]] TrayShell& Tray() { return *tray_; }
-    // How the Find dialog searches; by default every interface of the machine.
+    // Where the searches look (interfaces, group); by default every interface of the machine.
     void SetSearchOptions(const discovery::SearchOptions& options) { searchOptions_ = options; }
 
     // What a tray reported, delivered from the event loop; for a request of the menu, the menu it opens is at
@@ -58,11 +58,12 @@ public:
     void ShowText(Control control, const std::string& text) override;
     void ShowTicked(Control control, bool ticked) override;
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
+    QuestionAnswer AskYesNo(const std::string& text, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
-    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
-    void StartTvSearch() override;
+    std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
+    void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;

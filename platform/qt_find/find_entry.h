@@ -5,7 +5,16 @@
 
 inline constexpr const char* kFindModuleFile = "kelvarin-find.so";
 inline constexpr const char* kFindEntryName = "kelvarin_find_tvs";
-// Prints one line per TV found on stdout; 0 when one or more were found, 1 when none.
-using FindEntry = int (*)(int argc, char** argv);
+// Prints one line per TV found on stdout, checking `controlPort`; 0 when one or more were found, 1 when none.
+using FindEntry = int (*)(int argc, char** argv, unsigned controlPort);
 
-extern "C" int kelvarin_find_tvs(int argc, char** argv) noexcept;
+extern "C" int kelvarin_find_tvs(int argc, char** argv, unsigned controlPort) noexcept;
+
+inline constexpr const char* kFindOneEntryName = "kelvarin_find_tv";
+// Looks for the TV whose UDN is `udn`, for at most `limitMs`, checking `controlPort`: its address (dotted,
+// NUL-terminated) into `address`; 0 when it was found, 1 when not.
+using FindOneEntry = int (*)(const char* udn, unsigned controlPort, unsigned limitMs, char* address,
+                             unsigned long size);
+
+extern "C" int kelvarin_find_tv(const char* udn, unsigned controlPort, unsigned limitMs, char* address,
+                                unsigned long size) noexcept;

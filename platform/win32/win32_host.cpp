@@ -85,6 +85,12 @@ void Win32Host::MessageBox(const std::string& text, const std::string& title, Bo
     MessageBoxA(window_.Window(), text.c_str(), title.c_str(), type);
 }
 
+QuestionAnswer Win32Host::AskYesNo(const std::string& text, const std::string& title) {
+    const UINT type = MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND;
+    return MessageBoxA(window_.Window(), text.c_str(), title.c_str(), type) == IDYES ? QuestionAnswer::Yes
+                                                                                     : QuestionAnswer::No;
+}
+
 std::string Win32Host::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                                 Point topLeft) {
     const InputBoxRequest request{prompt, title, defaultText, {topLeft.x, topLeft.y}};

@@ -32,13 +32,17 @@ public:
     void ShowText(Control control, const std::string& text) override;
     void ShowTicked(Control control, bool ticked) override;
     void MessageBox(const std::string& text, const std::string& title, BoxIcon icon) override;
+    QuestionAnswer AskYesNo(const std::string& text, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
     // Finding TVs has no dialog and no background search on Windows yet: the window shows no "Find TV..."
     // button, and the first start's search finds nothing.
-    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
-    void StartTvSearch() override {}
+    std::optional<TvListing> FindTvDialog(const TvSearchRequest& /*search*/,
+                                          const std::vector<TvListing>& /*listed*/) override {
+        return std::nullopt;
+    }
+    void StartTvSearch(const TvSearchRequest& /*request*/) override {}
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;

@@ -85,21 +85,42 @@ LoginAnswer ScriptedHost::LoginDialog(TvLogin& login) {
     return answer.answer;
 }
 
-std::optional<std::string> ScriptedHost::FindTvDialog(const std::vector<TvListing>& listed) {
+QuestionAnswer ScriptedHost::AskYesNo(const std::string& text, const std::string& title) {
     NoteStackDepth();
-    findDialogsListed.push_back(listed);
-    Note("find dialog");
+    questions.push_back({text, title, BoxIcon::Information});
+    Note("question " + title + ": " + text);
     DispatchWhileModal();
-    if (findAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = std::move(findAnswers.front());
-    findAnswers.pop_front();
+    if (questionAnswers.empty()) return QuestionAnswer::No;
+    const QuestionAnswer answer = questionAnswers.front();
+    questionAnswers.pop_front();
     return answer;
 }
 
-void ScriptedHost::StartTvSearch() {
+std::optional<TvListing> ScriptedHost::FindTvDialog(const TvSearchRequest& search,
+                                                    const std::vector<TvListing>& listed) {
+    NoteStackDepth();
+    findDialogsListed.push_back(listed);
+    findDialogSearches.push_back(search);
+    Note("find dialog");
+    DispatchWhileModal();
+    if (findAnswers.empty()) return std::nullopt;
+    const std::optional<std::string> answer = std::move(findAnswers.front());
+    findAnswers.pop_front();
+    if (!answer) return std::nullopt;
+    for (const std::vector<TvListing>* shown :
+         {&listed, static_cast<const std::vector<TvListing>*>(&findDialogFinds)}) {
+        const auto tv =
+            std::find_if(shown->begin(), shown->end(), [&answer](const TvListing& t) { return t.address == *answer; });
+        if (tv != shown->end()) return *tv;
+    }
+    return TvListing{*answer, "", "", ""};
+}
+
+void ScriptedHost::StartTvSearch(const TvSearchRequest& request) {
     NoteStackDepth();
     ++tvSearches;
-    Note("tv search");
+    tvSearchRequests.push_back(request);
+    Note(request.udn.empty() ? std::string("tv search") : "tv search for " + request.udn);
 }
 
 // --- the tray ---

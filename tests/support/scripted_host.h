@@ -97,12 +97,20 @@ public:
     // nullopt, or none left: the menu is closed without a choice.
     std::deque<std::optional<MenuEntryId>> menuChoices;
     std::deque<LoginDialogAnswer> loginAnswers;
-    // One per Find dialog: the address of the TV the user picks; nullopt, or none left: cancelled.
+    // One per Find dialog: the address of the TV the user picks; nullopt, or none left: cancelled. The picked
+    // TV is the one of that address among those listed and `findDialogFinds` (what the dialog's own search
+    // finds), else one known by its address alone.
     std::deque<std::optional<std::string>> findAnswers;
+    std::vector<TvListing> findDialogFinds;
     std::vector<std::vector<TvListing>> findDialogsListed;  // what each Find dialog was given to list
+    std::vector<TvSearchRequest> findDialogSearches;        // how each was asked to search
     int tvSearches = 0;                                     // background searches started; the test delivers their end
-    bool trayAvailable = true;                              // false: the desktop has no notification area
-    bool noticesAvailable = true;                           // false: the desktop shows no notices
+    std::vector<TvSearchRequest> tvSearchRequests;          // what each asked for
+    // One per question: the user's answer; none left: No.
+    std::deque<QuestionAnswer> questionAnswers;
+    std::vector<Box> questions;    // each question asked (its icon unused)
+    bool trayAvailable = true;     // false: the desktop has no notification area
+    bool noticesAvailable = true;  // false: the desktop shows no notices
     // Runs once a notice is shown (after the request has returned); by default the tray reports that it
     // timed out. Null: the tray never reports the end.
     std::function<void(const Notice&)> onNotice;
@@ -160,8 +168,9 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
-    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
-    void StartTvSearch() override;
+    QuestionAnswer AskYesNo(const std::string& text, const std::string& title) override;
+    std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
+    void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
     std::optional<Point> PointerPosition() override { return pointer; }

@@ -1,0 +1,129 @@
+#include "core/app/found_again.h"
+
+#include <utility>
+
+#include "core/app/settings_file.h"
+#include "core/app/settings_path.h"
+#include "core/link/frame.h"
+
+namespace kelvarin {
+namespace {
+
+constexpr uint16_t kUsualControlPort = 10002;
+
+}  // namespace
+
+std::string FoundAgainQuestion(const std::string& address) {
+    return "Kelvarin found your TV at " + address + "; its address changed. Use the new address?";
+}
+
+std::string NowAnswersAtText(const std::string& address) {
+    return "Your TV now answers at " + address + ". Change the address in Kelvarin's settings.";
+}
+
+TvSearchRequest SearchRequest(const std::string& port, const std::string& udn, uint32_t limitMs) {
+    return {ParsePort(port).value_or(kUsualControlPort), udn, limitMs};
+}
+
+FoundAgain::FoundAgain(Platform& host, SettingsModel& settings, SaveAllowed saveAllowed, UseAddress useAddress)
+    : host_(host), settings_(settings), saveAllowed_(std::move(saveAllowed)), useAddress_(std::move(useAddress)) {}
+
+void FoundAgain::Read(const std::string& folder) {
+    folder_ = folder;
+    read_ = true;
+    const std::optional<std::string> text = ReadSettingsBytes(PathInFolder(folder, kKnownTvFileName));
+    if (text) known_ = ParseKnownTvFile(*text);
+}
+
+void FoundAgain::Picked(const TvListing& tv) {
+    picked_.reset();
+    if (!tv.udn.empty()) picked_ = KnownTv{tv.address, tv.udn};
+}
+
+void FoundAgain::ExchangeEnded(const ExchangeRecord& record) {
+    if (!record.reached || record.address.empty()) return;
+    if (known_ && known_->address == record.address) return;
+    if (picked_ && picked_->address == record.address) {
+        Learn(*picked_);
+        return;
+    }
+    // A search of the user's own is not cut short for this; nor is the same address asked about twice a run.
+    if (search_ != Search::None || learnedFrom_ == record.address) return;
+    learnedFrom_ = record.address;
+    Start(Search::Learning, "");
+}
+
+void FoundAgain::Learn(const KnownTv& tv) {
+    // What the file could not give back as it was is not kept.
+    if (ParseKnownTvFile(FormatKnownTvFile(tv)) != tv || known_ == tv) return;
+    known_ = tv;
+    // A file that cannot be written costs the next start the TV's finding again, nothing more.
+    if (read_ && saveAllowed_()) ReplaceFileAtomically(PathInFolder(folder_, kKnownTvFileName), FormatKnownTvFile(tv));
+}
+
+void FoundAgain::Start(Search search, const std::string& udn) {
+    search_ = search;
+    host_.StartTvSearch(SearchRequest(settings_.Port(), udn, kFoundAgainSearchMs));
+}
+
+void FoundAgain::SearchEnded(const std::vector<TvListing>& found) {
+    const Search search = search_;
+    search_ = Search::None;
+    if (search == Search::Learning) {
+        for (const TvListing& tv : found) {
+            if (tv.address == learnedFrom_ && !tv.udn.empty()) Learn({tv.address, tv.udn});
+        }
+        return;
+    }
+    if (search != Search::Recovering || !recovering_ || !known_) return;
+    searchEnded_ = true;
+    for (const TvListing& tv : found) {
+        // Another TV at the old address, or any other TV, is not the one known.
+        if (tv.udn == known_->udn && tv.address != failedAddress_) movedTo_ = tv.address;
+    }
+    if (outcome_) Resolve();
+}
+
+void FoundAgain::ConnectFailed(const std::string& address) {
+    recovering_ = known_ && !address.empty() && known_->address == address;
+    failedAddress_ = address;
+    searchEnded_ = false;
+    movedTo_.reset();
+    outcome_ = nullptr;
+    if (recovering_) Start(Search::Recovering, known_->udn);
+}
+
+void FoundAgain::Recover(Outcome outcome) {
+    if (!recovering_) {
+        outcome(false);
+        return;
+    }
+    outcome_ = std::move(outcome);
+    if (searchEnded_) Resolve();
+}
+
+void FoundAgain::Resolve() {
+    recovering_ = false;
+    const Outcome outcome = std::move(outcome_);
+    outcome_ = nullptr;
+    if (!movedTo_) {
+        outcome(false);
+        return;
+    }
+    const std::string address = *movedTo_;
+    switch (host_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle)) {
+        case QuestionAnswer::Yes:
+            picked_ = KnownTv{address, known_->udn};
+            useAddress_(address);
+            outcome(true);
+            return;
+        case QuestionAnswer::No:
+            break;
+        case QuestionAnswer::NobodyToAsk:
+            host_.MessageBox(NowAnswersAtText(address), kFoundAgainTitle, BoxIcon::Information);
+            break;
+    }
+    outcome(false);
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,77 @@
+// Finding the TV again when its address changed. The TV's UDN is known once a command has reached it: the
+// one the user picked (Find dialog, first start) from the listing, one typed by hand from a quiet search
+// after the first command that reached it (once per address and run). When a connection to the address the
+// TV was known at fails, a short search asks the network for that UDN; when the TV answers elsewhere, a
+// desktop asks whether to use the new address (the command then goes once more), and the command line only
+// says where the TV is now. What is known is kept in Kelvarin-tv.ini while "Save settings" is ticked.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/known_tv_file.h"
+#include "core/app/settings_model.h"
+#include "core/link/connect_recovery.h"
+#include "core/link/tv_link.h"
+#include "core/platform.h"
+
+namespace kelvarin {
+
+inline constexpr uint32_t kFoundAgainSearchMs = 2000;
+inline constexpr const char* kFoundAgainTitle = "Kelvarin";
+
+std::string FoundAgainQuestion(const std::string& address);
+std::string NowAnswersAtText(const std::string& address);
+// A search with the port the settings name (the TVs' usual one when that is not a port), for `udn` or for
+// every TV.
+TvSearchRequest SearchRequest(const std::string& port, const std::string& udn, uint32_t limitMs);
+
+class FoundAgain final : public ConnectRecovery {
+public:
+    using SaveAllowed = std::function<bool()>;
+    // Puts the address into the field as if the user had typed it.
+    using UseAddress = std::function<void(const std::string& address)>;
+
+    FoundAgain(Platform& host, SettingsModel& settings, SaveAllowed saveAllowed, UseAddress useAddress);
+
+    void Read(const std::string& folder);
+    [[nodiscard]] const std::optional<KnownTv>& Known() const { return known_; }
+
+    // The user took this TV from a listing into the address field.
+    void Picked(const TvListing& tv);
+    // After each exchange: a command that reached the TV makes its UDN known.
+    void ExchangeEnded(const ExchangeRecord& record);
+    // Every search's end; only what this one asked for is taken from it.
+    void SearchEnded(const std::vector<TvListing>& found);
+
+    void ConnectFailed(const std::string& address) override;
+    void Recover(Outcome outcome) override;
+
+private:
+    enum class Search { None, Learning, Recovering };
+
+    void Learn(const KnownTv& tv);
+    void Resolve();
+    void Start(Search search, const std::string& udn);
+
+    Platform& host_;
+    SettingsModel& settings_;
+    SaveAllowed saveAllowed_;
+    UseAddress useAddress_;
+    std::string folder_;
+    bool read_ = false;
+    std::optional<KnownTv> known_;
+    std::optional<KnownTv> picked_;  // known once a command reaches it at this address
+    std::string learnedFrom_;        // the address the last quiet search was for
+    Search search_ = Search::None;
+    // The recovery under way: the address that failed, the search's end, what follows.
+    bool recovering_ = false;
+    std::string failedAddress_;
+    bool searchEnded_ = false;
+    std::optional<std::string> movedTo_;
+    Outcome outcome_;
+};
+
+}  // namespace kelvarin

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "tests/discovery/portable_program.h"
 #include "tests/discovery/test_network.h"
 #include "tests/discovery/test_tv.h"
 #include "tests/support/child_process.h"
@@ -45,6 +46,22 @@ TEST(FindCommand, PrintsATvFoundByTheProbe) {
     const ChildResult result = Find();
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, "192.168.77.5:10002\t-\tKV-SIM40\t-\n");  // the model as MNRD1 answers it
+}
+
+TEST(FindCommand, ChecksThePortTheSettingsName) {
+    REQUIRE_TEST_NETWORK();
+    // A Sharp device that does not describe IP control counts only when the configured port accepts.
+    tvsim::AnnounceOptions sharpOnly = Named("Living room", "uuid:tv-1");
+    sharpOnly.device.deviceType = "urn:schemas-upnp-org:device:MediaRenderer:1";
+    sharpOnly.device.serviceType = "";
+    TestTv tv(2, {.announce = sharpOnly});
+    const PortableProgram p("192.168.77.2", tv.ControlPort());
+    std::string loaded;
+    const ChildResult result = p.Run({"/FIND"}, loaded);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "192.168.77.2:" + std::to_string(tv.ControlPort()) + "\tLiving room\tAQUOS LC-60LE650U\tuuid:tv-1\n");
+    EXPECT_FALSE(p.folder.Exists("config")) << "no folder made for the settings it only reads";
 }
 
 TEST(FindCommand, SaysWhatToCheckWhenNothingIsFound) {

@@ -4,14 +4,9 @@
 
 #include "core/app/settings_file.h"
 #include "core/app/settings_path.h"
-#include "core/link/frame.h"
+#include "core/app/tv_finding.h"
 
 namespace kelvarin {
-namespace {
-
-constexpr uint16_t kUsualControlPort = 10002;
-
-}  // namespace
 
 std::string FoundAgainQuestion(const std::string& address) {
     return "Kelvarin found your TV at " + address + "; its address changed. Use the new address?";
@@ -19,10 +14,6 @@ std::string FoundAgainQuestion(const std::string& address) {
 
 std::string NowAnswersAtText(const std::string& address) {
     return "Your TV now answers at " + address + ". Change the address in Kelvarin's settings.";
-}
-
-TvSearchRequest SearchRequest(const std::string& port, const std::string& udn, uint32_t limitMs) {
-    return {ParsePort(port).value_or(kUsualControlPort), udn, limitMs};
 }
 
 FoundAgain::FoundAgain(Platform& host, SettingsModel& settings, SaveAllowed saveAllowed, UseAddress useAddress)
@@ -63,7 +54,7 @@ void FoundAgain::Learn(const KnownTv& tv) {
 
 void FoundAgain::Start(Search search, const std::string& udn) {
     search_ = search;
-    host_.StartTvSearch(SearchRequest(settings_.Port(), udn, kFoundAgainSearchMs));
+    host_.StartTvSearch(SearchRequest(settings_.Port(), udn));
 }
 
 void FoundAgain::SearchEnded(const std::vector<TvListing>& found) {

@@ -19,14 +19,10 @@
 
 namespace kelvarin {
 
-inline constexpr uint32_t kFoundAgainSearchMs = 2000;
 inline constexpr const char* kFoundAgainTitle = "Kelvarin";
 
 std::string FoundAgainQuestion(const std::string& address);
 std::string NowAnswersAtText(const std::string& address);
-// A search with the port the settings name (the TVs' usual one when that is not a port), for `udn` or for
-// every TV.
-TvSearchRequest SearchRequest(const std::string& port, const std::string& udn, uint32_t limitMs);
 
 class FoundAgain final : public ConnectRecovery {
 public:

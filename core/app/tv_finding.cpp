@@ -3,9 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "core/app/found_again.h"
+#include "core/link/frame.h"
 
 namespace kelvarin {
+
+TvSearchRequest SearchRequest(const std::string& port, const std::string& udn) {
+    const std::optional<uint16_t> parsed = ParsePort(port);
+    return {parsed ? *parsed : *ParsePort(kDefaultPort), udn, kTvSearchMs};
+}
 
 std::string FoundTvLine(const std::string& name, const std::string& model, const std::string& address) {
     std::string line = name.empty() ? model : name;
@@ -62,6 +67,6 @@ void TvFinding::Fill(const TvListing& tv) {
     picked_(tv);
 }
 
-TvSearchRequest TvFinding::Request() const { return SearchRequest(settings_.Port(), "", kFoundAgainSearchMs); }
+TvSearchRequest TvFinding::Request() const { return SearchRequest(settings_.Port()); }
 
 }  // namespace kelvarin

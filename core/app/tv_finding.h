@@ -21,6 +21,13 @@ inline constexpr const char* kFindNothing =
     "No TV was found. Check that the TV is on, that IP control is enabled in its network setup menu, and that "
     "this PC is on the same network as the TV.";
 
+// How long a search takes at most.
+inline constexpr uint32_t kTvSearchMs = 2000;
+
+// A search with the port the settings name (the TVs' usual one when that is not a port), for the TV with
+// `udn`, or for every TV.
+TvSearchRequest SearchRequest(const std::string& port, const std::string& udn = "");
+
 // A TV's line in the Find dialog: its name, its model and its address (the name may be unknown).
 std::string FoundTvLine(const std::string& name, const std::string& model, const std::string& address);
 // The settings window's line once the first start's search found one TV.

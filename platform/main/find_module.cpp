@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "core/app/command_line.h"
-#include "core/app/found_again.h"
 #include "core/app/settings_model.h"
+#include "core/app/tv_finding.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt_find/find_entry.h"
 
@@ -39,7 +39,7 @@ bool AsksToFind(const std::vector<std::string>& arguments) {
 int RunFind(int argc, char** argv) {
     // The port Kelvarin.ini names; the TVs' usual one without it.
     const std::optional<SettingsFields> settings = ReadSettingsFields(posix::ChosenSettingsFolder());
-    const TvSearchRequest request = SearchRequest(settings ? settings->port : "", "", kFoundAgainSearchMs);
+    const TvSearchRequest request = SearchRequest(settings ? settings->port : "");
     if (auto entry = reinterpret_cast<FindEntry>(FindModuleEntry(kFindEntryName)))
         return entry(argc, argv, request.controlPort);
     std::fprintf(stderr, "Kelvarin: %s, the part of the program that finds TVs, was not found beside it.\n",

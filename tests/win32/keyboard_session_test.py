@@ -7,11 +7,10 @@ Alt+A (the access key) and Escape (the cancel button) work the window, and the s
 Exit writes holds what was typed. Screenshots go to the work folder."""
 
 import os
-import shutil
 import time
 
 import wine_session
-from desktop import Desktop, Failure, check, run_scenario, settings_file
+from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
 
 EVENT_DOUBLE_CLICK = 515
 DPI = 144
@@ -34,11 +33,7 @@ def client_size(d):
 
 
 def scenario(args):
-    app = os.path.join(args.work, "app")
-    shutil.rmtree(app, ignore_errors=True)
-    os.makedirs(app)
-    exe = os.path.join(app, "kelvarin.exe")
-    shutil.copy(args.exe, exe)
+    app, exe = program_folder(args.work, args.exe)
 
     display = wine_session.Display()
     wine = wine_session.WinePrefix(args.prefix, display)

@@ -13,6 +13,7 @@
 #include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
+#include "platform/win32_find/tv_finder.h"
 
 namespace kelvarin::win32 {
 
@@ -24,6 +25,9 @@ public:
     void Attach(App& app);
     // Dispatches events until WM_QUIT.
     int Run() { return pump_.Run(); }
+    // How the Find dialog and the first start search (the control port among them); by default every
+    // interface of the machine.
+    void SetSearchOptions(const discovery::SearchOptions& options) { searchOptions_ = options; }
 
     WindowState GetWindowState() override { return window_.State(); }
     void SetWindowState(WindowState state) override;
@@ -35,10 +39,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
-    // Finding TVs has no dialog and no background search on Windows yet: the window shows no "Find TV..."
-    // button, and the first start's search finds nothing.
-    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& /*listed*/) override { return std::nullopt; }
-    void StartTvSearch() override {}
+    std::optional<std::string> FindTvDialog(const std::vector<TvListing>& listed) override;
+    void StartTvSearch() override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;
@@ -78,6 +80,11 @@ private:
     MessagePump pump_;
     double ticksPerSecond_;
     CredentialStore loginStore_;
+    discovery::SearchOptions searchOptions_;
+    // The dialog's search apart from the first start's, which may still run when the dialog opens.
+    TvFinder dialogSearch_;
+    TvFinder backgroundSearch_;
+    std::vector<TvListing> backgroundFound_;
 };
 
 }  // namespace kelvarin::win32

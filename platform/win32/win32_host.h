@@ -25,9 +25,6 @@ public:
     void Attach(App& app);
     // Dispatches events until WM_QUIT.
     int Run() { return pump_.Run(); }
-    // How the Find dialog and the first start search (the control port among them); by default every
-    // interface of the machine.
-    void SetSearchOptions(const discovery::SearchOptions& options) { searchOptions_ = options; }
 
     WindowState GetWindowState() override { return window_.State(); }
     void SetWindowState(WindowState state) override;
@@ -80,6 +77,8 @@ private:
     MessagePump pump_;
     double ticksPerSecond_;
     CredentialStore loginStore_;
+    // How the Find dialog and the first start search, the control port among them: every interface of the
+    // machine that is up, and the TVs' usual port.
     discovery::SearchOptions searchOptions_;
     // The dialog's search apart from the first start's, which may still run when the dialog opens.
     TvFinder dialogSearch_;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/win32/find_dialog.h"
 #include "platform/win32/input_box.h"
 #include "platform/win32/login_dialog.h"
 #include "platform/win32/neighbour_table.h"
@@ -92,6 +93,19 @@ std::string Win32Host::InputBox(const std::string& prompt, const std::string& ti
 }
 
 LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
+
+std::optional<std::string> Win32Host::FindTvDialog(const std::vector<TvListing>& listed) {
+    return RunFindDialog(instance_, window_.Window(), dialogSearch_, searchOptions_, listed);
+}
+
+void Win32Host::StartTvSearch() {
+    backgroundFound_.clear();
+    backgroundSearch_.Start(searchOptions_,
+                            {[this](const discovery::FoundTv& tv) { backgroundFound_.push_back(ListingOf(tv)); },
+                             [this](const discovery::SearchSummary& /*summary*/) {
+                                 events_.ToApp([found = backgroundFound_](App& app) { app.TvSearchEnded(found); });
+                             }});
+}
 
 double Win32Host::LayoutScale() { return win32::LayoutScale(window_.Dpi()); }
 

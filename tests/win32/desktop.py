@@ -119,9 +119,10 @@ def settings_file(address, port, mode):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
-def program_folder(work, built_exe):
-    """A fresh folder "app" in the work folder with a copy of kelvarin.exe; gives the folder and the copy."""
-    app = os.path.join(work, "app")
+def program_folder(work, built_exe, name="app"):
+    """A fresh folder of this name in the work folder with a copy of kelvarin.exe; gives the folder and the
+    copy."""
+    app = os.path.join(work, name)
     shutil.rmtree(app, ignore_errors=True)
     os.makedirs(app)
     exe = os.path.join(app, "kelvarin.exe")

@@ -86,8 +86,10 @@ void App::Start() {
 
 // "/POWERON" first, then the "/CMD=" command, as one command of the queue.
 void App::RunCommandLine() {
+    foundAgain_.CommandLineRuns(true);
     queue_.Run([this](const CommandQueue::Done& done) {
         const auto ended = [this, done] {
+            foundAgain_.CommandLineRuns(false);
             done();
             if (!request_.tray) ExitProgram();
             FinishStart();

@@ -102,7 +102,9 @@ void FoundAgain::Resolve() {
         return;
     }
     const std::string address = *movedTo_;
-    switch (host_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle)) {
+    const QuestionAnswer answer =
+        commandLine_ ? QuestionAnswer::NobodyToAsk : host_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle);
+    switch (answer) {
         case QuestionAnswer::Yes:
             picked_ = KnownTv{address, known_->udn};
             useAddress_(address);

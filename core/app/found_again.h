@@ -2,8 +2,9 @@
 // one the user picked (Find dialog, first start) from the listing, one typed by hand from a quiet search
 // after the first command that reached it (once per address and run). When a connection to the address the
 // TV was known at fails, a short search asks the network for that UDN; when the TV answers elsewhere, a
-// desktop asks whether to use the new address (the command then goes once more), and the command line only
-// says where the TV is now. What is known is kept in Kelvarin-tv.ini while "Save settings" is ticked.
+// desktop asks whether to use the new address (the command then goes once more); a command from the command
+// line, and a host with nobody to ask, only say where the TV is now. What is known is kept in Kelvarin-tv.ini while
+// "Save settings" is ticked.
 #pragma once
 
 #include <functional>
@@ -42,6 +43,9 @@ public:
     // Every search's end; only what this one asked for is taken from it.
     void SearchEnded(const std::vector<TvListing>& found);
 
+    // While the command from the command line runs, nothing changes: where the TV answers now is only said.
+    void CommandLineRuns(bool runs) { commandLine_ = runs; }
+
     void ConnectFailed(const std::string& address) override;
     void Recover(Outcome outcome) override;
 
@@ -68,6 +72,7 @@ private:
     bool searchEnded_ = false;
     std::optional<std::string> movedTo_;
     Outcome outcome_;
+    bool commandLine_ = false;
 };
 
 }  // namespace kelvarin

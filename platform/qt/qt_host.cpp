@@ -10,6 +10,7 @@
 
 #include "core/app/app.h"
 #include "core/app/window_layout.h"
+#include "core/discovery/search_request.h"
 #include "platform/posix/neighbour_table.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/find_dialog.h"
@@ -156,7 +157,7 @@ std::optional<TvListing> QtHost::FindTvDialog(const TvSearchRequest& search, con
 
 void QtHost::StartTvSearch(const TvSearchRequest& request) {
     backgroundFound_.clear();
-    backgroundSearch_.Start(OptionsFor(request, searchOptions_));
+    backgroundSearch_.Start(discovery::OptionsFor(request, searchOptions_));
 }
 
 // The core's pixels are Qt's logical pixels; the layout was drawn for 96 of them to the inch.

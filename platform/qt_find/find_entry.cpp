@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/discovery/find_lines.h"
+#include "core/discovery/search_request.h"
 #include "platform/qt_find/tv_finder.h"
 
 extern "C" __attribute__((visibility("default"))) int kelvarin_find_tvs(int argc, char** argv,
@@ -49,7 +50,7 @@ extern "C" __attribute__((visibility("default"))) int kelvarin_find_tv(const cha
                          [&found](const kelvarin::discovery::FoundTv& tv) { found = tv.address; });
         QObject::connect(&finder, &kelvarin::qt::TvFinder::Ended,
                          [](const kelvarin::discovery::SearchSummary&) { QCoreApplication::exit(0); });
-        finder.Start(kelvarin::qt::OptionsFor({static_cast<uint16_t>(controlPort), udn, limitMs}));
+        finder.Start(kelvarin::discovery::OptionsFor({static_cast<uint16_t>(controlPort), udn, limitMs}));
         QCoreApplication::exec();
         if (found.empty() || found.size() >= size) return 1;
         std::memcpy(address, found.c_str(), found.size() + 1);

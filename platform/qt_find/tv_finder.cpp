@@ -2,14 +2,6 @@
 
 namespace kelvarin::qt {
 
-discovery::SearchOptions OptionsFor(const TvSearchRequest& request, discovery::SearchOptions base) {
-    base.controlPort = request.controlPort;
-    base.udn = request.udn;
-    base.listenMs = request.limitMs;
-    base.limitMs = request.limitMs;
-    return base;
-}
-
 TvFinder::TvFinder(QObject* parent) : QObject(parent) {}
 
 TvFinder::~TvFinder() { Cancel(); }

@@ -7,14 +7,10 @@
 #include <memory>
 
 #include "core/discovery/tv_search.h"
-#include "core/platform.h"
 #include "platform/qt_find/description_fetcher_qt.h"
 #include "platform/qt_find/search_loop_qt.h"
 
 namespace kelvarin::qt {
-
-// The search a request asks for, on `base`'s network: its port, its one TV, ended by its limit.
-discovery::SearchOptions OptionsFor(const TvSearchRequest& request, discovery::SearchOptions base = {});
 
 class TvFinder final : public QObject, private discovery::SearchListener {
     Q_OBJECT

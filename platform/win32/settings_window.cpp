@@ -37,8 +37,6 @@ SettingsWindow::SettingsWindow(HINSTANCE instance, HICON programIcon, AppEvents&
     window_ = CreateWindowExA(kWindowExStyle, kSettingsWindowClass, layout.title, kWindowStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, layout.clientWidth, layout.clientHeight, nullptr, nullptr, instance, this);
     controls_.Create(window_, instance);
-    // Finding the TV has no dialog on Windows yet: its button is left out.
-    if (const ControlWindow* find = controls_.Find(Control::FindTv)) ShowWindow(find->window, SW_HIDE);
     focus_ = controls_.FirstTabStop();
     ApplyDpi(GetDpiForWindow(window_), nullptr);
 }
@@ -138,6 +136,7 @@ void SettingsWindow::OnCommand(int id, int code) {
             if (c->layout->control == Control::Apply) events_.ToApp([](App& app) { app.ApplyClicked(); });
             if (c->layout->control == Control::Exit) events_.ToApp([](App& app) { app.ExitClicked(); });
             if (c->layout->control == Control::Login) events_.ToApp([](App& app) { app.LoginClicked(); });
+            if (c->layout->control == Control::FindTv) events_.ToApp([](App& app) { app.FindTvClicked(); });
             return;
         case ControlKind::Link:
             if (code == STN_CLICKED && c->layout->control == Control::About) {

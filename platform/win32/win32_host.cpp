@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/discovery/search_request.h"
+#include "platform/win32/find_dialog.h"
 #include "platform/win32/input_box.h"
 #include "platform/win32/login_dialog.h"
 #include "platform/win32/neighbour_table.h"
@@ -98,6 +100,21 @@ std::string Win32Host::InputBox(const std::string& prompt, const std::string& ti
 }
 
 LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
+
+std::optional<TvListing> Win32Host::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
+    discovery::SearchOptions options = searchOptions_;
+    options.controlPort = search.controlPort;
+    return RunFindDialog(instance_, window_.Window(), dialogSearch_, options, listed);
+}
+
+void Win32Host::StartTvSearch(const TvSearchRequest& request) {
+    backgroundFound_.clear();
+    backgroundSearch_.Start(discovery::OptionsFor(request, searchOptions_),
+                            {[this](const discovery::FoundTv& tv) { backgroundFound_.push_back(ListingOf(tv)); },
+                             [this](const discovery::SearchSummary& /*summary*/) {
+                                 events_.ToApp([found = backgroundFound_](App& app) { app.TvSearchEnded(found); });
+                             }});
+}
 
 double Win32Host::LayoutScale() { return win32::LayoutScale(window_.Dpi()); }
 

@@ -13,6 +13,7 @@
 #include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
+#include "platform/win32_find/tv_finder.h"
 
 namespace kelvarin::win32 {
 
@@ -36,13 +37,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
-    // Finding TVs has no dialog and no background search on Windows yet: the window shows no "Find TV..."
-    // button, and the first start's search finds nothing.
-    std::optional<TvListing> FindTvDialog(const TvSearchRequest& /*search*/,
-                                          const std::vector<TvListing>& /*listed*/) override {
-        return std::nullopt;
-    }
-    void StartTvSearch(const TvSearchRequest& /*request*/) override {}
+    std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
+    void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
     std::optional<Point> PointerPosition() override;
@@ -82,6 +78,13 @@ private:
     MessagePump pump_;
     double ticksPerSecond_;
     CredentialStore loginStore_;
+    // How the Find dialog and the first start search, the control port among them: every interface of the
+    // machine that is up, and the TVs' usual port.
+    discovery::SearchOptions searchOptions_;
+    // The dialog's search apart from the first start's, which may still run when the dialog opens.
+    TvFinder dialogSearch_;
+    TvFinder backgroundSearch_;
+    std::vector<TvListing> backgroundFound_;
 };
 
 }  // namespace kelvarin::win32

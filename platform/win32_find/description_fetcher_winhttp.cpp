@@ -125,14 +125,20 @@ WinHttpDescriptionFetcher::WinHttpDescriptionFetcher(std::function<void(std::fun
 
 WinHttpDescriptionFetcher::~WinHttpDescriptionFetcher() {
     *alive_ = false;
-    for (std::thread& worker : workers_) worker.join();
+    for (Worker& worker : workers_) worker.thread.join();
     if (session_ != nullptr) WinHttpCloseHandle(session_);
 }
 
 void WinHttpDescriptionFetcher::Fetch(discovery::FetchId id, const std::string& url,
                                       const discovery::FetchLimits& limits, discovery::DescriptionReceiver& receiver) {
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!*worker.done) return false;
+        worker.thread.join();
+        return true;
+    });
     wanted_[id] = &receiver;
-    workers_.emplace_back([this, id, url, limits, alive = alive_] {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, id, url, limits, alive = alive_, done] {
         const discovery::FetchResult result =
             session_ != nullptr ? FetchNow(session_, url, limits) : Failed(FetchFailure::Unreachable);
         post_([this, id, result, alive] {
@@ -143,7 +149,9 @@ void WinHttpDescriptionFetcher::Fetch(discovery::FetchId id, const std::string& 
             wanted_.erase(it);
             to->DescriptionFetched(id, result);
         });
+        *done = true;
     });
+    workers_.push_back({std::move(thread), std::move(done)});
 }
 
 void WinHttpDescriptionFetcher::Cancel(discovery::FetchId id) { wanted_.erase(id); }

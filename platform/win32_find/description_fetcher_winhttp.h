@@ -3,6 +3,7 @@
 // handed to the search on its loop's thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +29,12 @@ private:
     void* session_ = nullptr;  // HINTERNET
     // The fetches whose result is still wanted; the loop's thread only.
     std::map<discovery::FetchId, discovery::DescriptionReceiver*> wanted_;
-    std::vector<std::thread> workers_;
+    // Each fetch's thread, and whether it is done: a fetcher that the program keeps joins those as it goes.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Worker> workers_;
     // Outlives this fetcher in jobs posted after it is gone: none is delivered then.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -57,7 +57,7 @@ bool IsFindRequest(const std::string& arguments) {
     return false;
 }
 
-int RunFindCommand() {
+int RunFindCommand(uint16_t controlPort) {
     ConnectOutput();
     if (tcp::Startup() != 0) {
         std::fputs("Kelvarin: the search for TVs failed: no Windows Sockets.\n", stderr);
@@ -68,7 +68,9 @@ int RunFindCommand() {
         SelectSearchLoop loop;
         WinHttpDescriptionFetcher fetcher([&loop](std::function<void()> job) { loop.Post(std::move(job)); });
         Printer printer;
-        discovery::TvSearch search(loop, fetcher, printer);
+        discovery::SearchOptions options;
+        options.controlPort = controlPort;
+        discovery::TvSearch search(loop, fetcher, printer, options);
         search.Start();
         loop.Run(search, [&printer] { return printer.Ended(); });
         status = printer.Found() > 0 ? 0 : 1;

@@ -134,10 +134,10 @@ struct MovedTvSession : Session {
     tvsim::SimulatedTv moved{At("127.0.0.2")};
     std::string settings = SettingsText("127.0.0.1", std::to_string(moved.Port()), "TV");
 
-    explicit MovedTvSession(const std::string& knownFile = kKnownFile) {
+    explicit MovedTvSession(const std::string& knownFile = kKnownFile, const std::string& commandLine = "") {
         WriteSettings(settings);
         folder.Write(kKnownTvFileName, knownFile);
-        Start();
+        Start(commandLine);
         host.log.clear();
     }
     void Mute() {
@@ -229,6 +229,20 @@ TEST(FoundAgain, TheCommandIsSentAgainOnlyOnce) {
     EXPECT_EQ(s.host.questions.size(), 1U);
     EXPECT_EQ(s.host.tvSearches, 1) << "no second search for the same command";
     EXPECT_FALSE(s.app->Busy());
+}
+
+TEST(FoundAgain, ACommandFromTheCommandLineOnlySaysWhereTheTvIsNow) {
+    MovedTvSession s(kKnownFile, "/CMD=MUTE0");
+    s.host.questionAnswers.push_back(QuestionAnswer::Yes);  // a desktop that could ask
+    ASSERT_EQ(s.host.tvSearchRequests.size(), 1U);
+    EXPECT_EQ(s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.2", "", "", "uuid:tv-1"}}); }), 1);
+    EXPECT_TRUE(s.host.questions.empty());
+    EXPECT_EQ(
+        s.host.Reports(),
+        (std::vector<std::string>{
+            kErrorLine, "Kelvarin: Your TV now answers at 127.0.0.2. Change the address in Kelvarin's settings."}));
+    EXPECT_TRUE(s.moved.RawFrames().empty());
+    EXPECT_EQ(s.ReadSettings(), s.settings);
 }
 
 TEST(FoundAgain, ABrokenFileKnowsNoTv) {

@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from e2e_tray import SKIPPED, Desktop, Tv, session_arguments
+from e2e_tray import SKIPPED, Desktop, Tv, close_all, report_failure, session_arguments
 from checks import Failure, check, wait_for
 
 SETTINGS = "[General]\r\nTVAddress=%s\r\nTVPort=%s\r\n\r\n[State]\r\nChannelMode=TV\r\n"
@@ -182,15 +182,9 @@ def main():
               % (len(CASES), args.artefacts))
         return 0
     except Failure as failure:
-        print("FAILED: %s" % failure)
-        if desktop:
-            desktop.screenshot(os.path.join(args.artefacts, "one-shot-failure.png"))
-        print("The TV received:\n  " + "\n  ".join(tv.lines if tv else []))
-        return 1
+        return report_failure(failure, desktop, tv, os.path.join(args.artefacts, "one-shot-failure.png"))
     finally:
-        for part in (tv, desktop):
-            if part:
-                part.close()
+        close_all(tv, desktop)
         shutil.rmtree(work, ignore_errors=True)
 
 if __name__ == "__main__":

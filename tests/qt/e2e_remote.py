@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import Failure, check, wait_for  # noqa: E402
-from e2e_tray import SKIPPED, Desktop, Session, Tv, session_arguments  # noqa: E402
+from e2e_tray import SKIPPED, Desktop, Session, Tv, close_all, report_failure, session_arguments  # noqa: E402
 from private_session import session_bus_config  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -210,16 +210,9 @@ def main():
         print("PASSED: the remote window, with a screen reader's view; screenshots in " + args.artefacts)
         return 0
     except Failure as failure:
-        if desktop:
-            desktop.screenshot(os.path.join(args.artefacts, "remote-failure.png"))
-        print("FAILED: %s" % failure)
-        if tv:
-            print("The TV received:\n  " + "\n  ".join(tv.lines))
-        return 1
+        return report_failure(failure, desktop, tv, os.path.join(args.artefacts, "remote-failure.png"))
     finally:
-        for part in (session, tv, desktop, bus):
-            if part:
-                part.close()
+        close_all(session, tv, desktop, bus)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -20,7 +20,7 @@ import tempfile
 import threading
 import time
 
-from e2e_tray import SKIPPED, Desktop, Tv
+from e2e_tray import SKIPPED, Desktop, Tv, close_all, report_failure
 from checks import Failure, check, wait_for
 
 # The menu's entries as the exported menu knows them: their fixed ids.
@@ -156,18 +156,11 @@ def main():
         print("PASSED: StatusNotifierItem session against the simulated TV")
         return 0
     except Failure as failure:
-        if desktop:
-            desktop.screenshot(os.path.join(args.artefacts, "sni-failure.png"))
-        print("FAILED: %s" % failure)
         if bus:
             print("The panel saw:\n  " + "\n  ".join(bus.lines))
-        if tv:
-            print("The TV received:\n  " + "\n  ".join(tv.lines))
-        return 1
+        return report_failure(failure, desktop, tv, os.path.join(args.artefacts, "sni-failure.png"))
     finally:
-        for part in (tv, desktop, bus):
-            if part:
-                part.close()
+        close_all(tv, desktop, bus)
         shutil.rmtree(work, ignore_errors=True)
 
 

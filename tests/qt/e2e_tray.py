@@ -257,6 +257,23 @@ def scenario(s, tv):
     wait_for("the icon to leave the tray at the end", lambda: not s.find_icon(), 5.0)
 
 
+def report_failure(failure, desktop, tv, screenshot):
+    """What a failed session prints, after a screenshot of the desktop as it was; gives the exit status."""
+    if desktop:
+        desktop.screenshot(screenshot)
+    print("FAILED: %s" % failure)
+    if tv:
+        print("The TV received:\n  " + "\n  ".join(tv.lines))
+    return 1
+
+
+def close_all(*parts):
+    """Closes each part that was started, in this order."""
+    for part in parts:
+        if part:
+            part.close()
+
+
 def session_arguments():
     """--kelvarin, --tvsim and --artefacts (made); None when there is no TV to drive and the run is skipped."""
     parser = argparse.ArgumentParser()
@@ -287,16 +304,9 @@ def main():
         print("PASSED: tray session against the simulated TV; screenshots in " + args.artefacts)
         return 0
     except Failure as failure:
-        if desktop:
-            desktop.screenshot(os.path.join(args.artefacts, "failure.png"))
-        print("FAILED: %s" % failure)
-        if tv:
-            print("The TV received:\n  " + "\n  ".join(tv.lines))
-        return 1
+        return report_failure(failure, desktop, tv, os.path.join(args.artefacts, "failure.png"))
     finally:
-        for part in (session, tv, desktop):
-            if part:
-                part.close()
+        close_all(session, tv, desktop)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -11,32 +11,12 @@
 #include "platform/qt/tray_shell.h"
 #include "tests/qt/host_fixture.h"
 #include "tests/qt/private_bus.h"
+#include "tests/support/tray_event_text.h"
 
 namespace kelvarin::qt::testing {
 namespace {
 
-// An event as the tests compare it: its kind, and for a request of the menu its button and place.
-std::string Described(const TrayEvent& event) {
-    if (const auto* request = std::get_if<MenuRequested>(&event)) {
-        return std::string(request->button == MouseButton::Left ? "left" : "right") + " menu at " +
-               std::to_string(request->where.x) + "," + std::to_string(request->where.y);
-    }
-    if (std::holds_alternative<RestoreRequested>(event)) return "restore";
-    if (const auto* ended = std::get_if<NoticeEnded>(&event)) {
-        switch (ended->how) {
-            case NoticeEndReason::Clicked:
-                return "notice clicked";
-            case NoticeEndReason::Dismissed:
-                return "notice dismissed";
-            case NoticeEndReason::TimedOut:
-                return "notice timed out";
-            case NoticeEndReason::Replaced:
-                return "notice replaced";
-        }
-    }
-    if (std::holds_alternative<ShellRestarted>(event)) return "tray restarted";
-    return "entry " + std::to_string(static_cast<int>(std::get<MenuEntryChosen>(event).id));
-}
+using kelvarin::testing::TrayEventText;
 
 TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
     // The double-click time is 400 ms and its distance 5 pixels; the last numbers are the presses' time stamps.
@@ -121,7 +101,7 @@ TEST(TrayClicks, PressesDoubleClicksAndRightReleases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> sent;
-        TrayClicks clicks([&sent](const TrayEvent& e) { sent.push_back(Described(e)); }, 400, 5);
+        TrayClicks clicks([&sent](const TrayEvent& e) { sent.push_back(TrayEventText(e)); }, 400, 5);
         c.user(clicks);
         EXPECT_EQ(sent, c.sent);
     }
@@ -135,7 +115,7 @@ const std::vector<MenuLine> kMenu = {{MenuEntryId::Title, "Kelvarin", false, fal
 struct ShellFixture : ::testing::Test {
     TestPanel panel{true};
     std::vector<std::string> events;
-    TrayShell shell{QIcon(QPixmap(16, 16)), [this](const TrayEvent& e) { events.push_back(Described(e)); }};
+    TrayShell shell{QIcon(QPixmap(16, 16)), [this](const TrayEvent& e) { events.push_back(TrayEventText(e)); }};
 
     void Add() { ASSERT_TRUE(shell.Add("Kelvarin 1.0.0", kMenu)); }
     void Notice() { ASSERT_TRUE(shell.ShowNotice("Kelvarin :: Error", "Error connecting to TV.")); }
@@ -221,7 +201,8 @@ TEST_F(ShellFixture, TheIconsRemovalClosesItsNotification) {
 TEST(ShellWithAShortNotice, ANoticeNobodyClosesTimesOutAtItsShownTime) {
     TestPanel panel{true};
     std::vector<std::string> events;
-    TrayShell shell{QIcon(QPixmap(16, 16)), [&events](const TrayEvent& e) { events.push_back(Described(e)); }, 1500};
+    TrayShell shell{QIcon(QPixmap(16, 16)), [&events](const TrayEvent& e) { events.push_back(TrayEventText(e)); },
+                    1500};
     ASSERT_TRUE(shell.Add("Kelvarin 1.0.0", kMenu));
     QElapsedTimer shown;
     shown.start();
@@ -236,7 +217,7 @@ TEST(ShellWithAShortNotice, ANoticeNobodyClosesTimesOutAtItsShownTime) {
 TEST(ShellWithoutNotifications, RefusesTheNotice) {
     TestPanel panel;  // a tray, but no notification service on the bus
     std::vector<std::string> events;
-    TrayShell shell{QIcon(QPixmap(16, 16)), [&events](const TrayEvent& e) { events.push_back(Described(e)); }};
+    TrayShell shell{QIcon(QPixmap(16, 16)), [&events](const TrayEvent& e) { events.push_back(TrayEventText(e)); }};
     ASSERT_TRUE(shell.Add("Kelvarin 1.0.0", kMenu));
     QElapsedTimer clock;
     clock.start();

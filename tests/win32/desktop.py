@@ -5,6 +5,7 @@ sends, and what the program's windows show); the eyes are screenshots of the X d
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -116,3 +117,14 @@ def settings_file(address, port, mode):
     """Kelvarin.ini as the program writes it: six lines, each ending in CR LF."""
     lines = ["[General]", f"TVAddress={address}", f"TVPort={port}", "", "[State]", f"ChannelMode={mode}"]
     return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+def program_folder(work, built_exe, name="app"):
+    """A fresh folder of this name in the work folder with a copy of kelvarin.exe; gives the folder and the
+    copy."""
+    app = os.path.join(work, name)
+    shutil.rmtree(app, ignore_errors=True)
+    os.makedirs(app)
+    exe = os.path.join(app, "kelvarin.exe")
+    shutil.copy(built_exe, exe)
+    return app, exe

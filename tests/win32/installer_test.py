@@ -18,7 +18,7 @@ import time
 
 import wine_session
 from desktop import Desktop, check, run_scenario, settings_file
-from tray_session_test import TV
+from simulated_tv import TV
 
 EVENT_DOUBLE_CLICK = 515
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"

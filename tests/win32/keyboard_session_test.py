@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
 """kelvarin.exe under Wine at 144 dots per inch, without a settings file, used from the keyboard.
+Without a settings file it also searches for TVs: on a network of the test's own with loopback alone,
+where it finds none.
 
 The window shows at once, scaled by 1.5, with the port 10002 and the focus in the address field;
 a tooltip explains the field under the pointer; typed text, Tab, Enter (the default button),
@@ -7,11 +9,11 @@ Alt+A (the access key) and Escape (the cancel button) work the window, and the s
 Exit writes holds what was typed. Screenshots go to the work folder."""
 
 import os
-import shutil
 import time
 
+import test_network
 import wine_session
-from desktop import Desktop, Failure, check, run_scenario, settings_file
+from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
 
 EVENT_DOUBLE_CLICK = 515
 DPI = 144
@@ -34,16 +36,14 @@ def client_size(d):
 
 
 def scenario(args):
-    app = os.path.join(args.work, "app")
-    shutil.rmtree(app, ignore_errors=True)
-    os.makedirs(app)
-    exe = os.path.join(app, "kelvarin.exe")
-    shutil.copy(args.exe, exe)
+    test_network.enter()
+    app, exe = program_folder(args.work, args.exe)
 
     display = wine_session.Display()
     wine = wine_session.WinePrefix(args.prefix, display)
     program = None
     try:
+        wine.stop_server()  # one left from outside the namespace would make the program's sockets there
         set_dpi(wine, DPI)
         d = Desktop(wine, args.driver, args.work)
         program = wine.start(exe, cwd=app, log=open(os.path.join(args.work, "kelvarin.log"), "w"))

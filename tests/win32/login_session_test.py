@@ -7,14 +7,13 @@ file beside it, and in no file of the Wine prefix in plain text. Screenshots go 
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 import wine_session
-from desktop import Desktop, Failure, check, run_scenario, settings_file
+from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from private_session import files_holding  # noqa: E402
@@ -63,11 +62,7 @@ def cmdline_of(pid):
 
 
 def scenario(args):
-    app = os.path.join(args.work, "app")
-    shutil.rmtree(app, ignore_errors=True)
-    os.makedirs(app)
-    exe = os.path.join(app, "kelvarin.exe")
-    shutil.copy(args.exe, exe)
+    app, exe = program_folder(args.work, args.exe)
     if not os.path.exists(args.tvsim):
         wine_session.skip(f"the simulated TV {args.tvsim} is not built")
 
@@ -117,10 +112,7 @@ def scenario(args):
         check(d.driver("wait-ended", seconds=30)[0], "Exit ended the program")
         program.wait(30)
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-        wine.stop_server()
-        display.close()
+        wine_session.end(wine, display, program)
         received = tv.stop()
     print(received, flush=True)
     check(f'login "{NAME}" accepted' in received and '"POWR0   "' in received,

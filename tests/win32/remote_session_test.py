@@ -9,12 +9,11 @@ it opens again where it was put; Alt+F4 closes it too; Exit writes the place int
 Screenshots go to the work folder."""
 
 import os
-import shutil
 import time
 
 import wine_session
-from desktop import Desktop, check, run_scenario, settings_file
-from tray_session_test import TV
+from desktop import Desktop, check, program_folder, run_scenario, settings_file
+from simulated_tv import TV
 
 EVENT_LEFT_DOWN = 513
 
@@ -47,11 +46,7 @@ def scenario(args):
     if not os.path.exists(args.tvsim):
         wine_session.skip(f"the simulated TV {args.tvsim} is not built")
     tv = TV(args.tvsim)
-    app = os.path.join(args.work, "app")
-    shutil.rmtree(app, ignore_errors=True)
-    os.makedirs(app)
-    exe = os.path.join(app, "kelvarin.exe")
-    shutil.copy(args.exe, exe)
+    app, exe = program_folder(args.work, args.exe)
     with open(os.path.join(app, "Kelvarin.ini"), "wb") as f:
         f.write(settings_file("127.0.0.1", tv.port, "TV"))
 
@@ -126,10 +121,7 @@ def scenario(args):
         with open(os.path.join(app, "Kelvarin.ini"), "rb") as f:
             check(f.read() == settings_file("127.0.0.1", tv.port, "TV"), "Kelvarin.ini keeps its six lines")
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-        wine.stop_server()
-        display.close()
+        wine_session.end(wine, display, program)
         tv.stop()
 
 

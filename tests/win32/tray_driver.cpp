@@ -13,6 +13,7 @@
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/window_classes.h"
+#include "tests/win32/find_driver.h"
 
 // After <windows.h>, which win32_api.h brings in: it needs its types.
 #include <wincred.h>
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
             "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n"
             "       %s shortcut LNK | checked CAPTION | credential (the expected password on stdin)\n"
             "       %s wait-remote|wait-no-remote [seconds] | remote-button CAPTION | remote-status | remote-topmost\n"
-            "       %s remote-buttons | move-remote X,Y\n",
+            "       %s remote-buttons | move-remote X,Y | find-... (tests/win32/find_driver.h)\n",
             argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
@@ -369,6 +370,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command.find("remote") != std::string::npos) return RemoteCommand(command, argument, seconds);
+    if (command.rfind("find-", 0) == 0) return FindDriverCommand(command, argument, seconds);
     std::printf("unknown command %s\n", command.c_str());
     return 2;
 }

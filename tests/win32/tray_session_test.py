@@ -12,70 +12,22 @@ callbacks come from kelvarin-tray-driver.exe, as the shell would send them; menu
 typing go through xdotool. Screenshots go to the work folder."""
 
 import os
-import re
-import shutil
-import subprocess
-import threading
 import time
 
 import wine_session
-from desktop import Desktop, Failure, check, run_scenario, settings_file
+from desktop import Desktop, check, program_folder, run_scenario, settings_file
+from simulated_tv import TV
 
 EVENT_LEFT_DOWN = 513
 EVENT_DOUBLE_CLICK = 515
 EVENT_BALLOON_TIMEOUT = 1028
 
 
-class TV:
-    """kelvarin-tvsim on an ephemeral loopback port, its volume at 25; collects the commands it reports."""
-
-    def __init__(self, tvsim):
-        self.process = subprocess.Popen([tvsim, "--port", "0", "--volume", "25"], stdout=subprocess.PIPE, text=True)
-        first = self.process.stdout.readline()
-        found = re.search(r"listening on 127\.0\.0\.1:(\d+)", first)
-        if not found:
-            self.stop()
-            raise Failure(f"unexpected first line of kelvarin-tvsim: {first!r}")
-        self.port = int(found.group(1))
-        self.commands = []
-        self.lock = threading.Lock()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            found = re.match(r'"([^"]*)"', line)
-            if found:
-                with self.lock:
-                    self.commands.append(found.group(1))
-
-    def received(self):
-        with self.lock:
-            return list(self.commands)
-
-    def wait_for(self, commands, seconds=10):
-        """Whether the TV's last commands become these, in this order."""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if self.received()[-len(commands):] == commands:
-                return True
-            time.sleep(0.05)
-        return False
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(10)
-
-
 def scenario(args):
     if not os.path.exists(args.tvsim):
         wine_session.skip(f"the simulated TV {args.tvsim} is not built")
     tv = TV(args.tvsim)
-    app = os.path.join(args.work, "app")
-    shutil.rmtree(app, ignore_errors=True)
-    os.makedirs(app)
-    exe = os.path.join(app, "kelvarin.exe")
-    shutil.copy(args.exe, exe)
+    app, exe = program_folder(args.work, args.exe)
     ini = os.path.join(app, "Kelvarin.ini")
     with open(ini, "wb") as f:
         f.write(settings_file("127.0.0.1", tv.port, "TV"))
@@ -188,10 +140,7 @@ def scenario(args):
         check(written == settings_file("127.0.0.1", "12345", "DTV"),
               f"Exit wrote the settings file byte for byte ({written!r})")
     finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-        wine.stop_server()
-        display.close()
+        wine_session.end(wine, display, program)
         tv.stop()
 
 

@@ -108,3 +108,12 @@ class WinePrefix:
         for flag in ("-k", "-w"):
             subprocess.run(["wineserver", flag], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                            timeout=60)
+
+
+def end(wine, display, *programs):
+    """Ends what a session started: its programs still running, the prefix's wineserver, the display."""
+    for program in programs:
+        if program is not None and program.poll() is None:
+            program.kill()
+    wine.stop_server()
+    display.close()

@@ -8,10 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <list>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "tools/tvsim/service_thread.h"
 #include "tools/tvsim/socket_util.h"
 
 namespace kelvarin::tvsim {
@@ -64,13 +64,10 @@ public:
           setting_(std::move(setting)) {
         if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
         fcntl(listener_.Get(), F_SETFL, fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
-        thread_ = std::thread([this] { Run(); });
+        service_.Start([this] { Run(); });
     }
 
-    ~Impl() {
-        stop_.Raise();
-        thread_.join();
-    }
+    ~Impl() { service_.Stop(); }
 
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -95,7 +92,7 @@ private:
         for (;;) {
             const Clock::time_point now = Clock::now();
             int timeout = -1;
-            fds.assign({{stop_.Fd(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}});
+            fds.assign({{service_.StopFd(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}});
             for (const Client& client : clients_) {
                 short events = client.answering ? short{0} : short{POLLIN};
                 if (client.answering && client.due <= now) events = POLLOUT;
@@ -194,7 +191,6 @@ private:
         return !client.pending.empty() || client.streamLeft > 0;
     }
 
-    EventSignal stop_;
     UniqueFd listener_;
     std::string address_;
     uint16_t port_;
@@ -203,7 +199,7 @@ private:
     std::list<Client> clients_;  // the server's thread only
     std::atomic<int> requests_{0};
     std::atomic<std::size_t> sent_{0};
-    std::thread thread_;
+    ServiceThread service_;
 };
 
 DescriptionServer::DescriptionServer(const std::string& address, uint16_t port, DeviceSetting device,

@@ -14,12 +14,12 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tools/tvsim/connection.h"
 #include "tools/tvsim/server_state.h"
+#include "tools/tvsim/service_thread.h"
 #include "tools/tvsim/socket_util.h"
 #include "tools/tvsim/tv_protocol.h"
 
@@ -62,13 +62,10 @@ public:
             if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
             listening_ = true;
         }
-        thread_ = std::thread([this] { Run(); });
+        service_.Start([this] { Run(); });
     }
 
-    ~Impl() {
-        stop_.Raise();
-        thread_.join();
-    }
+    ~Impl() { service_.Stop(); }
 
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -122,7 +119,7 @@ private:
             std::optional<Clock::time_point> deadline = state_.StartDue();
             const bool paused = now < acceptPausedUntil_;
             if (paused && (!deadline || acceptPausedUntil_ < *deadline)) deadline = acceptPausedUntil_;
-            fds.assign({{stop_.Fd(), POLLIN, 0},
+            fds.assign({{service_.StopFd(), POLLIN, 0},
                         {changed_.Fd(), POLLIN, 0},
                         {Listening() && !paused ? listener_.Get() : -1, POLLIN, 0},
                         {wakeOnLan_.Get(), POLLIN, 0}});
@@ -191,7 +188,6 @@ private:
         }
     }
 
-    EventSignal stop_;
     EventSignal changed_;  // the state changed
     UniqueFd listener_;
     uint16_t port_;
@@ -205,7 +201,7 @@ private:
     ServerState state_;
     std::list<Connection> connections_;  // oldest first; touched by the TV's thread only
     Clock::time_point acceptPausedUntil_;
-    std::thread thread_;
+    ServiceThread service_;
 };
 
 SimulatedTv::SimulatedTv(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <deque>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "tools/tvsim/service_thread.h"
 #include "tools/tvsim/socket_util.h"
 
 namespace kelvarin::tvsim {
@@ -86,13 +86,10 @@ public:
         from.sin_family = AF_INET;
         from.sin_addr = own;
         if (bind(sender_.Get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) ThrowErrno("bind");
-        thread_ = std::thread([this] { Run(); });
+        service_.Start([this] { Run(); });
     }
 
-    ~Impl() {
-        stop_.Raise();
-        thread_.join();
-    }
+    ~Impl() { service_.Stop(); }
 
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -114,7 +111,7 @@ private:
                 timeout = static_cast<int>(std::max<long long>(
                     0, std::chrono::ceil<std::chrono::milliseconds>(queue_.front().due - now).count()));
             }
-            pollfd fds[] = {{stop_.Fd(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
+            pollfd fds[] = {{service_.StopFd(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
             if (poll(fds, 2, timeout) < 0 && errno != EINTR) return;
             if (fds[0].revents != 0) return;
             if (fds[1].revents != 0) Read();
@@ -197,7 +194,6 @@ private:
         return {};
     }
 
-    EventSignal stop_;
     UniqueFd listener_;
     UniqueFd sender_;
     std::string location_;
@@ -205,7 +201,7 @@ private:
     SsdpSetting setting_;
     std::deque<Reply> queue_;  // in the order due: every reply has the same delay
     std::atomic<int> searches_{0};
-    std::thread thread_;
+    ServiceThread service_;
 };
 
 SsdpResponder::SsdpResponder(const std::string& address, std::string location, DeviceSetting device,

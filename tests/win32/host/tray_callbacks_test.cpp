@@ -3,34 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tray_event_text.h"
+
 namespace kelvarin::win32 {
 namespace {
 
 std::string Describe(const std::optional<TrayEvent>& event) {
-    if (!event) return "none";
-    struct Describer {
-        std::string operator()(const MenuRequested& e) const {
-            return std::string(e.button == MouseButton::Left ? "menu left" : "menu right") + " at " +
-                   std::to_string(e.where.x) + "," + std::to_string(e.where.y);
-        }
-        std::string operator()(const RestoreRequested&) const { return "restore"; }
-        std::string operator()(const NoticeEnded& e) const {
-            switch (e.how) {
-                case NoticeEndReason::Clicked:
-                    return "notice clicked";
-                case NoticeEndReason::Dismissed:
-                    return "notice dismissed";
-                case NoticeEndReason::TimedOut:
-                    return "notice timed out";
-                case NoticeEndReason::Replaced:
-                    return "notice replaced";
-            }
-            return "notice ?";
-        }
-        std::string operator()(const ShellRestarted&) const { return "shell restarted"; }
-        std::string operator()(const MenuEntryChosen&) const { return "chosen"; }
-    };
-    return std::visit(Describer{}, *event);
+    return event ? kelvarin::testing::TrayEventText(*event) : "none";
 }
 
 TEST(TrayEventFromCallback, EachNumberTheProgramAnswers) {
@@ -39,9 +18,9 @@ TEST(TrayEventFromCallback, EachNumberTheProgramAnswers) {
         const char* expected;
     };
     const Case cases[] = {
-        {513, "menu left at 640,590"},   // WM_LBUTTONDOWN
+        {513, "left menu at 640,590"},   // WM_LBUTTONDOWN
         {515, "restore"},                // WM_LBUTTONDBLCLK
-        {517, "menu right at 640,590"},  // WM_RBUTTONUP
+        {517, "right menu at 640,590"},  // WM_RBUTTONUP
         {1027, "notice replaced"},       // NIN_BALLOONHIDE
         {1028, "notice timed out"},      // NIN_BALLOONTIMEOUT
         {1029, "notice clicked"},        // NIN_BALLOONUSERCLICK

@@ -1,0 +1,49 @@
+"""The simulated TV for the Wine sessions."""
+
+import re
+import subprocess
+import threading
+import time
+
+from desktop import Failure
+
+
+class TV:
+    """kelvarin-tvsim on an ephemeral loopback port, its volume at 25; collects the commands it reports."""
+
+    def __init__(self, tvsim):
+        self.process = subprocess.Popen([tvsim, "--port", "0", "--volume", "25"], stdout=subprocess.PIPE, text=True)
+        first = self.process.stdout.readline()
+        found = re.search(r"listening on 127\.0\.0\.1:(\d+)", first)
+        if not found:
+            self.stop()
+            raise Failure(f"unexpected first line of kelvarin-tvsim: {first!r}")
+        self.port = int(found.group(1))
+        self.commands = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            found = re.match(r'"([^"]*)"', line)
+            if found:
+                with self.lock:
+                    self.commands.append(found.group(1))
+
+    def received(self):
+        with self.lock:
+            return list(self.commands)
+
+    def wait_for(self, commands, seconds=10):
+        """Whether the TV's last commands become these, in this order."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if self.received()[-len(commands):] == commands:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)

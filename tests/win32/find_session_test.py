@@ -6,16 +6,19 @@ The first start without Kelvarin.ini puts the one TV found into the address fiel
 opens the dialog with its busy bar, lists each TV found, Cancel and Escape change nothing, the TV picked
 (a click and OK, or the keys and Enter) goes into the address field with 10002 into the empty port field,
 Tab goes through the list, OK and Cancel; with nothing to find the dialog says what to check and Enter does
-nothing; a first start that finds two TVs opens the dialog with them. Screenshots go to the work folder."""
+nothing; a first start that finds two TVs opens the dialog with them. A TV that gets another address is found
+again: after "Error connecting to TV." the program asks whether to use the new address, and Yes sends the
+command there. Screenshots go to the work folder."""
 
 import os
 import re
 import subprocess
+import threading
 import time
 
 import test_network
 import wine_session
-from desktop import Desktop, Failure, check, program_folder, run_scenario
+from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
 
 SEARCHING = "Looking for TVs on the network..."
 PICK = "Pick your TV and press OK."
@@ -27,17 +30,34 @@ MODEL = "AQUOS LC-60LE650U"
 class AnnouncingTV:
     """kelvarin-tvsim on an address of the test network, answering searches and serving its description."""
 
-    def __init__(self, tvsim, host, name, udn):
+    def __init__(self, tvsim, host, name, udn, port=0):
         self.address = test_network.add_address(host)
         self.line = f"{name} ({MODEL}) at {self.address}"
-        self.process = subprocess.Popen([tvsim, "--bind", self.address, "--port", "0", "--announce", "--name", name,
-                                         "--model", MODEL, "--udn", udn], stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([tvsim, "--bind", self.address, "--port", str(port), "--announce", "--name",
+                                         name, "--model", MODEL, "--udn", udn], stdout=subprocess.PIPE, text=True)
+        self.commands = []
         for _ in range(2):
             line = self.process.stdout.readline()
+            listening = re.search(r"listening on [\d.]+:(\d+)", line)
+            if listening:
+                self.port = int(listening.group(1))
             if "announcing" in line:
+                threading.Thread(target=self._read, daemon=True).start()
                 return
         self.process.kill()
         raise Failure(f"kelvarin-tvsim did not announce itself: {line!r}")
+
+    def _read(self):
+        for line in self.process.stdout:
+            command = re.match(r'"([^"]*)"', line)
+            if command:
+                self.commands.append(command.group(1))
+
+    def received(self, command, seconds):
+        end = time.monotonic() + seconds
+        while command not in self.commands and time.monotonic() < end:
+            time.sleep(0.1)
+        return command in self.commands
 
     def stop(self):
         self.process.kill()
@@ -231,6 +251,66 @@ def first_start_with_two_tvs(args, wine, d, log):
             tv.stop()
 
 
+EVENT_LEFT_DOWN = 513
+EVENT_BALLOON_TIMEOUT = 1028
+
+
+def found_again(args, wine, d, log):
+    """The TV's UDN learned from a command that reached it; the TV moves; the next command finds it again."""
+    tv = AnnouncingTV(args.tvsim, 4, "Living room", "uuid:tv-9")
+    app, copy = program_folder(args.work, args.exe, "app-found-again")
+    with open(os.path.join(app, "Kelvarin.ini"), "wb") as f:
+        f.write(settings_file(tv.address, tv.port, "TV"))
+    known = os.path.join(app, "Kelvarin-tv.ini")
+    program = wine.start(copy, cwd=app, log=log)
+    moved = None
+    try:
+        check(d.driver("wait-tray", seconds=60)[0], "started in the tray from Kelvarin.ini")
+
+        def mute():
+            d.driver("post", EVENT_LEFT_DOWN)
+            menu = d.menu_rect()
+            check(menu is not None, "a left press opens the menu")
+            d.choose(menu, "2")
+
+        mute()
+        check(tv.received("MUTE0   ", 20), "Mute reached the TV")
+        end = time.monotonic() + 20
+        while not os.path.exists(known) and time.monotonic() < end:
+            time.sleep(0.2)
+        text = open(known, "rb").read() if os.path.exists(known) else b""
+        expected = f"[TV]\r\nTVAddress={tv.address}\r\nUDN=uuid:tv-9\r\n".encode()
+        check(text == expected, f"a quiet search learned the TV's UDN ({text!r})")
+
+        port = tv.port
+        tv.stop()
+        moved = AnnouncingTV(args.tvsim, 5, "Living room", "uuid:tv-9", port)
+        mute()
+        time.sleep(1)
+        d.driver("post", EVENT_BALLOON_TIMEOUT)  # the "Error connecting to TV." balloon ends
+        check(d.driver("wait-title", "Kelvarin", seconds=20)[0], "the program asks whether to use the new address")
+        time.sleep(0.5)
+        d.screenshot("7-found-again-question.png")
+        d.keys("Return")  # Yes, the box's first button
+        check(d.driver("wait-no-title", "Kelvarin", seconds=10)[0], "Enter answered the question")
+        check(moved.received("MUTE0   ", 20), "Yes sent the command to the new address")
+        d.driver("post", EVENT_LEFT_DOWN)
+        d.choose(d.menu_rect(), "e")  # Exit
+        check(d.driver("wait-ended", seconds=30)[0], "Exit ended the program")
+        program.wait(30)
+        saved = open(os.path.join(app, "Kelvarin.ini"), "rb").read()
+        check(saved == settings_file(moved.address, port, "TV"), f"Exit saved the new address ({saved!r})")
+        text = open(known, "rb").read()
+        check(text == f"[TV]\r\nTVAddress={moved.address}\r\nUDN=uuid:tv-9\r\n".encode(),
+              f"the UDN is known at the new address ({text!r})")
+    finally:
+        if program.poll() is None:
+            program.kill()
+        for t in (tv, moved):
+            if t is not None:
+                t.stop()
+
+
 def scenario(args):
     if not os.path.exists(args.tvsim):
         wine_session.skip(f"the simulated TV {args.tvsim} is not built")
@@ -246,6 +326,7 @@ def scenario(args):
         d = Desktop(wine, args.driver, args.work)
         first_start_and_the_dialog(args, wine, d, tvs, log)
         first_start_with_two_tvs(args, wine, d, log)
+        found_again(args, wine, d, log)
     finally:
         for tv in tvs:
             tv.stop()

@@ -1,6 +1,6 @@
-// The finding module's one exported function: `kelvarin /FIND`, run by the kelvarin program without loading
-// the desktop host. Only plain C values cross it: the program and the module may each carry their own C++
-// library. Shared by the module and the program.
+// The finding module's entry for `kelvarin /FIND`, run by the kelvarin program without loading the desktop
+// host. Only plain C values cross it: the program and the module may each carry their own C++ library. Shared
+// by the module and the program. (Its entry for the desktop host is in platform/qt/tv_search_module.h.)
 #pragma once
 
 inline constexpr const char* kFindModuleFile = "kelvarin-find.so";

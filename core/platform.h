@@ -57,6 +57,8 @@ struct TvSearchRequest {
     uint16_t controlPort = 10002;  // the IP-control port as the settings name it
     std::string udn;               // the one TV wanted (the search ends once it is found); empty: every TV
     uint32_t limitMs = 2000;       // the search ends by then
+    std::string tvAddress;         // the address (dotted) of the TV it is to tell about; empty: none in particular
+    bool quiet = false;            // asked in passing: when no search can be made, nothing says so
 };
 
 // A notice at the tray icon: a balloon, or a desktop notification.
@@ -172,7 +174,8 @@ public:
     // --- finding TVs ---
     // Searches the network for TVs without showing anything; what it found comes back as
     // App::TvSearchEnded once it has ended, by the request's limit. One that runs is started anew (and
-    // its end does not come).
+    // its end does not come). One for a TV at an address that the host's searches do not look at (loopback)
+    // ends at once with nothing.
     virtual void StartTvSearch(const TvSearchRequest& request) = 0;
 
     // --- the process ---

@@ -41,7 +41,11 @@ void FoundAgain::ExchangeEnded(const ExchangeRecord& record) {
     // A search of the user's own is not cut short for this; nor is the same address asked about twice a run.
     if (search_ != Search::None || learnedFrom_ == record.address) return;
     learnedFrom_ = record.address;
-    Start(Search::Learning, "");
+    search_ = Search::Learning;
+    TvSearchRequest request = SearchRequest(settings_.Port());
+    request.tvAddress = record.address;
+    request.quiet = true;
+    host_.StartTvSearch(request);
 }
 
 void FoundAgain::Learn(const KnownTv& tv) {
@@ -50,11 +54,6 @@ void FoundAgain::Learn(const KnownTv& tv) {
     known_ = tv;
     // A file that cannot be written costs the next start the TV's finding again, nothing more.
     if (read_ && saveAllowed_()) ReplaceFileAtomically(PathInFolder(folder_, kKnownTvFileName), FormatKnownTvFile(tv));
-}
-
-void FoundAgain::Start(Search search, const std::string& udn) {
-    search_ = search;
-    host_.StartTvSearch(SearchRequest(settings_.Port(), udn));
 }
 
 void FoundAgain::SearchEnded(const std::vector<TvListing>& found) {
@@ -81,7 +80,9 @@ void FoundAgain::ConnectFailed(const std::string& address) {
     searchEnded_ = false;
     movedTo_.reset();
     outcome_ = nullptr;
-    if (recovering_) Start(Search::Recovering, known_->udn);
+    if (!recovering_) return;
+    search_ = Search::Recovering;
+    host_.StartTvSearch(SearchRequest(settings_.Port(), known_->udn));
 }
 
 void FoundAgain::Recover(Outcome outcome) {

@@ -54,7 +54,6 @@ private:
 
     void Learn(const KnownTv& tv);
     void Resolve();
-    void Start(Search search, const std::string& udn);
 
     Platform& host_;
     SettingsModel& settings_;

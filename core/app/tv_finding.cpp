@@ -9,7 +9,11 @@ namespace kelvarin {
 
 TvSearchRequest SearchRequest(const std::string& port, const std::string& udn) {
     const std::optional<uint16_t> parsed = ParsePort(port);
-    return {parsed ? *parsed : *ParsePort(kDefaultPort), udn, kTvSearchMs};
+    TvSearchRequest request;
+    request.controlPort = parsed ? *parsed : *ParsePort(kDefaultPort);
+    request.udn = udn;
+    request.limitMs = kTvSearchMs;
+    return request;
 }
 
 std::string FoundTvLine(const std::string& name, const std::string& model, const std::string& address) {

@@ -1,12 +1,28 @@
-// A host's search request (core/platform.h) as the search's options, on the network its base names.
+// A host's search request (core/platform.h) as the search's options, on the network its base names. Inline:
+// hosts that hand the search to a module of their own link nothing of the search for this.
 #pragma once
 
+#include <optional>
+
+#include "core/discovery/ipv4.h"
 #include "core/discovery/tv_search.h"
 #include "core/platform.h"
 
 namespace kelvarin::discovery {
 
 // `base`'s interfaces and limits, with the request's port, its one TV and its time limit.
-SearchOptions OptionsFor(const TvSearchRequest& request, SearchOptions base = {});
+inline SearchOptions OptionsFor(const TvSearchRequest& request, SearchOptions base = {}) {
+    base.controlPort = request.controlPort;
+    base.udn = request.udn;
+    base.listenMs = request.limitMs;
+    base.limitMs = request.limitMs;
+    return base;
+}
+
+// False when the request is about a TV on loopback and the search leaves loopback out: it could not find it.
+inline bool MayFind(const TvSearchRequest& request, const SearchOptions& options) {
+    const std::optional<Ipv4> address = ParseDottedQuad(request.tvAddress);
+    return !address || !IsLoopback(*address) || options.includeLoopback;
+}
 
 }  // namespace kelvarin::discovery

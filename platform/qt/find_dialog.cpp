@@ -7,10 +7,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/app/tv_finding.h"
 #include "platform/qt/latin1.h"
-#include "platform/qt_find/tv_finder.h"
+#include "platform/qt/tv_search_loader.h"
 
 namespace kelvarin::qt {
 namespace {
@@ -60,15 +61,18 @@ std::optional<TvListing> RunFindDialog(QWidget* parent, const discovery::SearchO
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     std::vector<TvListing> shown;
-    TvFinder finder;
-    QObject::connect(&finder, &TvFinder::Found, &dialog,
-                     [list, &shown](const discovery::FoundTv& tv) { AddLine(list, shown, ListingOf(tv)); });
-    QObject::connect(&finder, &TvFinder::Ended, &dialog, [list, status, busy] {
-        busy->hide();
-        status->setText(QString::fromLatin1(list->count() == 0 ? kFindNothing : kFindPick));
-    });
+    std::unique_ptr<ModuleTvSearch> search;
     if (listed.empty()) {
-        finder.Start(options);
+        search = MakeTvSearch({[list, &shown](const discovery::FoundTv& tv) { AddLine(list, shown, ListingOf(tv)); },
+                               [list, status, busy](const discovery::SearchSummary&) {
+                                   busy->hide();
+                                   status->setText(QString::fromLatin1(list->count() == 0 ? kFindNothing : kFindPick));
+                               }});
+        if (!search) {
+            ShowTvSearchUnavailable();
+            return std::nullopt;
+        }
+        search->Start(options);
     } else {
         for (const TvListing& tv : listed) AddLine(list, shown, tv);
         busy->hide();
@@ -76,7 +80,7 @@ std::optional<TvListing> RunFindDialog(QWidget* parent, const discovery::SearchO
     }
 
     const bool picked = dialog.exec() == QDialog::Accepted && list->currentItem() != nullptr;
-    finder.Cancel();
+    if (search) search->Cancel();
     if (!picked) return std::nullopt;
     return shown.at(list->currentItem()->data(Qt::UserRole).toULongLong());
 }

@@ -17,6 +17,7 @@
 #include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
 #include "platform/qt/program_icon.h"
+#include "platform/qt/tv_search_loader.h"
 
 namespace kelvarin::qt {
 namespace {
@@ -67,11 +68,6 @@ void QtHost::Attach(App& app) {
     window_->ShowText(Control::Port, app.Port());
     window_->ShowTicked(Control::SaveSettings, app.SaveSettings());
     window_->ShowTicked(Control::StartAtSignIn, app.StartAtSignIn());
-    QObject::connect(&backgroundSearch_, &TvFinder::Found, window_.get(),
-                     [this](const discovery::FoundTv& tv) { backgroundFound_.push_back(ListingOf(tv)); });
-    // From the event loop: the App may start the next search, which must not replace this one inside its end.
-    QObject::connect(&backgroundSearch_, &TvFinder::Ended, window_.get(),
-                     [this] { Post([found = backgroundFound_](App& a) { a.TvSearchEnded(found); }); });
     tray_ = std::make_unique<TrayShell>(icon_, [this](const TrayEvent& event) { TrayEventArrived(event); });
 }
 
@@ -157,7 +153,30 @@ std::optional<TvListing> QtHost::FindTvDialog(const TvSearchRequest& search, con
 
 void QtHost::StartTvSearch(const TvSearchRequest& request) {
     backgroundFound_.clear();
-    backgroundSearch_.Start(discovery::OptionsFor(request, searchOptions_));
+    const discovery::SearchOptions options = discovery::OptionsFor(request, searchOptions_);
+    if (!discovery::MayFind(request, options)) {
+        if (backgroundSearch_) backgroundSearch_->Cancel();
+        Post([](App& a) { a.TvSearchEnded({}); });
+        return;
+    }
+    if (!backgroundSearch_) {
+        backgroundSearch_ =
+            MakeTvSearch({[this](const discovery::FoundTv& tv) { backgroundFound_.push_back(ListingOf(tv)); },
+                          // From the event loop: the App may start the next search, which must not replace this one
+                          // inside its end.
+                          [this](const discovery::SearchSummary&) {
+                              Post([found = backgroundFound_](App& a) { a.TvSearchEnded(found); });
+                          }});
+    }
+    if (backgroundSearch_) {
+        backgroundSearch_->Start(options);
+        return;
+    }
+    // Said from the event loop, not inside the App's request; the search has then ended with nothing found.
+    Post([quiet = request.quiet](App& a) {
+        if (!quiet) ShowTvSearchUnavailable();
+        a.TvSearchEnded({});
+    });
 }
 
 // The core's pixels are Qt's logical pixels; the layout was drawn for 96 of them to the inch.

@@ -21,7 +21,7 @@
 #include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
-#include "platform/qt_find/tv_finder.h"
+#include "platform/qt/tv_search_module.h"
 
 namespace kelvarin {
 class App;
@@ -116,7 +116,8 @@ private:
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     discovery::SearchOptions searchOptions_;
-    TvFinder backgroundSearch_;
+    // Made from the finding module on the first search.
+    std::unique_ptr<ModuleTvSearch> backgroundSearch_;
     std::vector<TvListing> backgroundFound_;
     bool ending_ = false;
 };

@@ -50,7 +50,11 @@ extern "C" __attribute__((visibility("default"))) int kelvarin_find_tv(const cha
                          [&found](const kelvarin::discovery::FoundTv& tv) { found = tv.address; });
         QObject::connect(&finder, &kelvarin::qt::TvFinder::Ended,
                          [](const kelvarin::discovery::SearchSummary&) { QCoreApplication::exit(0); });
-        finder.Start(kelvarin::discovery::OptionsFor({static_cast<uint16_t>(controlPort), udn, limitMs}));
+        kelvarin::TvSearchRequest request;
+        request.controlPort = static_cast<uint16_t>(controlPort);
+        request.udn = udn;
+        request.limitMs = limitMs;
+        finder.Start(kelvarin::discovery::OptionsFor(request));
         QCoreApplication::exec();
         if (found.empty() || found.size() >= size) return 1;
         std::memcpy(address, found.c_str(), found.size() + 1);

@@ -1,6 +1,7 @@
-// The finding module's one exported function: `kelvarin /FIND`, run by the kelvarin program without loading
-// the desktop host. Only plain C values cross it: the program and the module may each carry their own C++
-// library. Shared by the module and the program.
+// The finding module's entries for the kelvarin program, run without loading the desktop host: `kelvarin /FIND`,
+// and the search for the one TV after a command's failed connection. Only plain C values cross them: the
+// program and the module may each carry their own C++ library. Shared by the module and the program. (Its
+// entry for the desktop host is in platform/qt/tv_search_module.h.)
 #pragma once
 
 inline constexpr const char* kFindModuleFile = "kelvarin-find.so";

@@ -109,7 +109,15 @@ std::optional<TvListing> Win32Host::FindTvDialog(const TvSearchRequest& search, 
 
 void Win32Host::StartTvSearch(const TvSearchRequest& request) {
     backgroundFound_.clear();
-    backgroundSearch_.Start(discovery::OptionsFor(request, searchOptions_),
+    const discovery::SearchOptions options = discovery::OptionsFor(request, searchOptions_);
+    if (!discovery::MayFind(request, options)) {
+        backgroundSearch_.Cancel();
+        // After this request has returned.
+        const AppEvents::Request inRequest(events_);
+        events_.ToApp([](App& app) { app.TvSearchEnded({}); });
+        return;
+    }
+    backgroundSearch_.Start(options,
                             {[this](const discovery::FoundTv& tv) { backgroundFound_.push_back(ListingOf(tv)); },
                              [this](const discovery::SearchSummary& /*summary*/) {
                                  events_.ToApp([found = backgroundFound_](App& app) { app.TvSearchEnded(found); });

@@ -104,6 +104,8 @@ TEST(FoundAgainLearning, ATypedAddressIsLearnedFromAQuietSearchOnce) {
         ASSERT_EQ(s.host.tvSearchRequests.size(), 1U) << "searched after the command reached the TV";
         EXPECT_EQ(s.host.tvSearchRequests[0].udn, "");
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.tv.Port());
+        EXPECT_EQ(s.host.tvSearchRequests[0].tvAddress, "127.0.0.1");
+        EXPECT_TRUE(s.host.tvSearchRequests[0].quiet);
         EXPECT_TRUE(s.host.messageBoxes.empty() && s.host.questions.empty()) << "quietly";
         s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
         EXPECT_EQ(s.folder.Exists(kKnownTvFileName), c.file != nullptr);
@@ -200,6 +202,7 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
         EXPECT_EQ(s.host.tvSearchRequests[0].udn, "uuid:tv-1");
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.moved.Port());
         EXPECT_EQ(s.host.tvSearchRequests[0].limitMs, 2000U);
+        EXPECT_FALSE(s.host.tvSearchRequests[0].quiet) << "the user waits for this one";
         EXPECT_TRUE(s.app->Busy()) << "the command waits for the search";
         s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
         // NobodyToAsk is what a host without a desktop answers.

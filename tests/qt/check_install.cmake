@@ -16,6 +16,11 @@ file(GLOB module ${OUT_DIR}/lib*/kelvarin/kelvarin-qt.so ${OUT_DIR}/lib*/*/kelva
 if(NOT module)
   message(FATAL_ERROR "not installed: the desktop part kelvarin-qt.so under lib*/kelvarin")
 endif()
+# The desktop part loads its searches from beside itself.
+get_filename_component(module_dir "${module}" DIRECTORY)
+if(EXISTS ${BUILD_DIR}/bin/kelvarin-find.so AND NOT EXISTS ${module_dir}/kelvarin-find.so)
+  message(FATAL_ERROR "not installed beside kelvarin-qt.so: kelvarin-find.so")
+endif()
 file(STRINGS ${OUT_DIR}/share/applications/kelvarin.desktop entry)
 foreach(line "[Desktop Entry]" "Type=Application" "Exec=kelvarin" "Icon=kelvarin" "Terminal=false")
   list(FIND entry "${line}" found)

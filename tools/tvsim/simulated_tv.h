@@ -142,7 +142,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A loopback port on which nothing listens, so that a connect is refused.
+// A loopback port on which nothing listens, so that a connect is refused; it stays so while the process runs.
 uint16_t ClosedPort();
 
 // A loopback listener that never accepts and whose accept queue is full, so that a further connect hangs (its

@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <mutex>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "tools/tvsim/simulated_tv.h"
 #include "tools/tvsim/socket_util.h"
@@ -42,8 +45,21 @@ ConnectResult ConnectWithin(int fd, uint16_t port, int timeoutMs) {
 }  // namespace
 
 uint16_t ClosedPort() {
-    const UniqueFd fd = BindTcp(kLoopback, 0);
-    return LocalPort(fd.Get());
+    // The port stays bound, never listening, for the rest of the process: a port given up at once could be
+    // taken by another test's listener meanwhile, or picked as a connect's own source port, which on loopback
+    // connects the socket to itself. Bound without SO_REUSEADDR, nothing else may bind it.
+    static std::mutex guard;
+    static std::vector<UniqueFd> held;
+    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.Get() < 0) ThrowErrno("socket");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    inet_pton(AF_INET, kLoopback, &addr.sin_addr);
+    if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) ThrowErrno("bind");
+    const uint16_t port = LocalPort(fd.Get());
+    const std::lock_guard<std::mutex> lock(guard);
+    held.push_back(std::move(fd));
+    return port;
 }
 
 NeverAcceptingServer::NeverAcceptingServer() {

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "core/app/tv_finding.h"
-#include "platform/qt/latin1.h"
 #include "platform/qt/tv_search_loader.h"
 
 namespace kelvarin::qt {
@@ -18,7 +17,9 @@ namespace {
 
 // Each line keeps the place of its TV in `shown`.
 void AddLine(QListWidget* list, std::vector<TvListing>& shown, const TvListing& tv) {
-    auto* item = new QListWidgetItem(FromLatin1(FoundTvLine(tv.name, tv.model, tv.address)), list);
+    // A description's names are UTF-8, unlike the program's own texts.
+    const std::string line = FoundTvLine(tv.name, tv.model, tv.address);
+    auto* item = new QListWidgetItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), list);
     item->setData(Qt::UserRole, static_cast<qulonglong>(shown.size()));
     shown.push_back(tv);
     if (list->count() == 1) list->setCurrentItem(item);

@@ -98,7 +98,11 @@ struct FindFixture : HostFixture, ::testing::Test {
 
 TEST_F(FindFixture, ListsEachTvAndThePickedOneGoesIntoTheAddressField) {
     TestTv first(2, {.announce = Named("Living room", "uuid:tv-1")});
-    TestTv second(3, {.controlPort = first.ControlPort(), .announce = Named("Bedroom", "uuid:tv-2")});
+    // A name as a description gives it: UTF-8.
+    TestTv second(3, {.controlPort = first.ControlPort(),
+                      .announce = Named("K\xc3\xbc"
+                                        "che",
+                                        "uuid:tv-2")});
     StartSearchingOn(first.ControlPort());
     window.ShowText(Control::Port, "");
     app.PortEdited("");
@@ -110,7 +114,8 @@ TEST_F(FindFixture, ListsEachTvAndThePickedOneGoesIntoTheAddressField) {
     EXPECT_TRUE(seen.ended);
     EXPECT_EQ(seen.status, kFindPick);
     seen.lines.sort();
-    EXPECT_EQ(seen.lines, (QStringList{"Bedroom (AQUOS LC-60LE650U) at 192.168.77.3",
+    EXPECT_EQ(seen.lines, (QStringList{"K\xc3\xbc"
+                                       "che (AQUOS LC-60LE650U) at 192.168.77.3",
                                        "Living room (AQUOS LC-60LE650U) at 192.168.77.2"}));
     // The list is in the order found; the second line is whichever TV answered second.
     EXPECT_TRUE(Field("address")->text() == "192.168.77.2" || Field("address")->text() == "192.168.77.3");

@@ -20,6 +20,7 @@
 
 #include "tests/tvsim/raw_client.h"
 #include "tools/tvsim/simulated_tv.h"
+#include "tools/tvsim/socket_util.h"
 
 namespace kelvarin::tvsim {
 namespace {
@@ -322,7 +323,8 @@ TEST(TvProgramTest, EndsWithStatus1WhenTheWakeOnLanPortIsTaken) {
 }
 
 TEST(TvProgramTest, ListensOnTheGivenPort) {
-    const uint16_t port = ClosedPort();
+    // A port free a moment ago (ClosedPort's stays bound, so nothing could listen on it).
+    const uint16_t port = LocalPort(BindTcp("127.0.0.1", 0).Get());
     TvProgram program({"--port", std::to_string(port)});
     EXPECT_EQ(program.ReadLine(), "kelvarin-tvsim listening on 127.0.0.1:" + std::to_string(port));
     RawClient client(port);

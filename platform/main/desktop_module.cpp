@@ -4,11 +4,10 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/console/console_host.h"
 #include "platform/main/display_probe.h"
-#include "platform/posix/settings_folder.h"
+#include "platform/main/program_module.h"
 #include "platform/qt/desktop_entry.h"
 #include "platform/qt/message_box_entry.h"
 
@@ -19,13 +18,7 @@ namespace {
 // not there.
 void* DesktopEntryPoint(const char* name) {
     static void* const module = [] {
-        // Beside the program (the build folder, a portable copy), else where the install rules put it.
-        const std::string folder = posix::ExecutableFolder();
-        const std::vector<std::string> places = {folder + "/" + kDesktopModuleFile,
-                                                 folder + "/" KELVARIN_MODULE_DIR_FROM_BIN "/" + kDesktopModuleFile};
-        for (const std::string& place : places) {
-            if (void* loaded = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) return loaded;
-        }
+        if (void* loaded = LoadProgramModule(kDesktopModuleFile)) return loaded;
         std::fprintf(stderr, "Kelvarin: %s, the desktop part of the program, was not found beside it.\n",
                      kDesktopModuleFile);
         return static_cast<void*>(nullptr);

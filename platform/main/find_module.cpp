@@ -8,23 +8,17 @@
 #include "core/app/command_line.h"
 #include "core/app/settings_model.h"
 #include "core/app/tv_finding.h"
+#include "platform/main/program_module.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt_find/find_entry.h"
 
 namespace kelvarin {
 namespace {
 
-// Beside the program (the build folder, a portable copy), else where the install rules put it; the entry, or
-// null when the module is not there.
+// The entry `name` of kelvarin-find.so, loaded now; null when the module is not there.
 void* FindModuleEntry(const char* name) {
-    const std::string folder = posix::ExecutableFolder();
-    for (const std::string& place :
-         {folder + "/" + kFindModuleFile, folder + "/" KELVARIN_FIND_MODULE_DIR_FROM_BIN "/" + kFindModuleFile}) {
-        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) continue;
-        if (void* entry = dlsym(module, name)) return entry;
-    }
-    return nullptr;
+    void* module = LoadProgramModule(kFindModuleFile);
+    return module != nullptr ? dlsym(module, name) : nullptr;
 }
 
 }  // namespace

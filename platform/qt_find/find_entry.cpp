@@ -4,32 +4,49 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/discovery/find_lines.h"
 #include "core/discovery/search_request.h"
 #include "platform/qt_find/tv_finder.h"
 
+namespace {
+
+using kelvarin::discovery::FoundTv;
+using kelvarin::discovery::SearchOptions;
+using kelvarin::discovery::SearchSummary;
+
+// One search on an event loop of its own, to its end; each TV found goes to `found` as it is found.
+SearchSummary SearchToTheEnd(int argc, char** argv, const SearchOptions& options,
+                             const std::function<void(const FoundTv&)>& found) {
+    QCoreApplication app(argc, argv);
+    kelvarin::qt::TvFinder finder;
+    SearchSummary seen;
+    QObject::connect(&finder, &kelvarin::qt::TvFinder::Found, found);
+    QObject::connect(&finder, &kelvarin::qt::TvFinder::Ended, [&seen](const SearchSummary& summary) {
+        seen = summary;
+        QCoreApplication::exit(0);
+    });
+    finder.Start(options);
+    QCoreApplication::exec();
+    return seen;
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int kelvarin_find_tvs(int argc, char** argv,
                                                                         unsigned controlPort) noexcept {
     try {
-        QCoreApplication app(argc, argv);
-        kelvarin::qt::TvFinder finder;
-        int found = 0;
-        QObject::connect(&finder, &kelvarin::qt::TvFinder::Found, [&found](const kelvarin::discovery::FoundTv& tv) {
-            ++found;
+        SearchOptions options;
+        options.controlPort = static_cast<uint16_t>(controlPort);
+        const SearchSummary summary = SearchToTheEnd(argc, argv, options, [](const FoundTv& tv) {
             std::fputs(kelvarin::discovery::FoundLine(tv).c_str(), stdout);
             std::fflush(stdout);
         });
-        QObject::connect(&finder, &kelvarin::qt::TvFinder::Ended,
-                         [&found](const kelvarin::discovery::SearchSummary& summary) {
-                             if (found == 0) std::fputs(kelvarin::discovery::NothingFoundText(summary).c_str(), stderr);
-                             QCoreApplication::exit(found > 0 ? 0 : 1);
-                         });
-        kelvarin::discovery::SearchOptions options;
-        options.controlPort = static_cast<uint16_t>(controlPort);
-        finder.Start(options);
-        return QCoreApplication::exec();
+        if (!summary.found.empty()) return 0;
+        std::fputs(kelvarin::discovery::NothingFoundText(summary).c_str(), stderr);
+        return 1;
     } catch (...) {  // nothing may be thrown across into the program
         std::fputs("Kelvarin: the search for TVs failed.\n", stderr);
         return 1;
@@ -43,19 +60,13 @@ extern "C" __attribute__((visibility("default"))) int kelvarin_find_tv(const cha
         int argc = 1;
         char name[] = "kelvarin";
         char* argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
-        kelvarin::qt::TvFinder finder;
-        std::string found;
-        QObject::connect(&finder, &kelvarin::qt::TvFinder::Found,
-                         [&found](const kelvarin::discovery::FoundTv& tv) { found = tv.address; });
-        QObject::connect(&finder, &kelvarin::qt::TvFinder::Ended,
-                         [](const kelvarin::discovery::SearchSummary&) { QCoreApplication::exit(0); });
         kelvarin::TvSearchRequest request;
         request.controlPort = static_cast<uint16_t>(controlPort);
         request.udn = udn;
         request.limitMs = limitMs;
-        finder.Start(kelvarin::discovery::OptionsFor(request));
-        QCoreApplication::exec();
+        std::string found;
+        SearchToTheEnd(argc, argv, kelvarin::discovery::OptionsFor(request),
+                       [&found](const FoundTv& tv) { found = tv.address; });
         if (found.empty() || found.size() >= size) return 1;
         std::memcpy(address, found.c_str(), found.size() + 1);
         return 0;

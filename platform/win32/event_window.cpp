@@ -8,6 +8,7 @@
 #include "platform/win32/tray_callbacks.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/window_classes.h"
+#include "platform/win32/window_owner.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -38,11 +39,7 @@ EventWindow::EventWindow(HINSTANCE instance, HWND parent, AppEvents& events) : e
 EventWindow::~EventWindow() { DestroyWindow(window_); }
 
 LRESULT CALLBACK EventWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<EventWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = WindowOwner<EventWindow>(window, message, lParam);
     if (self == nullptr || self->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
 }

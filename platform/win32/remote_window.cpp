@@ -7,6 +7,7 @@
 #include "platform/win32/window_classes.h"
 #include "platform/win32/window_controls.h"
 #include "platform/win32/window_frame.h"
+#include "platform/win32/window_owner.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -93,11 +94,7 @@ void RemoteWindow::Layout(uint32_t dpi, const RECT* suggested) {
 }
 
 LRESULT CALLBACK RemoteWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<RemoteWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = WindowOwner<RemoteWindow>(window, message, lParam);
     if (self == nullptr || self->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
 }

@@ -6,6 +6,7 @@
 #include "platform/win32/process_info.h"
 #include "platform/win32/window_classes.h"
 #include "platform/win32/window_frame.h"
+#include "platform/win32/window_owner.h"
 #include "platform/win32/window_text.h"
 
 namespace kelvarin::win32 {
@@ -51,11 +52,7 @@ void SettingsWindow::Attach(const App& app) {
 }
 
 LRESULT CALLBACK SettingsWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<SettingsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = WindowOwner<SettingsWindow>(window, message, lParam);
     if (self == nullptr || self->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
     return self->Handle(message, wParam, lParam);
 }

@@ -50,10 +50,8 @@ double SelectSearchLoop::Now() {
 }
 
 void SelectSearchLoop::Post(std::function<void()> job) {
-    {
-        const std::lock_guard lock(mutex_);
-        posted_.push_back(std::move(job));
-    }
+    // Woken for every job: the loop drains its wake-up datagrams all at once anyway.
+    posted_.Add(std::move(job));
     const SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) return;
     const sockaddr_in to = Loopback(wakePort_);
@@ -94,12 +92,7 @@ void SelectSearchLoop::Run(discovery::TvSearch& search, const std::function<bool
             while (recv(static_cast<SOCKET>(wake_), &byte, 1, 0) >= 0) {
             }
         }
-        std::vector<std::function<void()>> jobs;
-        {
-            const std::lock_guard lock(mutex_);
-            jobs.swap(posted_);
-        }
-        for (const std::function<void()>& job : jobs) job();
+        posted_.RunAll();
         // Copied first: a delivery may watch or unwatch sockets.
         std::vector<tcp::SocketHandle> ready;
         for (const auto& [socket, readiness] : watched_) {

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <vector>
 
 #include "core/discovery/search_loop.h"
 #include "core/discovery/tv_search.h"
+#include "platform/win32_find/posted_jobs.h"
 
 namespace kelvarin::win32 {
 
@@ -35,9 +34,8 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::optional<double> due_;
     std::map<tcp::SocketHandle, discovery::Readiness> watched_;
-    std::mutex mutex_;
-    std::vector<std::function<void()>> posted_;  // under mutex_
-    tcp::SocketHandle wake_ = -1;                // a loopback datagram on it wakes the loop
+    PostedJobs posted_;
+    tcp::SocketHandle wake_ = -1;  // a loopback datagram on it wakes the loop
     uint16_t wakePort_ = 0;
 };
 

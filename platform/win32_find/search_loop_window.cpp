@@ -4,6 +4,9 @@
 // After winsock2.h, which must come first.
 #include <windows.h>
 
+#include "core/link/tcp.h"
+#include "platform/win32/window_owner.h"
+
 namespace kelvarin::win32 {
 namespace {
 
@@ -14,11 +17,7 @@ constexpr UINT kPostedMessage = WM_APP + 2;  // jobs wait in posted_
 HWND Native(void* window) { return static_cast<HWND>(window); }
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* loop = reinterpret_cast<WindowSearchLoop*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* loop = WindowOwner<WindowSearchLoop>(window, message, lParam);
     if (loop == nullptr || (message != WM_TIMER && message != kSocketMessage && message != kPostedMessage)) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -39,17 +38,10 @@ HWND MakeWindow(WindowSearchLoop* loop) {
 
 // Whether the socket is ready that way now. A message may be older than the socket's present use: Windows
 // hands out a closed socket's number again, and a message of before the last Watch may still be queued.
-bool ReadyNow(SOCKET socket, discovery::Readiness readiness) {
-    fd_set ready;
-    fd_set failed;
-    FD_ZERO(&ready);
-    FD_ZERO(&failed);
-    FD_SET(socket, &ready);
-    FD_SET(socket, &failed);
-    timeval now{0, 0};
-    if (readiness == discovery::Readiness::Readable) return select(0, &ready, nullptr, nullptr, &now) > 0;
-    // A connect that failed is reported as an exception, not as writable.
-    return select(0, nullptr, &ready, &failed, &now) > 0;
+// Sockets are watched for writing only while they connect.
+bool ReadyNow(tcp::SocketHandle socket, discovery::Readiness readiness) {
+    if (readiness == discovery::Readiness::Readable) return tcp::WaitReadable(socket, 0);
+    return tcp::CheckConnect(socket) != tcp::ConnectProgress::Pending;
 }
 
 }  // namespace
@@ -92,13 +84,7 @@ double WindowSearchLoop::Now() {
 }
 
 void WindowSearchLoop::Post(std::function<void()> job) {
-    bool first = false;
-    {
-        const std::lock_guard lock(mutex_);
-        first = posted_.empty();
-        posted_.push_back(std::move(job));
-    }
-    if (first) PostMessageA(Native(window_), kPostedMessage, 0, 0);
+    if (posted_.Add(std::move(job))) PostMessageA(Native(window_), kPostedMessage, 0, 0);
 }
 
 void WindowSearchLoop::Handle(unsigned message, uintptr_t wParam, intptr_t /*lParam*/) {
@@ -114,7 +100,7 @@ void WindowSearchLoop::Handle(unsigned message, uintptr_t wParam, intptr_t /*lPa
             OnSocket(static_cast<tcp::SocketHandle>(wParam));
             return;
         case kPostedMessage:
-            RunPosted();
+            posted_.RunAll();
             return;
         default:
             return;
@@ -123,17 +109,8 @@ void WindowSearchLoop::Handle(unsigned message, uintptr_t wParam, intptr_t /*lPa
 
 void WindowSearchLoop::OnSocket(tcp::SocketHandle socket) {
     const auto it = watched_.find(socket);
-    if (it == watched_.end() || search_ == nullptr || !ReadyNow(static_cast<SOCKET>(socket), it->second)) return;
+    if (it == watched_.end() || search_ == nullptr || !ReadyNow(socket, it->second)) return;
     search_->SocketReady(socket);
-}
-
-void WindowSearchLoop::RunPosted() {
-    std::vector<std::function<void()>> jobs;
-    {
-        const std::lock_guard lock(mutex_);
-        jobs.swap(posted_);
-    }
-    for (const std::function<void()>& job : jobs) job();
 }
 
 }  // namespace kelvarin::win32

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <vector>
 
 #include "core/discovery/search_loop.h"
 #include "core/discovery/tv_search.h"
+#include "platform/win32_find/posted_jobs.h"
 
 namespace kelvarin::win32 {
 
@@ -37,7 +36,6 @@ public:
     void Handle(unsigned message, uintptr_t wParam, intptr_t lParam);
 
 private:
-    void RunPosted();
     void OnSocket(tcp::SocketHandle socket);
 
     void* window_ = nullptr;  // HWND
@@ -47,8 +45,7 @@ private:
     uintptr_t lastTimer_ = 0;
     std::map<tcp::SocketHandle, discovery::Readiness> watched_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::mutex mutex_;
-    std::vector<std::function<void()>> posted_;  // under mutex_
+    PostedJobs posted_;
 };
 
 }  // namespace kelvarin::win32

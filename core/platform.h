@@ -56,7 +56,7 @@ struct TvListing {
 struct TvSearchRequest {
     uint16_t controlPort = 10002;  // the IP-control port as the settings name it
     std::string udn;               // the one TV wanted (the search ends once it is found); empty: every TV
-    uint32_t limitMs = 2000;       // the search ends by then
+    uint32_t limitMs = 0;          // the search ends by then; 0: at its own pace, as the Find dialog's
     std::string tvAddress;         // the address (dotted) of the TV it is to tell about; empty: none in particular
     bool quiet = false;            // asked in passing: when no search can be made, nothing says so
 };

@@ -12,7 +12,7 @@ TvSearchRequest SearchRequest(const std::string& port, const std::string& udn) {
     TvSearchRequest request;
     request.controlPort = parsed ? *parsed : *ParsePort(kDefaultPort);
     request.udn = udn;
-    request.limitMs = kTvSearchMs;
+    if (!udn.empty()) request.limitMs = kTvSearchMs;
     return request;
 }
 

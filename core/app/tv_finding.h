@@ -21,11 +21,11 @@ inline constexpr const char* kFindNothing =
     "No TV was found. Check that the TV is on, that IP control is enabled in its network setup menu, and that "
     "this PC is on the same network as the TV.";
 
-// How long a search takes at most.
+// How long the search for one known TV takes at most.
 inline constexpr uint32_t kTvSearchMs = 2000;
 
 // A search with the port the settings name (the TVs' usual one when that is not a port), for the TV with
-// `udn`, or for every TV.
+// `udn` (for at most kTvSearchMs), or for every TV (as the Find dialog searches).
 TvSearchRequest SearchRequest(const std::string& port, const std::string& udn = "");
 
 // A TV's line in the Find dialog: its name, its model and its address (the name may be unknown).

@@ -10,12 +10,14 @@
 
 namespace kelvarin::discovery {
 
-// `base`'s interfaces and limits, with the request's port, its one TV and its time limit.
+// `base`'s interfaces and limits, with the request's port, its one TV and its time limit, if it has one.
 inline SearchOptions OptionsFor(const TvSearchRequest& request, SearchOptions base = {}) {
     base.controlPort = request.controlPort;
     base.udn = request.udn;
-    base.listenMs = request.limitMs;
-    base.limitMs = request.limitMs;
+    if (request.limitMs != 0) {
+        base.listenMs = request.limitMs;
+        base.limitMs = request.limitMs;
+    }
     return base;
 }
 

@@ -146,8 +146,7 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& title
 LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); }
 
 std::optional<TvListing> QtHost::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
-    discovery::SearchOptions options = searchOptions_;
-    options.controlPort = search.controlPort;
+    const discovery::SearchOptions options = discovery::OptionsFor(search, searchOptions_);
     return RunFindDialog(window_.get(), options, listed);
 }
 

@@ -102,8 +102,7 @@ std::string Win32Host::InputBox(const std::string& prompt, const std::string& ti
 LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
 
 std::optional<TvListing> Win32Host::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
-    discovery::SearchOptions options = searchOptions_;
-    options.controlPort = search.controlPort;
+    const discovery::SearchOptions options = discovery::OptionsFor(search, searchOptions_);
     return RunFindDialog(instance_, window_.Window(), dialogSearch_, options, listed);
 }
 

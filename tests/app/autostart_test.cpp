@@ -9,10 +9,6 @@
 namespace kelvarin::testing {
 namespace {
 
-long CountOf(const std::vector<std::string>& log, const std::string& line) {
-    return std::count(log.begin(), log.end(), line);
-}
-
 TEST(Autostart, TheBoxShowsTheHostsEntryAtStartAndWhenTheWindowComesBack) {
     for (const bool present : {false, true}) {
         SCOPED_TRACE(present);
@@ -24,8 +20,8 @@ TEST(Autostart, TheBoxShowsTheHostsEntryAtStartAndWhenTheWindowComesBack) {
         s.host.autostartEntry = !present;
         s.Run(MenuEntryChosen{MenuEntryId::Settings, MenuSource::TrayDrawn});
         EXPECT_EQ(s.app->StartAtSignIn(), !present);
-        EXPECT_EQ(CountOf(s.host.log, present ? "ticked startAtSignIn on" : "ticked startAtSignIn off"), 1);
-        EXPECT_EQ(CountOf(s.host.log, present ? "ticked startAtSignIn off" : "ticked startAtSignIn on"), 1)
+        EXPECT_EQ(s.host.Logged(present ? "ticked startAtSignIn on" : "ticked startAtSignIn off"), 1);
+        EXPECT_EQ(s.host.Logged(present ? "ticked startAtSignIn off" : "ticked startAtSignIn on"), 1)
             << "read at the start and again when the window came back";
     }
 }

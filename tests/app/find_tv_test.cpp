@@ -12,10 +12,6 @@
 namespace kelvarin::testing {
 namespace {
 
-int Count(const std::vector<std::string>& log, const std::string& line) {
-    return static_cast<int>(std::count(log.begin(), log.end(), line));
-}
-
 TEST(FindTvButton, ThePickedAddressAndThePortOnlyWhenNoneIsTyped) {
     struct Case {
         const char* what;
@@ -44,10 +40,10 @@ TEST(FindTvButton, ThePickedAddressAndThePortOnlyWhenNoneIsTyped) {
         EXPECT_TRUE(s.host.findDialogsListed[0].empty()) << "the dialog searches itself";
         EXPECT_EQ(s.app->Address(), c.address);
         EXPECT_EQ(s.app->Port(), c.port);
-        EXPECT_EQ(Count(s.host.log, "find dialog"), 1);
+        EXPECT_EQ(s.host.Logged("find dialog"), 1);
         // The window shows what changed, and only that.
-        EXPECT_EQ(Count(s.host.log, std::string("text address ") + c.address), c.picked ? 1 : 0);
-        EXPECT_EQ(Count(s.host.log, "text port 10002"), std::string(c.port) == "10002" ? 1 : 0);
+        EXPECT_EQ(s.host.Logged(std::string("text address ") + c.address), c.picked ? 1 : 0);
+        EXPECT_EQ(s.host.Logged("text port 10002"), std::string(c.port) == "10002" ? 1 : 0);
         EXPECT_TRUE(s.host.messageBoxes.empty());
         EXPECT_EQ(s.ExitStatus(), -1) << "the program goes on";
     }
@@ -111,7 +107,7 @@ TEST(FirstStart, WhatTheSearchFoundGoesIntoTheWindow) {
         if (c.dialog) {
             EXPECT_EQ(s.host.findDialogsListed[0].size(), c.found.size());
         }
-        const bool lineShown = Count(s.host.log, std::string("text findStatus ") + c.line) == 1;
+        const bool lineShown = s.host.Logged(std::string("text findStatus ") + c.line) == 1;
         EXPECT_EQ(lineShown, c.line[0] != '\0');
         EXPECT_TRUE(s.host.messageBoxes.empty()) << "no box at the start";
         EXPECT_FALSE(s.app->TrayIconShown()) << "the user still presses Apply";
@@ -132,9 +128,9 @@ TEST(FirstStart, TheLineGoesWhenTheAddressChanges) {
         s.host.log.clear();
         s.host.findAnswers.push_back("192.168.1.41");
         s.Run([typed](App& app) { typed ? app.AddressEdited("192.168.1.4") : app.FindTvClicked(); });
-        EXPECT_EQ(Count(s.host.log, "text findStatus "), 1);
+        EXPECT_EQ(s.host.Logged("text findStatus "), 1);
         s.Run([](App& app) { app.AddressEdited("192.168.1.43"); });
-        EXPECT_EQ(Count(s.host.log, "text findStatus "), 1) << "cleared once";
+        EXPECT_EQ(s.host.Logged("text findStatus "), 1) << "cleared once";
     }
 }
 

@@ -23,10 +23,9 @@ using std::chrono::milliseconds;
 constexpr const char* kErrorLine = "Kelvarin :: Error: Error connecting to TV.";
 const std::string kKnownFile = "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1\r\n";
 
-tvsim::Options At(const std::string& address, uint16_t port = 0) {
+tvsim::Options At(const std::string& address) {
     tvsim::Options options;
     options.bindAddress = address;
-    options.port = port;
     return options;
 }
 
@@ -45,10 +44,6 @@ struct LearningSession : Session {
         Start();
         Run([saveSettings](App& a) { a.SaveSettingsClicked(saveSettings); });
     }
-    void Mute() {
-        host.menuChoices.push_back(MenuEntryId::Mute);
-        Run(MenuRequested{MouseButton::Right, {700, 1060}});
-    }
     void Apply() {
         Run([](App& a) { a.ApplyClicked(); });
     }
@@ -63,7 +58,7 @@ TEST(FoundAgainLearning, ThePickedTvIsKnownOnceACommandReachedIt) {
     EXPECT_EQ(s.host.findDialogSearches[0].controlPort, s.tv.Port()) << "the configured port, not 10002";
     s.Apply();
     EXPECT_FALSE(s.folder.Exists(kKnownTvFileName)) << "nothing has reached the TV yet";
-    s.Mute();
+    s.Pick(MenuEntryId::Mute);
     ASSERT_TRUE(s.tv.WaitForCommands(1, milliseconds(2000)));
     EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile);
     EXPECT_EQ(s.host.tvSearches, 0) << "the listing had the UDN already";
@@ -75,7 +70,7 @@ TEST(FoundAgainLearning, NothingIsLearnedFromACommandThatFailed) {
     s.host.findAnswers.push_back("127.0.0.9");
     s.Run([](App& app) { app.FindTvClicked(); });
     s.Apply();
-    s.Mute();
+    s.Pick(MenuEntryId::Mute);
     EXPECT_EQ(s.host.Reports(), std::vector<std::string>{kErrorLine});
     EXPECT_FALSE(s.folder.Exists(kKnownTvFileName));
     EXPECT_EQ(s.host.tvSearches, 0);
@@ -100,7 +95,7 @@ TEST(FoundAgainLearning, ATypedAddressIsLearnedFromAQuietSearchOnce) {
         LearningSession s;
         s.Run([](App& app) { app.AddressEdited("127.0.0.1"); });
         s.Apply();
-        s.Mute();
+        s.Pick(MenuEntryId::Mute);
         ASSERT_EQ(s.host.tvSearchRequests.size(), 1U) << "searched after the command reached the TV";
         EXPECT_EQ(s.host.tvSearchRequests[0].udn, "");
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.tv.Port());
@@ -112,7 +107,7 @@ TEST(FoundAgainLearning, ATypedAddressIsLearnedFromAQuietSearchOnce) {
         if (c.file != nullptr) {
             EXPECT_EQ(s.folder.Read(kKnownTvFileName), c.file);
         }
-        s.Mute();
+        s.Pick(MenuEntryId::Mute);
         EXPECT_EQ(s.host.tvSearches, 1) << "once for this address";
     }
 }
@@ -121,7 +116,7 @@ TEST(FoundAgainLearning, NothingIsWrittenWithoutSaveSettings) {
     LearningSession s(false);
     s.Run([](App& app) { app.AddressEdited("127.0.0.1"); });
     s.Apply();
-    s.Mute();
+    s.Pick(MenuEntryId::Mute);
     s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.1", "Living room", "", "uuid:tv-1"}}); });
     EXPECT_FALSE(s.folder.Exists(kKnownTvFileName));
     s.Run([](App& app) { app.ExitClicked(); });
@@ -141,10 +136,6 @@ struct MovedTvSession : Session {
         folder.Write(kKnownTvFileName, knownFile);
         Start(commandLine);
         host.log.clear();
-    }
-    void Mute() {
-        host.menuChoices.push_back(MenuEntryId::Mute);
-        Run(MenuRequested{MouseButton::Right, {700, 1060}});
     }
 };
 
@@ -197,7 +188,7 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
         SCOPED_TRACE(c.what);
         MovedTvSession s;
         s.host.questionAnswers.push_back(c.answer);
-        s.Mute();
+        s.Pick(MenuEntryId::Mute);
         ASSERT_EQ(s.host.tvSearchRequests.size(), 1U);
         EXPECT_EQ(s.host.tvSearchRequests[0].udn, "uuid:tv-1");
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.moved.Port());
@@ -231,7 +222,7 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
 TEST(FoundAgain, TheCommandIsSentAgainOnlyOnce) {
     MovedTvSession s;
     s.host.questionAnswers = {QuestionAnswer::Yes, QuestionAnswer::Yes};
-    s.Mute();
+    s.Pick(MenuEntryId::Mute);
     // The TV moves on again before the command goes to its new place.
     s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.3", "", "", "uuid:tv-1"}}); });
     EXPECT_EQ(s.app->Address(), "127.0.0.3");
@@ -268,7 +259,7 @@ TEST(FoundAgain, ABrokenFileKnowsNoTv) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ParseKnownTvFile(text), std::nullopt);
         MovedTvSession s(text);
-        s.Mute();
+        s.Pick(MenuEntryId::Mute);
         EXPECT_EQ(s.host.tvSearches, 0);
         EXPECT_EQ(s.host.Reports(), std::vector<std::string>{kErrorLine});
         EXPECT_FALSE(s.app->Busy());

@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "tests/discovery/portable_program.h"
 #include "tests/discovery/test_network.h"
 #include "tests/discovery/test_tv.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace kelvarin::testing {
 namespace {
@@ -80,9 +79,8 @@ TEST(FindCommand, SaysWhatToCheckWhenNothingIsFound) {
 TEST(FindCommand, OnWindowsUnderWine) {
     REQUIRE_TEST_NETWORK();
     if (access(KELVARIN_WINDOWS_PROGRAM, R_OK) != 0) GTEST_SKIP() << "no cross-built " KELVARIN_WINDOWS_PROGRAM;
-    char folder[] = "/tmp/kelvarin-find-wine-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string prefix = std::string(folder) + "/prefix";
+    const TempFolder folder;
+    const std::string prefix = folder.File("prefix");
     ChildOptions options;
     options.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
     options.setEnvironment = {{"WINEPREFIX", prefix}, {"WINEDEBUG", "-all"}, {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
@@ -100,8 +98,6 @@ TEST(FindCommand, OnWindowsUnderWine) {
     EXPECT_EQ(none.err.rfind("Kelvarin: no TV was found.\r\n", 0), 0u) << none.err;
     options.timeoutSeconds = 30;
     RunChild(KELVARIN_WINESERVER, {"-k"}, options);
-    const std::string remove = "rm -rf '" + std::string(folder) + "'";
-    EXPECT_EQ(std::system(remove.c_str()), 0);
 }
 #endif
 

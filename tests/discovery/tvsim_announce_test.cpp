@@ -1,11 +1,7 @@
 // kelvarin-tvsim --announce as a program: several at once, each found with the TV's own name and model and
 // what its options describe, and the options' bad values refused.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,65 +9,28 @@
 #include "tests/discovery/search_run.h"
 #include "tests/discovery/test_network.h"
 #include "tests/support/child_process.h"
+#include "tests/support/line_program.h"
 
 namespace kelvarin::testing {
 namespace {
 
-// The program running until this ends; the constructor returns once it said it announces.
-class AnnouncingProgram {
-public:
-    explicit AnnouncingProgram(std::vector<std::string> arguments) {
-        int out[2];
-        if (pipe(out) != 0) std::abort();
-        arguments.insert(arguments.begin(), KELVARIN_TVSIM_EXE);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        std::FILE* lines = fdopen(out[0], "r");
-        char line[512];
-        while (std::fgets(line, sizeof line, lines) != nullptr) {
-            if (std::string(line).rfind("kelvarin-tvsim announcing ", 0) == 0) {
-                announced_ = true;
-                break;
-            }
-        }
-        output_ = lines;  // left open: the program's later lines must not fill a pipe nobody reads
+// Whether the program said it announces before its output went quiet.
+bool Announces(LineProgram& program) {
+    for (std::string line = program.ReadLine(); !line.empty(); line = program.ReadLine()) {
+        if (line.rfind("kelvarin-tvsim announcing ", 0) == 0) return true;
     }
-
-    ~AnnouncingProgram() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        std::fclose(output_);
-    }
-
-    AnnouncingProgram(const AnnouncingProgram&) = delete;
-    AnnouncingProgram& operator=(const AnnouncingProgram&) = delete;
-
-    [[nodiscard]] bool Announced() const { return announced_; }
-
-private:
-    pid_t pid_ = -1;
-    std::FILE* output_ = nullptr;
-    bool announced_ = false;
-};
+    return false;
+}
 
 TEST(TvsimAnnounce, SeveralProgramsAreFoundAsTheirOptionsDescribeThem) {
     REQUIRE_TEST_NETWORK();
     const std::string first = AddTestAddress(2);
     const std::string second = AddTestAddress(3);
-    const AnnouncingProgram one({"--bind", first, "--port", "0", "--announce"});
-    const AnnouncingProgram two({"--bind", second, "--port", "0", "--name", "Bedroom", "--model", "LC-32D44", "--udn",
-                                 "uuid:bedroom", "--manufacturer", "SHARP"});
-    ASSERT_TRUE(one.Announced());
-    ASSERT_TRUE(two.Announced());
+    LineProgram one(KELVARIN_TVSIM_EXE, {"--bind", first, "--port", "0", "--announce"});
+    LineProgram two(KELVARIN_TVSIM_EXE, {"--bind", second, "--port", "0", "--name", "Bedroom", "--model", "LC-32D44",
+                                         "--udn", "uuid:bedroom", "--manufacturer", "SHARP"});
+    ASSERT_TRUE(Announces(one));
+    ASSERT_TRUE(Announces(two));
     discovery::SearchOptions options = TestSearchOptions(1);  // the ports differ: none is checked open
     options.probe = false;
     const SearchRun run = RunSearch(options);

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +17,7 @@
 #include "tests/discovery/test_network.h"
 #include "tests/discovery/test_tv.h"
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/screenshots.h"
 
 namespace kelvarin::qt::testing {
 namespace {
@@ -30,11 +30,6 @@ QWidget* OpenFindDialog() {
     return dialog != nullptr && dialog->windowTitle() == kFindDialogTitle ? dialog : nullptr;
 }
 
-void KeepScreenshot(QWidget* w, const char* name) {
-    QDir().mkpath(QString::fromLatin1(KELVARIN_ARTEFACTS));
-    EXPECT_TRUE(w->grab().save(QString::fromLatin1(KELVARIN_ARTEFACTS) + "/" + name));
-}
-
 // What the dialog showed while it searched and once it had ended.
 struct DialogSeen {
     bool busyWhileSearching = false;
@@ -43,7 +38,11 @@ struct DialogSeen {
     bool busyAtEnd = true;
     QString status;
     QStringList lines;
+    QString picked;  // the line clicked before OK
 };
+
+// The address a dialog's line ends with ("... at 192.168.77.3").
+std::string AddressOf(const QString& line) { return line.section(QStringLiteral(" at "), -1).toStdString(); }
 
 enum class Answer { PickSecond, Cancel, Close };
 
@@ -65,6 +64,7 @@ void AnswerFindDialog(DialogSeen& seen, Answer answer, const char* screenshot) {
             case Answer::PickSecond: {
                 QListWidgetItem* second = list->item(1);
                 if (second == nullptr) break;
+                seen.picked = second->text();
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(second).center());
                 if (ok->isEnabled()) ok->click();
                 return;
@@ -118,8 +118,8 @@ TEST_F(FindFixture, ListsEachTvAndThePickedOneGoesIntoTheAddressField) {
                                        "che (AQUOS LC-60LE650U) at 192.168.77.3",
                                        "Living room (AQUOS LC-60LE650U) at 192.168.77.2"}));
     // The list is in the order found; the second line is whichever TV answered second.
-    EXPECT_TRUE(Field("address")->text() == "192.168.77.2" || Field("address")->text() == "192.168.77.3");
-    EXPECT_EQ(Field("address")->text().toStdString(), app.Address());
+    EXPECT_EQ(Field("address")->text().toStdString(), AddressOf(seen.picked));
+    EXPECT_EQ(app.Address(), AddressOf(seen.picked));
     EXPECT_EQ(Field("port")->text(), "10002") << "the port the TVs use, as none was typed";
     EXPECT_EQ(app.Port(), "10002");
     EXPECT_FALSE(app.TrayIconShown()) << "the user still presses Apply";
@@ -181,6 +181,7 @@ TEST_F(FindFixture, FirstStartOffersSeveralTvsInTheDialog) {
     EXPECT_FALSE(seen.busyWhileSearching) << "it lists what the search found, and searches no more";
     EXPECT_EQ(seen.lines.size(), 2);
     EXPECT_EQ(seen.status, kFindPick);
+    EXPECT_EQ(app.Address(), AddressOf(seen.picked)) << "the TV clicked, not the first listed";
     EXPECT_EQ(window.findChild<QLineEdit*>("address")->text().toStdString(), app.Address());
     EXPECT_EQ(Line(), "");
 }

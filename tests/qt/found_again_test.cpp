@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "tests/discovery/test_network.h"
 #include "tests/discovery/test_tv.h"
 #include "tests/qt/host_fixture.h"
+#include "tests/qt/screenshots.h"
 
 namespace kelvarin::qt::testing {
 namespace {
@@ -44,8 +43,7 @@ void AnswerBoxes(BoxesSeen& seen, int count, QMessageBox::StandardButton answer)
                        seen.questionHadYesAndNo = box->button(QMessageBox::Yes) != nullptr &&
                                                   box->button(QMessageBox::No) != nullptr &&
                                                   box->icon() == QMessageBox::Question;
-                       QDir().mkpath(QString::fromLatin1(KELVARIN_ARTEFACTS));
-                       box->grab().save(QString::fromLatin1(KELVARIN_ARTEFACTS) + "/found-again-question.png");
+                       KeepScreenshot(box, "found-again-question.png");
                        button = box->button(answer);
                    }
                    AnswerBoxes(seen, count - 1, answer);

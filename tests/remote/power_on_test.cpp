@@ -146,8 +146,7 @@ TEST(PowerOn, TheTvsAddressIsLearnedOnceACommandReachedIt) {
     s.Run([](App& app) { app.RemoteButtonClicked(RemoteButtonId::Mute); });
     const std::string file = s.folder.Read(kRemoteFileName);
     EXPECT_NE(file.find("TVAddress=127.0.0.1\r\nTVMac=34:F6:2D:0A:0B:0C\r\n"), std::string::npos) << file;
-    EXPECT_EQ(std::count(s.host.log.begin(), s.host.log.end(), "neighbour table 127.0.0.1"), 1)
-        << "the table is read once, not at every command";
+    EXPECT_EQ(s.host.Logged("neighbour table 127.0.0.1"), 1) << "the table is read once, not at every command";
     EXPECT_EQ(s.ReadSettings(), SettingsText("127.0.0.1", std::to_string(s.tv.Port()), "TV"))
         << "Kelvarin.ini keeps its six lines";
 }

@@ -4,6 +4,7 @@
 // reads like a user's session.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -149,6 +150,8 @@ public:
     [[nodiscard]] bool Idle() const { return posted_.empty() && !loop_.HasWork(); }
     [[nodiscard]] int LoopTurns() const { return turns_; }
 
+    // How many lines of the log read exactly so.
+    [[nodiscard]] long Logged(const std::string& line) const { return std::count(log.begin(), log.end(), line); }
     // The timers of this kind that were started, in order.
     [[nodiscard]] std::vector<uint32_t> StartsOf(TimerId id) const;
     // Notices and message boxes as "title: text", in the order shown.

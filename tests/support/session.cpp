@@ -26,6 +26,11 @@ int Session::Run(const TrayEvent& event) {
     return ExitStatus();
 }
 
+int Session::Pick(MenuEntryId id) {
+    host.menuChoices.push_back(id);
+    return Run(MenuRequested{MouseButton::Right, {700, 1060}});
+}
+
 int Session::Run(std::function<void(App&)> event) {
     host.Post(std::move(event));
     host.RunUntilIdle();

@@ -30,6 +30,8 @@ struct Session {
     // What the user or the system does next, and all that follows from it; the exit status as Start's.
     int Run(const TrayEvent& event);
     int Run(std::function<void(App&)> event);
+    // Picks an entry from the menu the right button opens, and runs until the program waits again.
+    int Pick(MenuEntryId id);
     [[nodiscard]] int ExitStatus() const { return host.exitStatus.value_or(-1); }
 };
 

@@ -18,8 +18,6 @@ struct TvSession : Session {
     }
     // What the user was told since the start, notices and message boxes alike, as "title: text".
     [[nodiscard]] std::vector<std::string> Notices() const { return host.Reports(); }
-    // Picks an entry from the menu the right button opens, and runs until the program waits again.
-    int Pick(MenuEntryId id);
 };
 
 }  // namespace kelvarin::testing

@@ -1,23 +1,15 @@
 // The kelvarin-tvsim program: its port line, one line per command, and a clean stop on SIGINT and SIGTERM.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/line_program.h"
 #include "tests/tvsim/raw_client.h"
 #include "tools/tvsim/simulated_tv.h"
 #include "tools/tvsim/socket_util.h"
@@ -25,85 +17,12 @@
 namespace kelvarin::tvsim {
 namespace {
 
-using std::chrono::milliseconds;
 using testing::kPatience;
 using testing::RawClient;
 
 // The program with its stdout on a pipe.
-class TvProgram {
-public:
-    explicit TvProgram(std::vector<std::string> args) {
-        std::array<int, 2> out{};
-        if (pipe(out.data()) != 0) throw std::runtime_error("pipe");
-        args.insert(args.begin(), KELVARIN_TVSIM_EXE);
-        std::vector<char*> argv;
-        argv.reserve(args.size() + 1);
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        // Its complaints about bad arguments are expected; keep the test's output readable.
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        out_ = out[0];
-        if (rc != 0) throw std::runtime_error("posix_spawn");
-    }
-
-    ~TvProgram() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(out_);
-    }
-
-    TvProgram(const TvProgram&) = delete;
-    TvProgram& operator=(const TvProgram&) = delete;
-
-    // The next line of its output without the newline; empty when none came in time.
-    std::string ReadLine() {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        for (;;) {
-            const std::size_t newline = output_.find('\n');
-            if (newline != std::string::npos) {
-                std::string line = output_.substr(0, newline);
-                output_.erase(0, newline + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd p{out_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
-            std::array<char, 512> buffer{};
-            const ssize_t got = read(out_, buffer.data(), buffer.size());
-            if (got <= 0) return {};
-            output_.append(buffer.data(), static_cast<std::size_t>(got));
-        }
-    }
-
-    // The exit status, or -1 when it did not end normally in time.
-    int WaitForExit() {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            poll(nullptr, 0, 10);
-        }
-        return -1;
-    }
-
-    void Signal(int signal) { kill(pid_, signal); }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string output_;
+struct TvProgram : kelvarin::testing::LineProgram {
+    explicit TvProgram(std::vector<std::string> args) : LineProgram(KELVARIN_TVSIM_EXE, std::move(args), kPatience) {}
 };
 
 uint16_t PortOf(const std::string& line) {
@@ -308,18 +227,10 @@ TEST(TvProgramTest, StandbyAndTheFewCommandsModel) {
 }
 
 TEST(TvProgramTest, EndsWithStatus1WhenTheWakeOnLanPortIsTaken) {
-    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(holder, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    TvProgram program({"--port", "0", "--wake-on-lan", "--wol-port", std::to_string(ntohs(addr.sin_port))});
+    const UniqueFd holder = BindUdp("127.0.0.1", 0);
+    TvProgram program({"--port", "0", "--wake-on-lan", "--wol-port", std::to_string(LocalPort(holder.Get()))});
     EXPECT_EQ(program.WaitForExit(), 1);
     EXPECT_EQ(program.ReadLine(), "");
-    close(holder);
 }
 
 TEST(TvProgramTest, ListensOnTheGivenPort) {

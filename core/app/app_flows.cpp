@@ -43,12 +43,11 @@ App::App(Platform& host, CommandLineRequest request)
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
       remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
-      foundAgain_(
-          host, settings_, [this] { return settings_.SaveSettings(); },
-          [this](const std::string& address) {
-              settings_.SetAddress(address);
-              finding_.AddressEdited();
-          }),
+      foundAgain_(host, settings_,
+                  [this](const std::string& address) {
+                      settings_.SetAddress(address);
+                      finding_.AddressEdited();
+                  }),
       finding_(host, settings_, [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);

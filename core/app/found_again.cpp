@@ -16,8 +16,8 @@ std::string NowAnswersAtText(const std::string& address) {
     return "Your TV now answers at " + address + ". Change the address in Kelvarin's settings.";
 }
 
-FoundAgain::FoundAgain(Platform& host, SettingsModel& settings, SaveAllowed saveAllowed, UseAddress useAddress)
-    : host_(host), settings_(settings), saveAllowed_(std::move(saveAllowed)), useAddress_(std::move(useAddress)) {}
+FoundAgain::FoundAgain(Platform& host, SettingsModel& settings, UseAddress useAddress)
+    : host_(host), settings_(settings), useAddress_(std::move(useAddress)) {}
 
 void FoundAgain::Read(const std::string& folder) {
     folder_ = folder;
@@ -38,8 +38,9 @@ void FoundAgain::ExchangeEnded(const ExchangeRecord& record) {
         Learn(*picked_);
         return;
     }
-    // A search of the user's own is not cut short for this; nor is the same address asked about twice a run.
-    if (search_ != Search::None || learnedFrom_ == record.address) return;
+    // A search of the user's own is not cut short for this; nor is the same address asked about twice a run;
+    // a command from the command line ends the program at once, before any search could end.
+    if (search_ != Search::None || learnedFrom_ == record.address || commandLine_) return;
     learnedFrom_ = record.address;
     search_ = Search::Learning;
     TvSearchRequest request = SearchRequest(settings_.Port());
@@ -53,7 +54,8 @@ void FoundAgain::Learn(const KnownTv& tv) {
     if (ParseKnownTvFile(FormatKnownTvFile(tv)) != tv || known_ == tv) return;
     known_ = tv;
     // A file that cannot be written costs the next start the TV's finding again, nothing more.
-    if (read_ && saveAllowed_()) ReplaceFileAtomically(PathInFolder(folder_, kKnownTvFileName), FormatKnownTvFile(tv));
+    if (read_ && settings_.SaveSettings())
+        ReplaceFileAtomically(PathInFolder(folder_, kKnownTvFileName), FormatKnownTvFile(tv));
 }
 
 void FoundAgain::SearchEnded(const std::vector<TvListing>& found) {

@@ -27,14 +27,12 @@ std::string NowAnswersAtText(const std::string& address);
 
 class FoundAgain final : public ConnectRecovery {
 public:
-    using SaveAllowed = std::function<bool()>;
     // Puts the address into the field as if the user had typed it.
     using UseAddress = std::function<void(const std::string& address)>;
 
-    FoundAgain(Platform& host, SettingsModel& settings, SaveAllowed saveAllowed, UseAddress useAddress);
+    FoundAgain(Platform& host, SettingsModel& settings, UseAddress useAddress);
 
     void Read(const std::string& folder);
-    [[nodiscard]] const std::optional<KnownTv>& Known() const { return known_; }
 
     // The user took this TV from a listing into the address field.
     void Picked(const TvListing& tv);
@@ -57,7 +55,6 @@ private:
 
     Platform& host_;
     SettingsModel& settings_;
-    SaveAllowed saveAllowed_;
     UseAddress useAddress_;
     std::string folder_;
     bool read_ = false;

@@ -14,12 +14,17 @@ namespace kelvarin::discovery {
 inline SearchOptions OptionsFor(const TvSearchRequest& request, SearchOptions base = {}) {
     base.controlPort = request.controlPort;
     base.udn = request.udn;
+    // The probe finds no UDN, and a search about one address learns nothing from the rest of the subnet.
+    if (!request.tvAddress.empty()) base.probe = false;
     if (request.limitMs != 0) {
         base.listenMs = request.limitMs;
         base.limitMs = request.limitMs;
     }
     return base;
 }
+
+// A TV found, as the core lists it.
+inline TvListing ListingOf(const FoundTv& tv) { return {tv.address, tv.name, tv.model, tv.udn}; }
 
 // False when the request is about a TV on loopback and the search leaves loopback out: it could not find it.
 inline bool MayFind(const TvSearchRequest& request, const SearchOptions& options) {

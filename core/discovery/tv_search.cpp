@@ -8,7 +8,6 @@
 
 #include "core/discovery/control_connection.h"
 #include "core/discovery/location_policy.h"
-#include "core/discovery/net.h"
 #include "core/discovery/probe_answer.h"
 #include "core/discovery/probe_plan.h"
 #include "core/discovery/ssdp_message.h"

@@ -29,8 +29,8 @@ std::string StoredLoginRefusal(LoginTextFault fault) {
            "; store it again with kelvarin /LOGIN or the settings window's \"TV login...\" button.";
 }
 
-LoginLines::LoginLines(const TvLogin& login) : sendable_(FaultOf(login) == LoginTextFault::None) {
-    if (!sendable_) return;
+LoginLines::LoginLines(const TvLogin& login) {
+    if (FaultOf(login) != LoginTextFault::None) return;
     MakeLine(name_, login.name);
     MakeLine(password_, login.password);
 }

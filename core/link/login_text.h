@@ -28,7 +28,7 @@ inline constexpr const char* kUnsendableLogin =
     "kelvarin /LOGIN or the settings window's \"TV login...\" button.";
 
 // The two lines for the wire, built in place; the password's line is wiped when it goes. Both are empty
-// and it is not sendable when the name or the password has a fault.
+// when the name or the password has a fault.
 class LoginLines {
 public:
     explicit LoginLines(const TvLogin& login);
@@ -36,12 +36,10 @@ public:
     LoginLines& operator=(const LoginLines&) = delete;
     ~LoginLines() { WipeSecret(password_); }
 
-    [[nodiscard]] bool Sendable() const { return sendable_; }
     [[nodiscard]] const std::string& Name() const { return name_; }
     [[nodiscard]] const std::string& Password() const { return password_; }
 
 private:
-    bool sendable_;
     std::string name_;
     std::string password_;
 };

@@ -27,8 +27,6 @@ void AddLine(QListWidget* list, std::vector<TvListing>& shown, const TvListing& 
 
 }  // namespace
 
-TvListing ListingOf(const discovery::FoundTv& tv) { return {tv.address, tv.name, tv.model, tv.udn}; }
-
 std::optional<TvListing> RunFindDialog(QWidget* parent, const discovery::SearchOptions& options,
                                        const std::vector<TvListing>& listed) {
     QDialog dialog(parent);

@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/discovery/search_request.h"
 #include "core/discovery/tv_search.h"
 #include "core/platform.h"
 
 class QWidget;
 
 namespace kelvarin::qt {
-
-// A TV found, as the core lists it.
-TvListing ListingOf(const discovery::FoundTv& tv);
 
 // With nothing `listed`, searches with `options`; else shows those. The picked TV; none when cancelled or
 // nothing was found.

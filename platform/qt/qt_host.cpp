@@ -152,10 +152,14 @@ std::optional<TvListing> QtHost::FindTvDialog(const TvSearchRequest& search, con
 
 void QtHost::StartTvSearch(const TvSearchRequest& request) {
     backgroundFound_.clear();
+    // An end still on its way from the search this one replaces is not this one's.
+    const int run = ++searchRun_;
     const discovery::SearchOptions options = discovery::OptionsFor(request, searchOptions_);
     if (!discovery::MayFind(request, options)) {
         if (backgroundSearch_) backgroundSearch_->Cancel();
-        Post([](App& a) { a.TvSearchEnded({}); });
+        Post([this, run](App& a) {
+            if (run == searchRun_) a.TvSearchEnded({});
+        });
         return;
     }
     if (!backgroundSearch_) {
@@ -164,7 +168,9 @@ void QtHost::StartTvSearch(const TvSearchRequest& request) {
                           // From the event loop: the App may start the next search, which must not replace this one
                           // inside its end.
                           [this](const discovery::SearchSummary&) {
-                              Post([found = backgroundFound_](App& a) { a.TvSearchEnded(found); });
+                              Post([this, run = searchRun_, found = backgroundFound_](App& a) {
+                                  if (run == searchRun_) a.TvSearchEnded(found);
+                              });
                           }});
     }
     if (backgroundSearch_) {
@@ -172,7 +178,8 @@ void QtHost::StartTvSearch(const TvSearchRequest& request) {
         return;
     }
     // Said from the event loop, not inside the App's request; the search has then ended with nothing found.
-    Post([quiet = request.quiet](App& a) {
+    Post([this, run, quiet = request.quiet](App& a) {
+        if (run != searchRun_) return;
         if (!quiet) ShowTvSearchUnavailable();
         a.TvSearchEnded({});
     });

@@ -119,6 +119,7 @@ private:
     // Made from the finding module on the first search.
     std::unique_ptr<ModuleTvSearch> backgroundSearch_;
     std::vector<TvListing> backgroundFound_;
+    int searchRun_ = 0;  // counts the background searches started
     bool ending_ = false;
 };
 

@@ -101,8 +101,6 @@ INT_PTR CALLBACK FindDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-TvListing ListingOf(const discovery::FoundTv& tv) { return {tv.address, tv.name, tv.model, tv.udn}; }
-
 std::optional<TvListing> RunFindDialog(HINSTANCE instance, HWND owner, TvFinder& finder,
                                        const discovery::SearchOptions& options, const std::vector<TvListing>& listed) {
     FindSession session{finder, options, listed, nullptr, {}, std::nullopt};

@@ -8,13 +8,11 @@
 
 #include "platform/win32/win32_api.h"
 // After win32_api.h, which brings in the core's headers before <windows.h>.
+#include "core/discovery/search_request.h"
 #include "core/discovery/tv_search.h"
 #include "platform/win32_find/tv_finder.h"
 
 namespace kelvarin::win32 {
-
-// A TV found, as the core lists it.
-TvListing ListingOf(const discovery::FoundTv& tv);
 
 // With nothing `listed`, searches with `finder` and `options`; else shows those. The picked TV; none when
 // cancelled or nothing was found.

@@ -102,13 +102,13 @@ std::string Win32Host::InputBox(const std::string& prompt, const std::string& ti
 LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
 
 std::optional<TvListing> Win32Host::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
-    const discovery::SearchOptions options = discovery::OptionsFor(search, searchOptions_);
+    const discovery::SearchOptions options = discovery::OptionsFor(search);
     return RunFindDialog(instance_, window_.Window(), dialogSearch_, options, listed);
 }
 
 void Win32Host::StartTvSearch(const TvSearchRequest& request) {
     backgroundFound_.clear();
-    const discovery::SearchOptions options = discovery::OptionsFor(request, searchOptions_);
+    const discovery::SearchOptions options = discovery::OptionsFor(request);
     if (!discovery::MayFind(request, options)) {
         backgroundSearch_.Cancel();
         // After this request has returned.

@@ -78,9 +78,6 @@ private:
     MessagePump pump_;
     double ticksPerSecond_;
     CredentialStore loginStore_;
-    // How the Find dialog and the first start search, the control port among them: every interface of the
-    // machine that is up, and the TVs' usual port.
-    discovery::SearchOptions searchOptions_;
     // The dialog's search apart from the first start's, which may still run when the dialog opens.
     TvFinder dialogSearch_;
     TvFinder backgroundSearch_;

@@ -112,6 +112,17 @@ TEST(FoundAgainLearning, ATypedAddressIsLearnedFromAQuietSearchOnce) {
     }
 }
 
+// The program ends once the command is sent: a search would only have sent requests onto the network.
+TEST(FoundAgainLearning, ACommandFromTheCommandLineStartsNoSearch) {
+    tvsim::SimulatedTv tv{At("127.0.0.1")};
+    Session s;
+    s.WriteSettings(SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV"));
+    EXPECT_EQ(s.Start("/CMD=MUTE0"), 0);
+    ASSERT_TRUE(tv.WaitForCommands(1, milliseconds(2000)));
+    EXPECT_EQ(s.host.tvSearches, 0);
+    EXPECT_FALSE(s.folder.Exists(kKnownTvFileName));
+}
+
 TEST(FoundAgainLearning, NothingIsWrittenWithoutSaveSettings) {
     LearningSession s(false);
     s.Run([](App& app) { app.AddressEdited("127.0.0.1"); });

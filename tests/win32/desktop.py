@@ -13,7 +13,12 @@ import time
 import wine_session
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from checks import Failure, confirm as check  # noqa: E402,F401  the scenarios take both from here
+from checks import Failure, confirm as check, wait_for  # noqa: E402,F401  the scenarios take these from here
+
+# The tray icon's callbacks as the shell sends them (the event in the message's lParam), for the driver's post.
+EVENT_LEFT_DOWN = 513
+EVENT_DOUBLE_CLICK = 515
+EVENT_BALLOON_TIMEOUT = 1028
 
 
 def run_scenario(scenario, options, doc):

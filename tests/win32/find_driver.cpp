@@ -11,10 +11,9 @@
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/window_classes.h"
+#include "tests/win32/driver_support.h"
 
 namespace {
-
-constexpr DWORD kPollMs = 50;
 
 HWND FindDialog() {
     HWND dialog = FindWindowA("#32770", "Find TV");
@@ -50,16 +49,6 @@ void PrintDialog(HWND dialog) {
         std::printf("[%s]", utf8.data());
     }
     std::printf("\n");
-}
-
-bool WaitFor(double seconds, HWND& dialog, const std::function<bool(HWND)>& done) {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
-    for (;;) {
-        dialog = FindDialog();
-        if (dialog != nullptr && done(dialog)) return true;
-        if (GetTickCount64() >= end) return false;
-        Sleep(kPollMs);
-    }
 }
 
 // The centre of the n-th line of the list (from 0), as the screen has it.
@@ -114,7 +103,10 @@ int FindDriverCommand(const std::string& command, const char* argument, double s
     std::function<bool(HWND)> done = [](HWND) { return true; };
     if (command == "find-wait-end") done = [](HWND d) { return !Busy(d); };
     if (command == "find-wait-lines") done = [lines](HWND d) { return LineCount(d) >= lines; };
-    const bool found = WaitFor(waiting ? seconds : 0, dialog, done);
+    const bool found = kelvarin::test_driver::WaitFor(waiting ? seconds : 0, [&] {
+        dialog = FindDialog();
+        return dialog != nullptr && done(dialog);
+    });
     if (!found) {
         std::printf("timeout: no Find TV dialog%s\n", waiting ? " that got there" : "");
         if (dialog != nullptr) PrintDialog(dialog);
@@ -126,17 +118,7 @@ int FindDriverCommand(const std::string& command, const char* argument, double s
     }
     if (command == "find-line") return PrintLine(dialog, std::atoi(argument));
     if (command == "find-focus") return PrintFocus(dialog);
-    if (command == "find-button") {
-        HWND button = FindWindowExA(dialog, nullptr, "Button", argument);
-        if (button == nullptr) {
-            std::printf("no button \"%s\"\n", argument);
-            return 1;
-        }
-        RECT r{};
-        GetWindowRect(button, &r);
-        std::printf("control %ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return 0;
-    }
+    if (command == "find-button") return kelvarin::test_driver::PrintButton(dialog, argument);
     std::printf("unknown command %s\n", command.c_str());
     return 2;
 }

@@ -12,13 +12,13 @@ command there. Screenshots go to the work folder."""
 
 import os
 import re
-import subprocess
-import threading
 import time
 
 import test_network
 import wine_session
-from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
+from desktop import (EVENT_BALLOON_TIMEOUT, EVENT_LEFT_DOWN, Desktop, Failure, check, program_folder, run_scenario,
+                     settings_file, wait_for)
+from simulated_tv import TV
 
 SEARCHING = "Looking for TVs on the network..."
 PICK = "Pick your TV and press OK."
@@ -27,41 +27,13 @@ NOTHING = ("No TV was found. Check that the TV is on, that IP control is enabled
 MODEL = "AQUOS LC-60LE650U"
 
 
-class AnnouncingTV:
+class AnnouncingTV(TV):
     """kelvarin-tvsim on an address of the test network, answering searches and serving its description."""
 
     def __init__(self, tvsim, host, name, udn, port=0):
-        self.address = test_network.add_address(host)
+        super().__init__(tvsim, bind=test_network.add_address(host), port=port, announce=True, name=name,
+                         model=MODEL, udn=udn)
         self.line = f"{name} ({MODEL}) at {self.address}"
-        self.process = subprocess.Popen([tvsim, "--bind", self.address, "--port", str(port), "--announce", "--name",
-                                         name, "--model", MODEL, "--udn", udn], stdout=subprocess.PIPE, text=True)
-        self.commands = []
-        for _ in range(2):
-            line = self.process.stdout.readline()
-            listening = re.search(r"listening on [\d.]+:(\d+)", line)
-            if listening:
-                self.port = int(listening.group(1))
-            if "announcing" in line:
-                threading.Thread(target=self._read, daemon=True).start()
-                return
-        self.process.kill()
-        raise Failure(f"kelvarin-tvsim did not announce itself: {line!r}")
-
-    def _read(self):
-        for line in self.process.stdout:
-            command = re.match(r'"([^"]*)"', line)
-            if command:
-                self.commands.append(command.group(1))
-
-    def received(self, command, seconds):
-        end = time.monotonic() + seconds
-        while command not in self.commands and time.monotonic() < end:
-            time.sleep(0.1)
-        return command in self.commands
-
-    def stop(self):
-        self.process.kill()
-        self.process.wait(10)
 
 
 class FindDialog:
@@ -114,10 +86,7 @@ class Session:
         return out[out.find("[") + 1:out.rfind("]")]
 
     def wait_field(self, n, text, seconds):
-        end = time.monotonic() + seconds
-        while self.d.field_text(n) != text and time.monotonic() < end:
-            time.sleep(0.3)
-        return self.d.field_text(n) == text
+        return wait_for(f"field {n} to read {text!r}", lambda: self.d.field_text(n) == text, seconds)
 
     def replace_field(self, n, text):
         """Clicks into the field, selects what it holds and types over it, as a user does."""
@@ -251,10 +220,6 @@ def first_start_with_two_tvs(args, wine, d, log):
             tv.stop()
 
 
-EVENT_LEFT_DOWN = 513
-EVENT_BALLOON_TIMEOUT = 1028
-
-
 def found_again(args, wine, d, log):
     """The TV's UDN learned from a command that reached it; the TV moves; the next command finds it again."""
     tv = AnnouncingTV(args.tvsim, 4, "Living room", "uuid:tv-9")
@@ -274,11 +239,9 @@ def found_again(args, wine, d, log):
             d.choose(menu, "2")
 
         mute()
-        check(tv.received("MUTE0   ", 20), "Mute reached the TV")
-        end = time.monotonic() + 20
-        while not os.path.exists(known) and time.monotonic() < end:
-            time.sleep(0.2)
-        text = open(known, "rb").read() if os.path.exists(known) else b""
+        check(wait_for("Mute at the TV", lambda: "MUTE0   " in tv.received(), 20), "Mute reached the TV")
+        wait_for(f"the quiet search to write {known}", lambda: os.path.exists(known), 20)
+        text = open(known, "rb").read()
         expected = f"[TV]\r\nTVAddress={tv.address}\r\nUDN=uuid:tv-9\r\n".encode()
         check(text == expected, f"a quiet search learned the TV's UDN ({text!r})")
 
@@ -293,7 +256,8 @@ def found_again(args, wine, d, log):
         d.screenshot("7-found-again-question.png")
         d.keys("Return")  # Yes, the box's first button
         check(d.driver("wait-no-title", "Kelvarin", seconds=10)[0], "Enter answered the question")
-        check(moved.received("MUTE0   ", 20), "Yes sent the command to the new address")
+        check(wait_for("Mute at the new address", lambda: "MUTE0   " in moved.received(), 20),
+              "Yes sent the command to the new address")
         d.driver("post", EVENT_LEFT_DOWN)
         d.choose(d.menu_rect(), "e")  # Exit
         check(d.driver("wait-ended", seconds=30)[0], "Exit ended the program")

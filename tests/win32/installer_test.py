@@ -17,10 +17,9 @@ import subprocess
 import time
 
 import wine_session
-from desktop import Desktop, check, run_scenario, settings_file
+from desktop import EVENT_DOUBLE_CLICK, Desktop, check, run_scenario, settings_file
 from simulated_tv import TV
 
-EVENT_DOUBLE_CLICK = 515
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEYS = (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall",
                   r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall")

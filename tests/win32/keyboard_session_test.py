@@ -13,9 +13,8 @@ import time
 
 import test_network
 import wine_session
-from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
+from desktop import EVENT_DOUBLE_CLICK, Desktop, Failure, check, program_folder, run_scenario, settings_file
 
-EVENT_DOUBLE_CLICK = 515
 DPI = 144
 CLIENT_AT_96 = (326, 317)
 

@@ -13,12 +13,11 @@ import tempfile
 import time
 
 import wine_session
-from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file
+from desktop import EVENT_DOUBLE_CLICK, Desktop, Failure, check, program_folder, run_scenario, settings_file
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from private_session import files_holding  # noqa: E402
 
-EVENT_DOUBLE_CLICK = 515
 NAME = "tv-admin"
 PASSWORD = "Wine-pass-42"
 CRED_PERSIST_LOCAL_MACHINE = 2

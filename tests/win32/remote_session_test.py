@@ -12,10 +12,9 @@ import os
 import time
 
 import wine_session
-from desktop import Desktop, check, program_folder, run_scenario, settings_file
+from desktop import EVENT_LEFT_DOWN, Desktop, check, program_folder, run_scenario, settings_file
 from simulated_tv import TV
 
-EVENT_LEFT_DOWN = 513
 
 
 def open_remote(d):

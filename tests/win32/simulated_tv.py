@@ -9,15 +9,27 @@ from desktop import Failure
 
 
 class TV:
-    """kelvarin-tvsim on an ephemeral loopback port, its volume at 25; collects the commands it reports."""
+    """kelvarin-tvsim on an ephemeral loopback port, its volume at 25; collects the commands it reports.
 
-    def __init__(self, tvsim):
-        self.process = subprocess.Popen([tvsim, "--port", "0", "--volume", "25"], stdout=subprocess.PIPE, text=True)
+    Or on the address and port given (0: ephemeral); with announce, it also answers searches and serves its
+    description, by the name, model and UDN given."""
+
+    def __init__(self, tvsim, bind="127.0.0.1", port=0, announce=False, name=None, model=None, udn=None):
+        self.address = bind
+        command = [tvsim, "--bind", bind, "--port", str(port), "--volume", "25"]
+        if announce:
+            command += ["--announce", "--name", name, "--model", model, "--udn", udn]
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
         first = self.process.stdout.readline()
-        found = re.search(r"listening on 127\.0\.0\.1:(\d+)", first)
+        found = re.search(rf"listening on {re.escape(bind)}:(\d+)", first)
         if not found:
             self.stop()
             raise Failure(f"unexpected first line of kelvarin-tvsim: {first!r}")
+        if announce:
+            second = self.process.stdout.readline()
+            if "announcing" not in second:
+                self.stop()
+                raise Failure(f"kelvarin-tvsim did not announce itself: {second!r}")
         self.port = int(found.group(1))
         self.commands = []
         self.lock = threading.Lock()

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "platform/win32/credential_store.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/window_classes.h"
+#include "tests/win32/driver_support.h"
 #include "tests/win32/find_driver.h"
 
 // After <windows.h>, which win32_api.h brings in: it needs its types.
@@ -20,13 +20,14 @@
 
 namespace {
 
+using kelvarin::test_driver::PrintButton;
+using kelvarin::test_driver::PrintCentre;
+using kelvarin::test_driver::WaitFor;
 using kelvarin::win32::kEventWindowClass;
 using kelvarin::win32::kRemoteWindowClass;
 using kelvarin::win32::kSettingsWindowClass;
 using kelvarin::win32::kTrayCallbackMessage;
 using kelvarin::win32::kTrayIconId;
-
-constexpr DWORD kPollMs = 50;
 
 HWND SettingsWindow() { return FindWindowA(kSettingsWindowClass, nullptr); }
 
@@ -52,25 +53,10 @@ HWND VisibleMenu() {
     return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
 }
 
-bool WaitFor(double seconds, const std::function<bool()>& done) {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount64() >= end) return false;
-        Sleep(kPollMs);
-    }
-}
-
 void PrintRect(const char* what, HWND window) {
     RECT r{};
     GetWindowRect(window, &r);
     std::printf("%s %ld %ld %ld %ld\n", what, r.left, r.top, r.right, r.bottom);
-}
-
-void PrintCentre(HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    std::printf("control %ld %ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // A control of the settings window by its caption, as its centre on the screen.
@@ -201,15 +187,7 @@ int RemoteCommand(const std::string& command, const char* argument, double secon
         std::printf("no remote\n");
         return 0;
     }
-    if (command == "remote-button") {
-        HWND button = RemoteChild("Button", argument);
-        if (button == nullptr) {
-            std::printf("no button \"%s\"\n", argument);
-            return 1;
-        }
-        PrintCentre(button);
-        return 0;
-    }
+    if (command == "remote-button") return PrintButton(VisibleRemote(), argument);
     if (command == "remote-status") {
         HWND status = RemoteChild("Static", nullptr);
         std::array<char, 512> text{};

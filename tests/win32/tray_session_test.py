@@ -15,12 +15,10 @@ import os
 import time
 
 import wine_session
-from desktop import Desktop, check, program_folder, run_scenario, settings_file
+from desktop import (EVENT_BALLOON_TIMEOUT, EVENT_DOUBLE_CLICK, EVENT_LEFT_DOWN,
+                     Desktop, check, program_folder, run_scenario, settings_file)
 from simulated_tv import TV
 
-EVENT_LEFT_DOWN = 513
-EVENT_DOUBLE_CLICK = 515
-EVENT_BALLOON_TIMEOUT = 1028
 
 
 def scenario(args):

@@ -5,24 +5,10 @@
 #include "platform/win32/process_info.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/window_classes.h"
-#include "platform/win32/window_text.h"
+#include "tests/win32/host/child_windows.h"
 
 namespace kelvarin::win32 {
 namespace {
-
-HWND ChildWithText(HWND parent, const char* text) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (WindowText(child) == text) return child;
-    }
-    return nullptr;
-}
-
-RECT PlaceIn(HWND window, HWND control) {
-    RECT place{};
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
 
 TEST(FindButton, ShownAtItsPlaceAfterTheLoginButton) {
     Win32Host host(GetModuleHandleA(nullptr));

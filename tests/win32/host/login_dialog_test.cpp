@@ -12,6 +12,7 @@
 #include "platform/win32/win32_host.h"
 #include "platform/win32/window_classes.h"
 #include "platform/win32/window_text.h"
+#include "tests/win32/host/child_windows.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -104,13 +105,6 @@ std::optional<TvLogin> HeldByWindows() {
     return login;
 }
 
-HWND ChildWithText(HWND parent, const char* text) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (WindowText(child) == text) return child;
-    }
-    return nullptr;
-}
-
 TEST(LoginButton, AtItsPlaceAndIntoTheCredentialManager) {
     Win32Host host(GetModuleHandleA(nullptr));
     App app(host, CommandLineRequest{});
@@ -120,9 +114,7 @@ TEST(LoginButton, AtItsPlaceAndIntoTheCredentialManager) {
     ASSERT_NE(window, nullptr);
     HWND button = ChildWithText(window, "TV &login...");
     ASSERT_NE(button, nullptr);
-    RECT place{};
-    GetWindowRect(button, &place);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    const RECT place = PlaceIn(window, button);
     const uint32_t dpi = GetDpiForWindow(window);
     EXPECT_EQ(place.left, ScaleToDpi(224, dpi));
     EXPECT_EQ(place.top, ScaleToDpi(252, dpi));

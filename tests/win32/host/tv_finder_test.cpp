@@ -9,26 +9,12 @@
 // After winsock2.h, which must come first.
 #include <windows.h>
 
-#include <functional>
+#include <memory>
+
+#include "tests/win32/host/message_pump.h"
 
 namespace kelvarin::win32 {
 namespace {
-
-// Dispatches messages as the program's loop does, for the given time or until `done`, which is looked at
-// after each message.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg{};
-        while (!done() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}
 
 class Finder : public ::testing::Test {
 protected:
@@ -58,8 +44,8 @@ TEST_F(Finder, ReportsTheEndOnceAndMayStartTheNextSearchFromIt) {
     finder->Start(options, reports);
     EXPECT_TRUE(finder->Running());
     EXPECT_EQ(ends, 0) << "never from inside Start";
-    ASSERT_TRUE(PumpUntil([&] { return ends == 2; }, 5000));
-    EXPECT_FALSE(PumpUntil([&] { return ends > 2; }, 500)) << "each search ends once";
+    ASSERT_TRUE(PumpUntil([&] { return ends == 2; }, 5000, AfterDone::LeaveQueued));
+    EXPECT_FALSE(PumpUntil([&] { return ends > 2; }, 500, AfterDone::LeaveQueued)) << "each search ends once";
     EXPECT_EQ(found, 0);
 }
 
@@ -70,14 +56,16 @@ TEST_F(Finder, NothingIsReportedAfterACancelOrANewStart) {
     finder.Start(options, {nullptr, [&](const discovery::SearchSummary&) { ++firstEnds; }});
     finder.Cancel();
     EXPECT_FALSE(finder.Running());
-    EXPECT_FALSE(PumpUntil([&] { return firstEnds > 0; }, 1000)) << "a cancelled search reports nothing";
+    EXPECT_FALSE(PumpUntil([&] { return firstEnds > 0; }, 1000, AfterDone::LeaveQueued))
+        << "a cancelled search reports nothing";
 
     // The first search's end is on its way when the second starts: only the second's is reported.
     finder.Start(options, {nullptr, [&](const discovery::SearchSummary&) { ++firstEnds; }});
-    ASSERT_TRUE(PumpUntil([&] { return !finder.Running(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !finder.Running(); }, 5000, AfterDone::LeaveQueued));
     finder.Start(options, {nullptr, [&](const discovery::SearchSummary&) { ++secondEnds; }});
-    ASSERT_TRUE(PumpUntil([&] { return secondEnds == 1; }, 5000));
-    EXPECT_FALSE(PumpUntil([&] { return secondEnds > 1; }, 700)) << "the first search's end is not the second's";
+    ASSERT_TRUE(PumpUntil([&] { return secondEnds == 1; }, 5000, AfterDone::LeaveQueued));
+    EXPECT_FALSE(PumpUntil([&] { return secondEnds > 1; }, 700, AfterDone::LeaveQueued))
+        << "the first search's end is not the second's";
     EXPECT_EQ(firstEnds, 0);
 }
 

@@ -7,12 +7,12 @@
 #include <winsock2.h>
 
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/process_info.h"
 #include "platform/win32/window_classes.h"
+#include "tests/win32/host/message_pump.h"
 #include "tests/win32/host/shell_calls.h"
 
 namespace kelvarin::win32 {
@@ -20,20 +20,8 @@ namespace {
 
 const std::string kTooltip = "Kelvarin 1.0.0 Copyright (C) 2026 The Kelvarin developers";
 
-// Dispatches messages as the program's loop does, until `done` or 10 s.
-bool PumpUntil(const std::function<bool()>& done) {
-    const ULONGLONG end = GetTickCount64() + 10000;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg{};
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}
+// Long enough for what the host does in reply to one message.
+constexpr DWORD kPumpMs = 10000;
 
 // A loopback port on which nothing listens: the TV is switched off.
 uint16_t RefusingPort() {
@@ -100,14 +88,14 @@ TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
 
     // A restarted shell gets the same icon again.
     PostMessageA(settings, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }, kPumpMs));
     EXPECT_EQ(Messages(2), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
     EXPECT_EQ(Describe(calls[2].record), Describe(added));
 
     // "TV Off" chosen from the program's menu: the TV refuses the connection, a balloon says so.
     calls.clear();
     PostMessageA(events, kMenuChoiceMessage, static_cast<WPARAM>(MenuEntryId::TvOff), 0);
-    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }, kPumpMs));
     ASSERT_EQ(Messages(), (std::vector<DWORD>{NIM_MODIFY, NIM_MODIFY}));
     EXPECT_EQ(calls[0].record.uFlags, 3U);
     EXPECT_EQ(calls[0].record.hIcon, added.hIcon);
@@ -122,7 +110,7 @@ TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
     // The shell reports the balloon's end: the icon shows as normal again, nothing else is sent.
     calls.clear();
     PostMessageA(events, WM_MOUSEMOVE, 123, NIN_BALLOONTIMEOUT);
-    ASSERT_TRUE(PumpUntil([&] { return !calls.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !calls.empty(); }, kPumpMs));
     EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_MODIFY}));
     EXPECT_EQ(calls[0].record.uFlags, 3U);
     EXPECT_STREQ(calls[0].record.szInfo, "Error connecting to TV.") << "the record as the balloon left it";
@@ -130,7 +118,7 @@ TEST_F(HostWithTheCore, TheShellSeesTheCallsOfBefore) {
     // A double click on the icon: the window comes back and the icon goes.
     calls.clear();
     PostMessageA(events, WM_MOUSEMOVE, 123, WM_LBUTTONDBLCLK);
-    ASSERT_TRUE(PumpUntil([&] { return !calls.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !calls.empty(); }, kPumpMs));
     EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_DELETE}));
     EXPECT_TRUE(IsWindowVisible(settings));
     EXPECT_FALSE(app.TrayIconShown());
@@ -140,13 +128,13 @@ TEST_F(HostWithTheCore, AShellThatRestartsDuringABalloonGetsTheIconAndEndsTheWai
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::string added = Describe(calls.at(0).record);
     PostMessageA(events, kMenuChoiceMessage, static_cast<WPARAM>(MenuEntryId::TvOff), 0);
-    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 4; }, kPumpMs));
     ASSERT_EQ(Messages(2), (std::vector<DWORD>{NIM_MODIFY, NIM_MODIFY}));
 
     calls.clear();
     PostMessageA(settings, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     // The wait ends at its next pass, without a call of its own: the new shell shows no balloon.
-    ASSERT_TRUE(PumpUntil([&] { return !app.Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !app.Busy(); }, kPumpMs));
     EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
     EXPECT_EQ(Describe(calls.at(0).record), added) << "the icon as first added, the balloon's texts gone";
 }

@@ -286,6 +286,21 @@ print("%s " + JSON.stringify(workspace.clientList().map(function (w) {
 
     def windows(self):
         """The windows on screen, popups too: dicts of pid, app_id, name, kind and rect."""
+        # kwin's log has other writers too; a list that a line of theirs broke into is asked for again.
+        for _ in range(3):
+            found = self.listed_windows()
+            if found is not None:
+                break
+        else:
+            raise Failure("kwin's list of windows could not be read; see " + self.artefact("kwin.log"))
+        for window in found:
+            window["shell"] = "wayland"
+            window["kind"] = "notification" if window["notification"] else \
+                "menu" if window["popup"] and not window["tooltip"] else "other"
+        return found
+
+    def listed_windows(self):
+        """What one run of the listing script printed, or None when its line does not read as JSON."""
         self.listed += 1
         name = "kelvarin-list-%d" % self.listed
         script = self.path(name + ".js")
@@ -297,16 +312,15 @@ print("%s " + JSON.stringify(workspace.clientList().map(function (w) {
         self.bus_call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.start")
         printed = wait_for("kwin's list of windows", lambda: self.printed(name), 5)
         self.bus_call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + name)
-        found = json.loads(printed)
-        for window in found:
-            window["shell"] = "wayland"
-            window["kind"] = "notification" if window["notification"] else \
-                "menu" if window["popup"] and not window["tooltip"] else "other"
-        return found
+        try:
+            return json.loads(printed)
+        except ValueError:
+            return None
 
     def printed(self, marker):
+        """The rest of the line the script printed after its marker, once the line has ended."""
         with open(self.artefact("kwin.log"), errors="replace") as log:
-            lines = [line for line in log if line.startswith("js: " + marker + " ")]
+            lines = [line for line in log if line.startswith("js: " + marker + " ") and line.endswith("\n")]
         return lines[0][len("js: " + marker + " "):] if lines else None
 
     def tell_hands(self, *commands):

@@ -52,7 +52,7 @@ def anchors(path):
 def broken_links(path):
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    for number, line in enumerate(prose_lines(text), 1):
+    for line in prose_lines(text):
         for target in LINK.findall(re.sub(r"`[^`]*`", "", line)):
             if re.match(r"^[a-z][a-z0-9+.-]*:", target):
                 continue  # http:, https:, mailto: ... are not checked here
@@ -69,7 +69,7 @@ def bare_tags(path):
         prose = "\n".join(prose_lines(f.read()))
     # A code span may go on over a line break; what is inside one is shown as it is.
     prose = re.sub(r"`[^`]*`", "", prose)
-    for number, line in enumerate(prose.splitlines(), 1):
+    for line in prose.splitlines():
         for tag in BARE_TAG.findall(line):
             yield f"{path}: <{tag}> outside code is taken for HTML and not shown; write \\<{tag}> (in: {line.strip()})"
 

@@ -85,7 +85,8 @@ public:
 private:
     void RunCommandLine();
     void FinishStart();
-    void RunMenuAction(MenuAction action);
+    // A choice from the tray menu.
+    void RunAction(ActionId id);
     void ShowAbout();
     [[noreturn]] void ExitProgram();
     [[noreturn]] void UnloadAndEnd();

@@ -34,7 +34,7 @@ App::App(Platform& host, CommandLineRequest request)
           host, link_, notices_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
       tray_(
           host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
-          [this](MenuAction action) { RunMenuAction(action); }, [this] { signIn_.ShowState(); }),
+          [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
       loginEntry_(host, messages_),
       remoteSettings_(host, [this] { return settings_.SaveSettings(); }),
@@ -116,24 +116,24 @@ void App::FinishStart() {
     finding_.WindowShownAtStart();
 }
 
-void App::RunMenuAction(MenuAction action) {
+void App::RunAction(ActionId id) {
     // These do not talk to the TV, so they never wait for a command in flight.
-    switch (action) {
-        case MenuAction::ShowSettings:
+    switch (id) {
+        case ActionId::ShowSettings:
             tray_.RestoreFromTray();
             return;
-        case MenuAction::ShowAbout:
+        case ActionId::ShowAbout:
             ShowAbout();
             return;
-        case MenuAction::OpenRemote:
+        case ActionId::OpenRemote:
             remote_.Open();
             return;
-        case MenuAction::Exit:
+        case ActionId::Exit:
             ExitProgram();
         default:
             break;
     }
-    if (CommandQueue::Job job = commands_.JobFor(action)) queue_.Run(std::move(job));
+    if (CommandQueue::Job job = commands_.JobFor(id)) queue_.Run(std::move(job));
 }
 
 void App::ShowAbout() { host_.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }

@@ -23,28 +23,25 @@ CommandQueue::Job RemoteCommands::SendJob(std::string command) {
     return [this, command = std::move(command)](const CommandQueue::Done& done) { Send(command, done); };
 }
 
-CommandQueue::Job RemoteCommands::JobFor(MenuAction action, CommandOrigin origin) {
+CommandQueue::Job RemoteCommands::JobFor(ActionId id, CommandOrigin origin) {
     using Done = CommandQueue::Done;
-    switch (action) {
-        case MenuAction::TvOff:
-            return SendJob("POWR0   ");
-        case MenuAction::Mute:
-            return SendJob("MUTE0   ");
-        case MenuAction::VolumeZero:
-            return SendJob("VOLM000 ");
-        case MenuAction::Teletext:
-            return SendJob("TEXT1   ");
-        case MenuAction::VolumeUp:
+    const Action* action = FindAction(id);
+    if (action == nullptr) return nullptr;
+    const ActionKind kind = action->kind;
+    if (kind == ActionKind::Send || kind == ActionKind::Ok || kind == ActionKind::Return)
+        return SendJob(action->command);
+    switch (id) {
+        case ActionId::VolumeUp:
             return [this, origin](const Done& done) { StepVolume(kVolumeStep, origin, done); };
-        case MenuAction::VolumeDown:
+        case ActionId::VolumeDown:
             return [this, origin](const Done& done) { StepVolume(-kVolumeStep, origin, done); };
-        case MenuAction::ChannelUp:
+        case ActionId::ChannelUp:
             return [this, origin](const Done& done) { SendStep(digital_ ? "DTUP    " : "CHUP    ", origin, done); };
-        case MenuAction::ChannelDown:
+        case ActionId::ChannelDown:
             return [this, origin](const Done& done) { SendStep(digital_ ? "DTDW    " : "CHDW    ", origin, done); };
-        case MenuAction::ChangeChannelMode:
+        case ActionId::ChangeChannelMode:
             return [this, origin](const Done& done) { ToggleChannelMode(origin, done); };
-        case MenuAction::ChannelNumber:
+        case ActionId::ChannelNumber:
             return [this](const Done& done) { EnterChannelNumber(done); };
         default:
             return nullptr;

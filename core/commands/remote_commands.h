@@ -1,4 +1,4 @@
-// What each entry of the tray menu sends to the TV: fixed commands, the volume step (read, then set, within
+// What each action sends to the TV: fixed commands, the volume step (read, then set, within
 // 0..100), the channel mode and its commands, a channel by its number. Each is a job for the command queue.
 #pragma once
 
@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "core/actions/actions.h"
 #include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
 #include "core/tray/notices.h"
-#include "core/tray/tray_menu.h"
 
 namespace kelvarin {
 
@@ -28,8 +28,9 @@ public:
     RemoteCommands(Platform& host, TvLink& link, Notices& notices, UserMessages& messages,
                    std::function<void()> stepped, std::function<void()> modeChanged);
 
-    // The job for a menu action that talks to the TV; none for the others.
-    [[nodiscard]] CommandQueue::Job JobFor(MenuAction action, CommandOrigin origin = CommandOrigin::TrayMenu);
+    // The job for an action that talks to the TV: its command (the Ok and Return keys' own without a number
+    // typed), or the one worked out as it runs. None for the others.
+    [[nodiscard]] CommandQueue::Job JobFor(ActionId id, CommandOrigin origin = CommandOrigin::TrayMenu);
     // The channel of that number in the current channel mode, checked and sent as "&8 - Channel Number..."
     // does with what was typed into its box.
     [[nodiscard]] CommandQueue::Job ChannelNumberJob(std::string entry);

@@ -195,6 +195,16 @@ private:
         portChecks_.push_back({address, description, judgement});
     }
 
+    // A device judged by its maker alone may be the TV's media renderer, with a UDN of its own: its port is
+    // checked once no other description of that address is to come, so that the TV's own description, when
+    // it comes, names the TV by the UDN that finding it again looks for.
+    [[nodiscard]] bool DescriptionPending(Ipv4 address) const {
+        return std::any_of(waiting_.begin(), waiting_.end(),
+                           [address](const HttpUrl& url) { return url.host == address; }) ||
+               std::any_of(fetches_.begin(), fetches_.end(),
+                           [address](const Fetch& f) { return f.url.host == address; });
+    }
+
     void Finish(std::size_t index) {
         ControlConnection connection = std::move(connections_[index]);
         connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -235,9 +245,14 @@ private:
             fetches_.push_back(fetch);
             fetcher_.Fetch(fetch.id, UrlText(fetch.url), options_.fetchLimits, *this);
         }
-        while (static_cast<int>(connections_.size()) < options_.maxConnections && !portChecks_.empty()) {
-            PortCheck check = std::move(portChecks_.front());
-            portChecks_.pop_front();
+        for (auto it = portChecks_.begin();
+             it != portChecks_.end() && static_cast<int>(connections_.size()) < options_.maxConnections;) {
+            if (it->judgement != Judgement::Tv && DescriptionPending(it->address)) {
+                ++it;
+                continue;
+            }
+            PortCheck check = std::move(*it);
+            it = portChecks_.erase(it);
             ControlConnection& connection = connections_.emplace_back();
             connection.purpose = ConnectionPurpose::PortCheck;
             connection.description = std::move(check.description);

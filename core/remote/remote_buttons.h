@@ -1,5 +1,5 @@
 // The remote window as one table: each button's stable id, caption, place in a grid laid out like a real
-// remote, the key that presses it, the words for its tooltip and for a screen reader, and what it does.
+// remote, the key that presses it, the words for its tooltip, and the action it takes.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/actions/actions.h"
 #include "core/remote/remote_keys.h"
-#include "core/tray/tray_menu.h"
 
 namespace kelvarin {
 
@@ -54,34 +54,16 @@ enum class RemoteButtonId : uint16_t {
     AllowNetworkPowerOn = 60,
 };
 
-// What pressing a button does.
-enum class RemoteActionKind : uint8_t {
-    TrayAction,  // exactly what the tray menu's entry does (`menuAction`), through the same code
-    Command,     // sends `command`
-    PowerOn,     // POWR1, waking the TV over the network when it does not answer
-    Digit,       // one digit (`digit`) of a channel number
-    Ok,          // sends the channel number being typed, else `command` (the OK key)
-    Return,      // takes the last digit typed back, else sends `command` (the Return key)
-};
-
-struct RemoteAction {
-    RemoteActionKind kind = RemoteActionKind::Command;
-    MenuAction menuAction = MenuAction::None;
-    const char* command = "";
-    int digit = 0;
-};
-
 struct RemoteButton {
     RemoteButtonId id;
-    const char* caption;         // on the button; on Windows also what a screen reader says
-    const char* accessibleName;  // what a screen reader says where the toolkit takes a name of its own
-    const char* description;     // the tooltip, before the key's name
+    const char* caption;      // on the button; on Windows also what a screen reader says
+    const char* description;  // the tooltip, before the key's name
     uint8_t row;
     uint8_t column;
     uint8_t columnSpan;
     RemoteKey key;  // None: only a click (or Tab and Space) presses it
     bool shift;
-    RemoteAction action;
+    ActionId action;  // its caption is what a screen reader says where the toolkit takes a name of its own
 };
 
 // A button as a host draws it.

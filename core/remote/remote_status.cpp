@@ -35,9 +35,8 @@ std::string VolumeText(const std::string& text) {
 std::string InputName(const std::string& number) {
     const std::string command = "IAVD" + number;
     for (const RemoteButton& button : RemoteButtonTable()) {
-        if (button.action.kind == RemoteActionKind::Command && Trimmed(button.action.command) == command) {
-            return button.caption;
-        }
+        const Action* action = FindAction(button.action);
+        if (action->kind == ActionKind::Send && Trimmed(action->command) == command) return button.caption;
     }
     return "input " + number;
 }

@@ -57,17 +57,17 @@ void RemoteWindow::KeyPressed(const RemoteKeyPress& press) {
 }
 
 void RemoteWindow::Press(const RemoteButton& button) {
-    const RemoteAction& action = button.action;
-    if (action.kind == RemoteActionKind::Digit) {
+    const Action& action = *FindAction(button.action);
+    if (action.kind == ActionKind::Digit) {
         AddDigit(action.digit);
         return;
     }
     if (!digits_.empty()) {
-        if (action.kind == RemoteActionKind::Ok) {
+        if (action.kind == ActionKind::Ok) {
             SendDigits();
             return;
         }
-        if (action.kind == RemoteActionKind::Return) {
+        if (action.kind == ActionKind::Return) {
             digits_.pop_back();
             if (digits_.empty()) host_.StopTimer(TimerId::ChannelDigits);
             ShowStatus();
@@ -76,17 +76,11 @@ void RemoteWindow::Press(const RemoteButton& button) {
         // Any other key leaves the number unsent, as the TV's own remote does.
         DropDigits();
     }
-    switch (action.kind) {
-        case RemoteActionKind::TrayAction:
-            Run(commands_.JobFor(action.menuAction, CommandOrigin::RemoteWindow));
-            return;
-        case RemoteActionKind::PowerOn:
-            Run(powerOn_.Job());
-            return;
-        default:
-            Run(commands_.SendJob(action.command));
-            return;
+    if (action.kind == ActionKind::PowerOn) {
+        Run(powerOn_.Job());
+        return;
     }
+    Run(commands_.JobFor(action.id, CommandOrigin::RemoteWindow));
 }
 
 void RemoteWindow::Run(CommandQueue::Job job) {

@@ -79,8 +79,8 @@ void TrayController::Handle(const MenuEntryChosen& choice) {
     // so a step chosen there behaves as one from a right-click menu. The menu is one click away.
     if (choice.source == MenuSource::TrayDrawn) leftClicked_ = false;
     const MenuTableEntry* entry = FindMenuEntry(choice.id);
-    if (entry == nullptr || !entry->enabled || entry->action == MenuAction::None) return;
-    run_(entry->action);
+    if (entry == nullptr || !entry->enabled || !entry->action) return;
+    run_(*entry->action);
 }
 
 void TrayController::StepDone() {

@@ -18,7 +18,7 @@ inline constexpr uint32_t kReopenDelayMs = 50;
 class TrayController {
 public:
     using MenuLines = std::function<std::vector<MenuLine>()>;
-    using RunAction = std::function<void(MenuAction)>;
+    using RunAction = std::function<void(ActionId)>;
 
     // `beforeRestore` runs as the settings window comes back (the sign-in entry may have changed meanwhile).
     TrayController(Platform& host, Notices& notices, UserMessages& messages, MenuLines lines, RunAction run,

@@ -1,10 +1,13 @@
-// The tray menu as one table: each entry's stable id, caption, enabled state and what choosing it does.
+// The tray menu as one table: each entry's stable id, caption, enabled state and the action choosing it takes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/actions/actions.h"
 
 namespace kelvarin {
 
@@ -38,31 +41,12 @@ enum class MenuEntryId : uint16_t {
     Separator8 = 108,
 };
 
-// What choosing an entry does; the tray controller carries it out.
-enum class MenuAction : uint8_t {
-    None,  // a title, a status line, a separator, an entry without a function
-    TvOff,
-    Mute,
-    VolumeUp,
-    VolumeDown,
-    VolumeZero,
-    ChangeChannelMode,
-    ChannelUp,
-    ChannelDown,
-    ChannelNumber,
-    Teletext,
-    OpenRemote,
-    ShowSettings,
-    ShowAbout,
-    Exit,
-};
-
 struct MenuTableEntry {
     MenuEntryId id;
     const char* caption;  // "&" marks the access key; "-" for a separator
     bool enabled;
-    MenuAction action;
-    bool isTitle = false;  // drawn in bold, as the menu's default entry
+    std::optional<ActionId> action;  // none for a title, a status line, a separator, an entry without a function
+    bool isTitle = false;            // drawn in bold, as the menu's default entry
 };
 
 // One line of the menu as a host draws it.

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
+#include <ostream>
 #include <set>
 
 #include "platform/qt_find/tv_finder.h"
@@ -132,6 +134,43 @@ INSTANTIATE_TEST_SUITE_P(
         JudgementCase{"the maker's renderer, port closed", kRenderer, "", "Sharp Corporation", false, false, false},
         JudgementCase{"another maker's renderer, port open", kRenderer, "", "Other Electronics", true, false, false}),
     [](const ::testing::TestParamInfo<JudgementCase>& param) { return "case" + std::to_string(param.index); });
+
+// A TV announces a media renderer beside its IP-control device, on the same address with a UDN of its own;
+// whichever description comes back first, the TV is listed once, by its IP-control device.
+struct RendererOrderCase {
+    const char* what;
+    bool rendererFirst;
+};
+
+void PrintTo(const RendererOrderCase& c, std::ostream* out) { *out << c.what; }
+
+class SearchWithRenderer : public ::testing::TestWithParam<RendererOrderCase> {};
+
+TEST_P(SearchWithRenderer, ListsTheTvByItsIpControlDevice) {
+    REQUIRE_TEST_NETWORK();
+    const RendererOrderCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    tvsim::AnnounceOptions options;
+    options.renderer = tvsim::RendererSetting{};
+    tvsim::DescriptionSetting& later = c.rendererFirst ? options.description : options.renderer->description;
+    later.behaviour = tvsim::DescriptionBehaviour::Slow;
+    later.delay = std::chrono::milliseconds(500);
+    TestTv tv(2, {.announce = options});
+    const SearchRun run = RunSearch(TestSearchOptions(tv.ControlPort()));
+    ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.found.size(), 1u);
+    EXPECT_EQ(run.found[0].udn, "uuid:e94ee5fe-0a78-11e1-b06a-34f62d000001");
+    EXPECT_EQ(run.found[0].port, tv.ControlPort());
+    EXPECT_EQ(tv.Announced().Description().Requests(), 1);
+    EXPECT_EQ(tv.Announced().RendererDescription()->Requests(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SearchWithRenderer,
+                         ::testing::Values(RendererOrderCase{"the renderer's description first", true},
+                                           RendererOrderCase{"the IP-control device's description first", false}),
+                         [](const ::testing::TestParamInfo<RendererOrderCase>& param) {
+                             return param.param.rendererFirst ? "RendererFirst" : "IpControlFirst";
+                         });
 
 TEST(Search, FindingNothingProbesTheSubnetAndEnds) {
     REQUIRE_TEST_NETWORK();

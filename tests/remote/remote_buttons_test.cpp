@@ -93,7 +93,7 @@ TEST(RemoteButtons, EachButtonSendsWhatTheTvExpects) {
     std::set<RemoteButtonId> covered;
     for (const Case& c : kCases) covered.insert(c.button);
     for (const RemoteButton& button : RemoteButtonTable()) {
-        if (button.action.kind != RemoteActionKind::Digit || button.id == Digit7 || button.id == Digit0) {
+        if (FindAction(button.action)->kind != ActionKind::Digit || button.id == Digit7 || button.id == Digit0) {
             EXPECT_TRUE(covered.count(button.id)) << button.caption << " has no case";
         }
     }
@@ -188,7 +188,7 @@ TEST(RemoteButtons, TheTableHoldsEachIdKeyAndPlaceOnce) {
             EXPECT_LT(column, kRemoteColumns);
             EXPECT_TRUE(cells.insert({b.row, column}).second);
         }
-        EXPECT_NE(std::string(b.accessibleName), "");
+        EXPECT_NE(std::string(FindAction(b.action)->caption), "");
     }
     const std::vector<RemoteButtonView> views = RemoteButtonViews();
     ASSERT_EQ(views.size(), RemoteButtonTable().size());

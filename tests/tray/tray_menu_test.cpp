@@ -55,7 +55,7 @@ TEST(TrayMenu, TableInOrderWithItsFixedIds) {
         EXPECT_EQ(static_cast<uint16_t>(table[i].id), rows[i].number);
         EXPECT_STREQ(table[i].caption, rows[i].caption);
         EXPECT_EQ(table[i].enabled, rows[i].enabled);
-        EXPECT_EQ(table[i].enabled, table[i].action != MenuAction::None) << "every enabled entry acts, no other does";
+        EXPECT_EQ(table[i].enabled, table[i].action.has_value()) << "every enabled entry acts, no other does";
         EXPECT_EQ(table[i].isTitle, i == 0);
         EXPECT_EQ(FindMenuEntry(rows[i].id), &table[i]);
         EXPECT_TRUE(ids.insert(table[i].id).second) << "an id is used once";

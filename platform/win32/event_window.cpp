@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/popup_menu.h"
 #include "platform/win32/tray_callbacks.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/window_classes.h"
@@ -47,6 +48,7 @@ LRESULT CALLBACK EventWindow::Procedure(HWND window, UINT message, WPARAM wParam
 LRESULT EventWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kTrayCallbackMessage:
+            WatchTrayCallback(LOWORD(lParam));
             if (const std::optional<TrayEvent> event = TrayEventFromCallback(LOWORD(lParam), PointerNow())) {
                 events_.ToApp([e = *event](App& app) { app.TrayEventArrived(e); });
             }

@@ -154,9 +154,10 @@ void Win32Host::RemoveTrayIcon() {
 void Win32Host::PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) {
     const AppEvents::Request request(events_);
     if (returnTo) SetCursorPos(returnTo->x, returnTo->y);
-    if (const std::optional<MenuEntryId> chosen = TrackTrayMenu(window_.Window(), menu)) {
-        eventWindow_.PostMenuChoice(*chosen);
-    }
+    const TrayMenuClosed closed = TrackTrayMenu(window_.Window(), menu);
+    if (closed.chosen) eventWindow_.PostMenuChoice(*closed.chosen);
+    // The shell saw the first press only; the double click goes to the App once this request has returned.
+    if (closed.bySecondPress) events_.ToApp([](App& app) { app.TrayEventArrived(RestoreRequested{}); });
 }
 
 bool Win32Host::ShowNotice(const Notice& notice) {

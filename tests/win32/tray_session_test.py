@@ -3,13 +3,16 @@
 
 A command on the command line goes to the TV and the program ends. Started again, it goes to the
 tray from its settings file; a left press on the icon opens the menu; Volume Up sends VOLM???? then
-VOLM030 and the menu opens again where it was; Channel Number asks in a box; a restarted shell
-gets the icon back; with the TV gone a command shows a balloon whose wait a posted balloon timeout
-ends (a menu opened during it opens at once), and a balloon that nobody closes ends its wait by
-itself; a double click brings the settings window back; the About link shows the About box; a port
-typed into the window and Exit write the settings file byte for byte. The first press is a real one on Wine's tray icon; the other tray
-callbacks come from kelvarin-tray-driver.exe, as the shell would send them; menu choices and
-typing go through xdotool. Screenshots go to the work folder."""
+VOLM030 and the menu opens again where it was; Channel Number asks in a box; a real double click,
+quick or at a user's pace, closes the menu that its first press opened and brings the settings
+window back, two slow presses do not, and "Apply and minimize to tray" sends it back to the tray; a
+restarted shell gets the icon back; with the TV gone a command shows a balloon whose wait a posted
+balloon timeout ends (a menu opened during it opens at once), and a balloon that nobody closes ends
+its wait by itself; a posted double click brings the settings window back; the About link shows the
+About box; a port typed into the window and Exit write the settings file byte for byte. The first
+press and the double clicks are real ones on Wine's tray icon; the other tray callbacks come from
+kelvarin-tray-driver.exe, as the shell would send them; menu choices and typing go through xdotool.
+Screenshots go to the work folder."""
 
 import os
 import time
@@ -73,6 +76,26 @@ def scenario(args):
         d.keys("Return")
         check(tv.wait_for(["DCCH07  "]), f"the number 7 went to the TV as DCCH07 ({tv.received()})")
         check(d.driver("wait-no-menu", seconds=3)[0], "and the menu did not open again")
+
+        # Real double clicks: the first press opens the menu; the second reaches the shell before the menu holds
+        # the mouse, or the open menu after.
+        for pace, delay_ms in (("a quick", 10), ("a user's", 150)):
+            d.xdotool("mousemove", *press)
+            d.xdotool("click", "--repeat", 2, "--delay", delay_ms, 1)
+            ok, out = d.driver("wait-shown", seconds=10)
+            d.screenshot(f"3-double-click-{delay_ms}ms.png")
+            check(ok, f"{pace} real double click on the icon brought the settings window back ({out})")
+            check(d.driver("wait-no-menu", seconds=3)[0], "and closed the menu that its first press opened")
+            check(not d.tray_icon_shown(), "and took the icon out of the notification area")
+            d.click("control", "&Apply and minimize to tray")
+            check(d.driver("wait-tray", seconds=10)[0], "Apply and minimize to tray sent the window back to the tray")
+            time.sleep(1)
+            check(d.tray_icon_shown(), "with the icon in the notification area again")
+        # Two presses further apart than the double-click time are two presses: the second closes the menu.
+        d.xdotool("mousemove", *press)
+        d.xdotool("click", "--repeat", 2, "--delay", 700, 1)
+        check(d.driver("wait-no-menu", seconds=3)[0], "two slow presses: the second closed the menu")
+        check(not d.driver("wait-shown", seconds=1)[0], "and the settings window stayed in the tray")
 
         # A shell that restarts forgets the icon and tells every program so.
         check(d.driver("forget-icon")[0], "the shell forgot the icon")

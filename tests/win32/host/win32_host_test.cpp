@@ -1,6 +1,7 @@
 // The Win32 host with the core under Wine: the calls to Shell_NotifyIconA that the App's requests make,
 // recorded, from the start in the tray through a restarted shell, the notice of a refused connection and
-// its end, to the settings window coming back; and the tray callbacks that lead there.
+// its end, to the settings window coming back; and the tray callbacks that lead there, a double click
+// that comes while the menu of its first press is open among them.
 #include "platform/win32/win32_host.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,47 @@ TEST_F(HostWithTheCore, AShellThatRestartsDuringABalloonGetsTheIconAndEndsTheWai
     ASSERT_TRUE(PumpUntil([&] { return !app.Busy(); }, kPumpMs));
     EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
     EXPECT_EQ(Describe(calls.at(0).record), added) << "the icon as first added, the balloon's texts gone";
+}
+
+HWND VisibleMenu() {
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// The shell's half of a double click whose first press opened the menu: its callback for the double click,
+// sent from the shell's own thread as a notification once the menu is up.
+DWORD WINAPI SendDoubleClickOnceMenuIsUp(void* eventWindow) {
+    const ULONGLONG end = GetTickCount64() + kPumpMs;
+    while (VisibleMenu() == nullptr && GetTickCount64() < end) Sleep(20);
+    SendNotifyMessageA(static_cast<HWND>(eventWindow), WM_MOUSEMOVE, 123, WM_LBUTTONDBLCLK);
+    return 0;
+}
+
+// Keeps a menu that nothing else closes from holding the test.
+bool menuOutlivedTheDoubleClick = false;
+void CALLBACK CloseMenuLeftOpen(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+    KillTimer(nullptr, timer);
+    menuOutlivedTheDoubleClick = VisibleMenu() != nullptr;
+    EndMenu();
+}
+
+TEST_F(HostWithTheCore, ADoubleClickWhileTheMenuOfItsFirstPressIsOpenClosesItAndBringsTheWindowBack) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    calls.clear();
+    menuOutlivedTheDoubleClick = false;
+    const UINT_PTR bound = SetTimer(nullptr, 0, 3000, CloseMenuLeftOpen);
+    HANDLE shell = CreateThread(nullptr, 0, SendDoubleClickOnceMenuIsUp, events, 0, nullptr);
+    ASSERT_NE(shell, nullptr);
+    PostMessageA(events, WM_MOUSEMOVE, 123, WM_LBUTTONDOWN);
+    const bool shown = PumpUntil([&] { return IsWindowVisible(settings) != FALSE; }, kPumpMs);
+    KillTimer(nullptr, bound);
+    WaitForSingleObject(shell, kPumpMs * 2);
+    CloseHandle(shell);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(menuOutlivedTheDoubleClick) << "the menu stayed open after the double click";
+    EXPECT_EQ(VisibleMenu(), nullptr);
+    EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_DELETE}));
+    EXPECT_FALSE(app.TrayIconShown());
 }
 
 }  // namespace

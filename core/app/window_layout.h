@@ -5,28 +5,11 @@
 #include <cstdint>
 #include <span>
 
+#include "core/host/control.h"
+
 namespace kelvarin {
 
 enum class ControlKind { Label, Link, Frame, TextBox, CheckBox, Button };
-
-// The settings window's controls, as the core and the hosts know them.
-enum class Control {
-    Welcome,
-    AddressFrame,
-    AddressLabel,
-    Address,
-    PortLabel,
-    Port,
-    SaveSettings,
-    Apply,
-    Exit,
-    Login,
-    Copyright,
-    About,
-    StartAtSignIn,
-    FindTv,
-    FindStatus,  // what the first start's search found
-};
 
 struct ControlLayout {
     Control control;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace kelvarin::tcp {
+#include "core/host/socket_handle.h"
 
-using SocketHandle = int32_t;  // 0: no connection
+namespace kelvarin::tcp {
 
 // A TV that never answers must not hold the program longer than Windows' own default.
 inline constexpr int kConnectTimeoutMs = 21000;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/remote/mac_address.h"
-#include "core/tray/geometry.h"
+#include "core/host/geometry.h"
 
 namespace kelvarin {
 

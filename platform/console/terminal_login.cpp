@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "core/link/login_store.h"
+
 namespace kelvarin {
 namespace {
 

@@ -36,19 +36,19 @@ App::App(Platform& host, CommandLineRequest request)
           host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
           [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
-      loginEntry_(host, messages_),
+      loginEntry_(host, host, messages_),
       remoteSettings_(host, [this] { return settings_.SaveSettings(); }),
       powerOn_(host, link_, notices_, remoteSettings_,
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
       remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
-      foundAgain_(host, settings_,
+      foundAgain_(host, host, settings_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);
                       finding_.AddressEdited();
                   }),
-      finding_(host, settings_, [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
+      finding_(host, host, host, settings_, [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);
         remote_.ExchangeEnded(record);

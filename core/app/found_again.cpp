@@ -16,8 +16,8 @@ std::string NowAnswersAtText(const std::string& address) {
     return "Your TV now answers at " + address + ". Change the address in Kelvarin's settings.";
 }
 
-FoundAgain::FoundAgain(Platform& host, SettingsModel& settings, UseAddress useAddress)
-    : host_(host), settings_(settings), useAddress_(std::move(useAddress)) {}
+FoundAgain::FoundAgain(Dialogs& dialogs, TvSearchHost& search, SettingsModel& settings, UseAddress useAddress)
+    : dialogs_(dialogs), tvSearch_(search), settings_(settings), useAddress_(std::move(useAddress)) {}
 
 void FoundAgain::Read(const std::string& folder) {
     folder_ = folder;
@@ -46,7 +46,7 @@ void FoundAgain::ExchangeEnded(const ExchangeRecord& record) {
     TvSearchRequest request = SearchRequest(settings_.Port());
     request.tvAddress = record.address;
     request.quiet = true;
-    host_.StartTvSearch(request);
+    tvSearch_.StartTvSearch(request);
 }
 
 void FoundAgain::Learn(const KnownTv& tv) {
@@ -84,7 +84,7 @@ void FoundAgain::ConnectFailed(const std::string& address) {
     outcome_ = nullptr;
     if (!recovering_) return;
     search_ = Search::Recovering;
-    host_.StartTvSearch(SearchRequest(settings_.Port(), known_->udn));
+    tvSearch_.StartTvSearch(SearchRequest(settings_.Port(), known_->udn));
 }
 
 void FoundAgain::Recover(Outcome outcome) {
@@ -106,7 +106,7 @@ void FoundAgain::Resolve() {
     }
     const std::string address = *movedTo_;
     const QuestionAnswer answer =
-        commandLine_ ? QuestionAnswer::NobodyToAsk : host_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle);
+        commandLine_ ? QuestionAnswer::NobodyToAsk : dialogs_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle);
     switch (answer) {
         case QuestionAnswer::Yes:
             picked_ = KnownTv{address, known_->udn};
@@ -116,7 +116,7 @@ void FoundAgain::Resolve() {
         case QuestionAnswer::No:
             break;
         case QuestionAnswer::NobodyToAsk:
-            host_.MessageBox(NowAnswersAtText(address), kFoundAgainTitle, BoxIcon::Information);
+            dialogs_.MessageBox(NowAnswersAtText(address), kFoundAgainTitle, BoxIcon::Information);
             break;
     }
     outcome(false);

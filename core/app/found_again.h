@@ -14,9 +14,10 @@
 
 #include "core/app/known_tv_file.h"
 #include "core/app/settings_model.h"
+#include "core/host/dialogs.h"
+#include "core/host/tv_search_host.h"
 #include "core/link/connect_recovery.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
 
 namespace kelvarin {
 
@@ -30,7 +31,7 @@ public:
     // Puts the address into the field as if the user had typed it.
     using UseAddress = std::function<void(const std::string& address)>;
 
-    FoundAgain(Platform& host, SettingsModel& settings, UseAddress useAddress);
+    FoundAgain(Dialogs& dialogs, TvSearchHost& search, SettingsModel& settings, UseAddress useAddress);
 
     void Read(const std::string& folder);
 
@@ -53,7 +54,8 @@ private:
     void Learn(const KnownTv& tv);
     void Resolve();
 
-    Platform& host_;
+    Dialogs& dialogs_;
+    TvSearchHost& tvSearch_;
     SettingsModel& settings_;
     UseAddress useAddress_;
     std::string folder_;

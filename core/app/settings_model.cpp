@@ -11,19 +11,19 @@ std::string SettingsFilePath(const std::string& folder) { return PathInFolder(fo
 
 void SettingsModel::SetAddress(const std::string& text) {
     address_ = text;
-    host_.ShowText(Control::Address, address_);
+    window_.ShowText(Control::Address, address_);
 }
 
 void SettingsModel::SetPort(const std::string& text) {
     port_ = text;
-    host_.ShowText(Control::Port, port_);
+    window_.ShowText(Control::Port, port_);
 }
 
-void SettingsModel::ShowSaveSettings() { host_.ShowTicked(Control::SaveSettings, save_); }
+void SettingsModel::ShowSaveSettings() { window_.ShowTicked(Control::SaveSettings, save_); }
 
 void SettingsModel::SetStartAtSignIn(bool on) {
     startAtSignIn_ = on;
-    host_.ShowTicked(Control::StartAtSignIn, on);
+    window_.ShowTicked(Control::StartAtSignIn, on);
 }
 
 std::optional<SettingsFields> ReadSettingsFields(const std::string& folder) {
@@ -52,8 +52,8 @@ bool SettingsModel::ReadFile(const std::string& folder) {
         port_ = fields->port;
         mode = fields->channelMode;
     }
-    host_.ShowText(Control::Address, address_);
-    host_.ShowText(Control::Port, port_);
+    window_.ShowText(Control::Address, address_);
+    window_.ShowText(Control::Port, port_);
     return !(mode && *mode == "TV");
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/platform.h"
+#include "core/host/settings_window_host.h"
 
 namespace kelvarin {
 
@@ -15,7 +15,7 @@ inline constexpr const char* kDefaultPort = "10002";
 
 class SettingsModel {
 public:
-    explicit SettingsModel(Platform& host) : host_(host) {}
+    explicit SettingsModel(SettingsWindowHost& window) : window_(window) {}
 
     [[nodiscard]] const std::string& Address() const { return address_; }
     [[nodiscard]] const std::string& Port() const { return port_; }
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] bool WriteFile(const std::string& folder, bool channelModeDigital) const;
 
 private:
-    Platform& host_;
+    SettingsWindowHost& window_;
     std::string address_;
     std::string port_;
     bool save_ = true;

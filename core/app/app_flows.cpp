@@ -23,17 +23,17 @@ App::App(Platform& host, CommandLineRequest request)
       request_(std::move(request)),
       messages_(host),
       settings_(host),
-      notices_(host, messages_, [this] { return tray_.IconShown(); }),
+      notices_(host, host, host, messages_, [this] { return tray_.IconShown(); }),
       link_(
-          host, notices_,
+          host, host, notices_,
           [this] {
               return TvEndpoint{settings_.Address(), settings_.Port()};
           },
           [this] { UnloadAndEnd(); }),
       commands_(
-          host, link_, notices_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
+          host, host, link_, notices_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
       tray_(
-          host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
+          host, host, host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
           [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
       loginEntry_(host, host, messages_),
@@ -42,7 +42,7 @@ App::App(Platform& host, CommandLineRequest request)
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
+      remote_(host, host, link_, queue_, commands_, powerOn_, remoteSettings_),
       foundAgain_(host, host, settings_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);

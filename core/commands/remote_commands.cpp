@@ -6,9 +6,10 @@
 
 namespace kelvarin {
 
-RemoteCommands::RemoteCommands(Platform& host, TvLink& link, Notices& notices, UserMessages& messages,
+RemoteCommands::RemoteCommands(Dialogs& dialogs, Screen& screen, TvLink& link, Notices& notices, UserMessages& messages,
                                std::function<void()> stepped, std::function<void()> modeChanged)
-    : host_(host),
+    : dialogs_(dialogs),
+      screen_(screen),
       link_(link),
       notices_(notices),
       messages_(messages),

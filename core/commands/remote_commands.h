@@ -10,8 +10,9 @@
 #include "core/actions/actions.h"
 #include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
+#include "core/host/dialogs.h"
+#include "core/host/screen.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
 #include "core/tray/notices.h"
 
 namespace kelvarin {
@@ -25,7 +26,7 @@ class RemoteCommands {
 public:
     // `stepped` runs after a stepping command (a volume or channel step, the channel mode) chosen from the tray
     // menu has gone out: the menu may open again. `modeChanged` runs when the channel mode's caption changed.
-    RemoteCommands(Platform& host, TvLink& link, Notices& notices, UserMessages& messages,
+    RemoteCommands(Dialogs& dialogs, Screen& screen, TvLink& link, Notices& notices, UserMessages& messages,
                    std::function<void()> stepped, std::function<void()> modeChanged);
 
     // The job for an action that talks to the TV: its command (the Ok and Return keys' own without a number
@@ -53,7 +54,8 @@ private:
     void SendChannelNumber(const std::string& entry, const CommandQueue::Done& done);
     [[nodiscard]] Point ChannelNumberBoxPlace();
 
-    Platform& host_;
+    Dialogs& dialogs_;
+    Screen& screen_;
     TvLink& link_;
     Notices& notices_;
     UserMessages& messages_;

@@ -18,8 +18,13 @@ std::string WithoutLeadingLineEnds(const std::string& read) {
 
 }  // namespace
 
-TvLink::TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram)
-    : host_(host), notices_(notices), endpoint_(std::move(endpoint)), endProgram_(std::move(endProgram)) {}
+TvLink::TvLink(Loop& loop, LoginStoreAccess& logins, Notices& notices, Endpoint endpoint,
+               std::function<void()> endProgram)
+    : loop_(loop),
+      logins_(logins),
+      notices_(notices),
+      endpoint_(std::move(endpoint)),
+      endProgram_(std::move(endProgram)) {}
 
 void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) {
     command_ = command;
@@ -30,7 +35,7 @@ void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) 
     connectedAgain_ = false;
     loggedIn_ = false;
     step_ = Step::Connecting;
-    LoginStore& store = host_.TvLoginStore();
+    LoginStore& store = logins_.TvLoginStore();
     login_ = store.Load();
     loginStored_ = login_.has_value();
     const std::string problem = login_ ? std::string() : store.Problem();
@@ -103,14 +108,14 @@ void TvLink::ConnectFailed() {
 
 void TvLink::StartLogin() {
     loginLines_.emplace(*login_);
-    host_.WatchSocket(socket_);
+    loop_.WatchSocket(socket_);
     AwaitText(Step::AwaitLoginPrompt, "Login:");
 }
 
 void TvLink::AwaitText(Step step, const char* text) {
     step_ = step;
     awaited_.emplace(text);
-    host_.StartTimer(TimerId::Exchange, kLoginStepMs);
+    loop_.StartTimer(TimerId::Exchange, kLoginStepMs);
 }
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
@@ -139,13 +144,13 @@ void TvLink::DeadlineReached() {
 }
 
 void TvLink::LoginStepEnded(bool seen) {
-    host_.StopTimer(TimerId::Exchange);
+    loop_.StopTimer(TimerId::Exchange);
     awaited_.reset();
     const Step step = step_;
     if (step == Step::AwaitLoginPrompt) {
         // A TV without a login set takes the command at once.
         if (!seen) {
-            host_.UnwatchSocket(socket_);
+            loop_.UnwatchSocket(socket_);
             ForgetLogin();
             SendCommand();
             return;
@@ -160,7 +165,7 @@ void TvLink::LoginStepEnded(bool seen) {
         AwaitText(Step::AwaitAcceptance, "OK");
         return;
     }
-    host_.UnwatchSocket(socket_);
+    loop_.UnwatchSocket(socket_);
     loginLines_.reset();
     if (login_) WipeSecret(login_->password);
     if (!seen) {
@@ -176,30 +181,30 @@ void TvLink::SendCommand() {
     step_ = Step::ReplyWindow;
     if (socket_ != 0) {
         tcp::Send(socket_, BuildFrame(command_));
-        host_.WatchSocket(socket_);
+        loop_.WatchSocket(socket_);
     }
-    host_.StartTimer(TimerId::Exchange, kReplyWindowMs);
+    loop_.StartTimer(TimerId::Exchange, kReplyWindowMs);
 }
 
 // A TV answers one line. When the first bytes to arrive are a whole line (its CR last), or the TV has hung up,
 // nothing more is to come and the reply is collected at once. A reply that comes in pieces is left where it
 // is for the rest of the window, so that the last read is what it would have been.
 void TvLink::ReplyArriving() {
-    host_.UnwatchSocket(socket_);
+    loop_.UnwatchSocket(socket_);
     std::string waiting;
     const int32_t count = tcp::PeekInto(socket_, waiting);
     if (count < 0) {
-        host_.WatchSocket(socket_);  // nothing after all
+        loop_.WatchSocket(socket_);  // nothing after all
         return;
     }
     if (count == 0 || waiting.back() == '\r') {
-        host_.StopTimer(TimerId::Exchange);
+        loop_.StopTimer(TimerId::Exchange);
         CollectReply();
     }
 }
 
 void TvLink::CollectReply() {
-    if (socket_ != 0) host_.UnwatchSocket(socket_);
+    if (socket_ != 0) loop_.UnwatchSocket(socket_);
     std::string reply;
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");
@@ -238,12 +243,12 @@ void TvLink::Finish(const std::string& reply) {
 
 void TvLink::CloseSocket() {
     if (socket_ == 0) return;
-    host_.UnwatchSocket(socket_);
+    loop_.UnwatchSocket(socket_);
     tcp::Close(socket_);
 }
 
 void TvLink::Close() {
-    host_.StopTimer(TimerId::Exchange);
+    loop_.StopTimer(TimerId::Exchange);
     CloseSocket();
     awaited_.reset();
     ForgetLogin();

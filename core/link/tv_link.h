@@ -13,12 +13,13 @@
 #include <string>
 #include <utility>
 
+#include "core/host/login_store_access.h"
+#include "core/host/loop.h"
 #include "core/link/connect_recovery.h"
 #include "core/link/login_store.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
 #include "core/link/text_watch.h"
-#include "core/platform.h"
 #include "core/tray/notices.h"
 
 namespace kelvarin {
@@ -54,7 +55,7 @@ public:
     using Observer = std::function<void(const ExchangeRecord& record)>;
 
     // `endProgram` runs when the address cannot be resolved, once its notice has ended.
-    TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram);
+    TvLink(Loop& loop, LoginStoreAccess& logins, Notices& notices, Endpoint endpoint, std::function<void()> endProgram);
 
     // Sends the command (cut or filled to eight characters) and hands the reply to `done`; the reply is empty
     // when nothing usable came. One exchange at a time: the caller waits for `done` before the next.
@@ -88,7 +89,8 @@ private:
     void Finish(const std::string& reply);
     void FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply);
 
-    Platform& host_;
+    Loop& loop_;
+    LoginStoreAccess& logins_;
     Notices& notices_;
     Endpoint endpoint_;
     std::function<void()> endProgram_;

@@ -16,8 +16,8 @@ bool TurnedOn(const std::string& reply) { return reply.compare(0, 2, "OK") == 0;
 
 }  // namespace
 
-PowerOn::PowerOn(Platform& host, TvLink& link, Notices& notices, RemoteSettings& remote, TvLink::Endpoint endpoint)
-    : host_(host), link_(link), notices_(notices), remote_(remote), endpoint_(std::move(endpoint)) {}
+PowerOn::PowerOn(Loop& loop, TvLink& link, Notices& notices, RemoteSettings& remote, TvLink::Endpoint endpoint)
+    : loop_(loop), link_(link), notices_(notices), remote_(remote), endpoint_(std::move(endpoint)) {}
 
 CommandQueue::Job PowerOn::Job() {
     return [this](const CommandQueue::Done& done) {
@@ -50,8 +50,8 @@ void PowerOn::WakeUp() {
     const RemoteFileContent& where = remote_.Content();
     udp::SendDatagram(where.wakeBroadcast, where.wakePort, packet);
     if (where.wakeBroadcast != address_) udp::SendDatagram(address_, where.wakePort, packet);
-    deadline_ = host_.Clock() + kWakeWaitSeconds;
-    host_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
+    deadline_ = loop_.Clock() + kWakeWaitSeconds;
+    loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
 }
 
 void PowerOn::ProbeDue() {
@@ -65,12 +65,12 @@ void PowerOn::ProbeDue() {
         }
         if (progress == tcp::ConnectProgress::Failed) CloseProbe();
     }
-    if (host_.Clock() >= deadline_) {
+    if (loop_.Clock() >= deadline_) {
         CloseProbe();
         GiveUp();
         return;
     }
-    host_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
+    loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
 }
 
 void PowerOn::StartProbe() {
@@ -106,7 +106,7 @@ void PowerOn::Finish() {
 void PowerOn::CloseProbe() { tcp::Close(probe_); }
 
 void PowerOn::Close() {
-    host_.StopTimer(TimerId::WakeWait);
+    loop_.StopTimer(TimerId::WakeWait);
     CloseProbe();
     done_ = nullptr;
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/commands/command_queue.h"
+#include "core/host/loop.h"
 #include "core/link/tcp.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
 #include "core/remote/remote_settings.h"
 #include "core/tray/notices.h"
 
@@ -25,7 +25,7 @@ inline constexpr const char* kPowerOnAdvice =
 
 class PowerOn {
 public:
-    PowerOn(Platform& host, TvLink& link, Notices& notices, RemoteSettings& remote, TvLink::Endpoint endpoint);
+    PowerOn(Loop& loop, TvLink& link, Notices& notices, RemoteSettings& remote, TvLink::Endpoint endpoint);
 
     // The whole of it, as one command of the queue.
     [[nodiscard]] CommandQueue::Job Job();
@@ -43,7 +43,7 @@ private:
     void Finish();
     void CloseProbe();
 
-    Platform& host_;
+    Loop& loop_;
     TvLink& link_;
     Notices& notices_;
     RemoteSettings& remote_;

@@ -7,8 +7,8 @@
 
 namespace kelvarin {
 
-RemoteSettings::RemoteSettings(Platform& host, SaveAllowed saveAllowed)
-    : host_(host), saveAllowed_(std::move(saveAllowed)) {}
+RemoteSettings::RemoteSettings(NeighbourTable& neighbours, SaveAllowed saveAllowed)
+    : neighbours_(neighbours), saveAllowed_(std::move(saveAllowed)) {}
 
 void RemoteSettings::Read(const std::string& folder) {
     folder_ = folder;
@@ -41,7 +41,7 @@ void RemoteSettings::ExchangeEnded(const ExchangeRecord& record) {
     // Once for each address the TV is reached at: the table is read at most once a session, not at every command.
     if (!record.reached || record.address.empty() || record.address == lookedUp_) return;
     lookedUp_ = record.address;
-    const std::optional<MacAddress> mac = host_.NeighbourMac(record.address);
+    const std::optional<MacAddress> mac = neighbours_.NeighbourMac(record.address);
     if (!mac) return;
     RemoteFileContent changed = content_;
     changed.tvAddress = record.address;
@@ -50,7 +50,7 @@ void RemoteSettings::ExchangeEnded(const ExchangeRecord& record) {
 }
 
 std::optional<MacAddress> RemoteSettings::MacFor(const std::string& dottedAddress) {
-    if (std::optional<MacAddress> mac = host_.NeighbourMac(dottedAddress)) return mac;
+    if (std::optional<MacAddress> mac = neighbours_.NeighbourMac(dottedAddress)) return mac;
     if (content_.tvAddress == dottedAddress) return content_.tvMac;
     return std::nullopt;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/host/neighbour_table.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
 #include "core/remote/remote_file.h"
 
 namespace kelvarin {
@@ -17,7 +17,7 @@ class RemoteSettings {
 public:
     using SaveAllowed = std::function<bool()>;
 
-    RemoteSettings(Platform& host, SaveAllowed saveAllowed);
+    RemoteSettings(NeighbourTable& neighbours, SaveAllowed saveAllowed);
 
     void Read(const std::string& folder);
     [[nodiscard]] const RemoteFileContent& Content() const { return content_; }
@@ -33,7 +33,7 @@ public:
 private:
     void Change(const RemoteFileContent& content);
 
-    Platform& host_;
+    NeighbourTable& neighbours_;
     SaveAllowed saveAllowed_;
     std::string folder_;
     bool read_ = false;

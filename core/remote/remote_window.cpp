@@ -5,14 +5,20 @@
 
 namespace kelvarin {
 
-RemoteWindow::RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, RemoteCommands& commands,
-                           PowerOn& powerOn, RemoteSettings& settings)
-    : host_(host), link_(link), queue_(queue), commands_(commands), powerOn_(powerOn), settings_(settings) {}
+RemoteWindow::RemoteWindow(RemoteWindowHost& window, Loop& loop, TvLink& link, CommandQueue& queue,
+                           RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings)
+    : window_(window),
+      loop_(loop),
+      link_(link),
+      queue_(queue),
+      commands_(commands),
+      powerOn_(powerOn),
+      settings_(settings) {}
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
-    host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
-                            remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
+    window_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
+                              remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
     shown_ = true;
     Run(StatusQueries());
 }
@@ -21,7 +27,7 @@ void RemoteWindow::Close() {
     if (!shown_) return;
     DropDigits();
     KeepPlace();
-    host_.CloseRemoteWindow();
+    window_.CloseRemoteWindow();
     shown_ = false;
 }
 
@@ -31,12 +37,12 @@ void RemoteWindow::Unload() {
 
 // A desktop that does not tell where windows are leaves the place remembered before.
 void RemoteWindow::KeepPlace() {
-    if (const std::optional<Point> place = host_.RemoteWindowPlace()) settings_.SetPlace(place);
+    if (const std::optional<Point> place = window_.RemoteWindowPlace()) settings_.SetPlace(place);
 }
 
 void RemoteWindow::OnTopClicked(bool onTop) {
     settings_.SetOnTop(onTop);
-    host_.SetRemoteOnTop(onTop);
+    window_.SetRemoteOnTop(onTop);
 }
 
 void RemoteWindow::ButtonClicked(RemoteButtonId id) {
@@ -69,7 +75,7 @@ void RemoteWindow::Press(const RemoteButton& button) {
         }
         if (action.kind == ActionKind::Return) {
             digits_.pop_back();
-            if (digits_.empty()) host_.StopTimer(TimerId::ChannelDigits);
+            if (digits_.empty()) loop_.StopTimer(TimerId::ChannelDigits);
             ShowStatus();
             return;
         }
@@ -94,7 +100,7 @@ void RemoteWindow::AddDigit(int digit) {
         return;
     }
     ShowStatus();
-    host_.StartTimer(TimerId::ChannelDigits, kChannelDigitsMs);
+    loop_.StartTimer(TimerId::ChannelDigits, kChannelDigitsMs);
 }
 
 void RemoteWindow::DigitsDue() {
@@ -102,7 +108,7 @@ void RemoteWindow::DigitsDue() {
 }
 
 void RemoteWindow::SendDigits() {
-    host_.StopTimer(TimerId::ChannelDigits);
+    loop_.StopTimer(TimerId::ChannelDigits);
     std::string entry = std::move(digits_);
     digits_.clear();
     ShowStatus();
@@ -111,7 +117,7 @@ void RemoteWindow::SendDigits() {
 
 void RemoteWindow::DropDigits() {
     if (digits_.empty()) return;
-    host_.StopTimer(TimerId::ChannelDigits);
+    loop_.StopTimer(TimerId::ChannelDigits);
     digits_.clear();
     ShowStatus();
 }
@@ -127,7 +133,7 @@ std::string RemoteWindow::StatusText() const {
 }
 
 void RemoteWindow::ShowStatus() {
-    if (shown_) host_.RemoteStatusChanged(StatusText());
+    if (shown_) window_.RemoteStatusChanged(StatusText());
 }
 
 CommandQueue::Job RemoteWindow::StatusQueries() {

@@ -8,8 +8,9 @@
 
 #include "core/commands/command_queue.h"
 #include "core/commands/remote_commands.h"
+#include "core/host/loop.h"
+#include "core/host/remote_window_host.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
 #include "core/remote/power_on.h"
 #include "core/remote/remote_buttons.h"
 #include "core/remote/remote_keys.h"
@@ -27,8 +28,8 @@ inline constexpr uint32_t kChannelDigitsMs = 1500;
 
 class RemoteWindow {
 public:
-    RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn,
-                 RemoteSettings& settings);
+    RemoteWindow(RemoteWindowHost& window, Loop& loop, TvLink& link, CommandQueue& queue, RemoteCommands& commands,
+                 PowerOn& powerOn, RemoteSettings& settings);
 
     // The tray menu's "&0 - Visual Remote": shows the window (or brings it forward) and asks the TV once for
     // what the status line shows.
@@ -59,7 +60,8 @@ private:
     [[nodiscard]] CommandQueue::Job StatusQueries();
     void AskStatus(std::size_t query, const CommandQueue::Done& done);
 
-    Platform& host_;
+    RemoteWindowHost& window_;
+    Loop& loop_;
     TvLink& link_;
     CommandQueue& queue_;
     RemoteCommands& commands_;

@@ -1,6 +1,6 @@
 // The core's contract with its hosts: what the core asks of a host, in the core's own terms, one small
-// interface per concern (core/host/). What the user and the system do comes back as the App's events
-// (core/app/app.h, core/tray/tray_events.h).
+// interface per concern (core/host/); a part of the core is given only those it uses. What the user and the system do
+// comes back as the App's events (core/app/app.h, core/tray/tray_events.h).
 //
 // The rule that keeps the core flat: a host never calls into the App from inside one of these requests.
 // Clicks, choices, notice ends, timer ticks and ready sockets are delivered from the host's event loop,
@@ -25,23 +25,27 @@
 
 namespace kelvarin {
 
-class Platform : public SettingsWindowHost,
-                 public Dialogs,
-                 public Screen,
-                 public Tray,
-                 public NoticeArea,
-                 public RemoteWindowHost,
-                 public Loop,
-                 public NeighbourTable,
-                 public TvSearchHost,
-                 public Process,
-                 public SignInEntryHost,
-                 public LoginStoreAccess {
-public:
-    Platform() = default;
-    Platform(const Platform&) = delete;
-    Platform& operator=(const Platform&) = delete;
-    ~Platform() override = default;
+// What a host gives the core: one object per concern. A host fills it from its own objects, so that one of
+// them may answer several concerns and a concern may come from a part the host shares with another host.
+struct Platform {
+    SettingsWindowHost& settingsWindow;
+    Dialogs& dialogs;
+    Screen& screen;
+    Tray& tray;
+    NoticeArea& noticeArea;
+    RemoteWindowHost& remoteWindow;
+    Loop& loop;
+    NeighbourTable& neighbours;
+    TvSearchHost& tvSearch;
+    Process& process;
+    SignInEntryHost& signInEntry;
+    LoginStoreAccess& loginStore;
 };
+
+// Every concern answered by the one object `host`.
+template <class Host>
+Platform PlatformOf(Host& host) {
+    return {host, host, host, host, host, host, host, host, host, host, host, host};
+}
 
 }  // namespace kelvarin

@@ -31,7 +31,7 @@ namespace kelvarin {
 
 class App {
 public:
-    App(Platform& host, CommandLineRequest request);
+    App(Platform host, CommandLineRequest request);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -91,7 +91,7 @@ private:
     [[noreturn]] void ExitProgram();
     [[noreturn]] void UnloadAndEnd();
 
-    Platform& host_;
+    Platform host_;
     CommandLineRequest request_;
     UserMessages messages_;
     SettingsModel settings_;

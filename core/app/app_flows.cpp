@@ -18,37 +18,40 @@ void SkipOnFailure(Step&& step) {
 
 }  // namespace
 
-App::App(Platform& host, CommandLineRequest request)
+App::App(Platform host, CommandLineRequest request)
     : host_(host),
       request_(std::move(request)),
-      messages_(host),
-      settings_(host),
-      notices_(host, host, host, messages_, [this] { return tray_.IconShown(); }),
+      messages_(host.dialogs),
+      settings_(host.settingsWindow),
+      notices_(host.noticeArea, host.dialogs, host.loop, messages_, [this] { return tray_.IconShown(); }),
       link_(
-          host, host, notices_,
+          host.loop, host.loginStore, notices_,
           [this] {
               return TvEndpoint{settings_.Address(), settings_.Port()};
           },
           [this] { UnloadAndEnd(); }),
       commands_(
-          host, host, link_, notices_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
+          host.dialogs, host.screen, link_, notices_, messages_, [this] { tray_.StepDone(); },
+          [this] { tray_.MenuChanged(); }),
       tray_(
-          host, host, host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
-          [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
-      signIn_(host, settings_, messages_),
-      loginEntry_(host, host, messages_),
-      remoteSettings_(host, [this] { return settings_.SaveSettings(); }),
-      powerOn_(host, link_, notices_, remoteSettings_,
+          host.tray, host.settingsWindow, host.loop, notices_, messages_,
+          [this] { return TrayMenuLines(commands_.ChannelModeCaption()); }, [this](ActionId id) { RunAction(id); },
+          [this] { signIn_.ShowState(); }),
+      signIn_(host.signInEntry, settings_, messages_),
+      loginEntry_(host.dialogs, host.loginStore, messages_),
+      remoteSettings_(host.neighbours, [this] { return settings_.SaveSettings(); }),
+      powerOn_(host.loop, link_, notices_, remoteSettings_,
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host, host, link_, queue_, commands_, powerOn_, remoteSettings_),
-      foundAgain_(host, host, settings_,
+      remote_(host.remoteWindow, host.loop, link_, queue_, commands_, powerOn_, remoteSettings_),
+      foundAgain_(host.dialogs, host.tvSearch, settings_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);
                       finding_.AddressEdited();
                   }),
-      finding_(host, host, host, settings_, [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
+      finding_(host.dialogs, host.settingsWindow, host.tvSearch, settings_,
+               [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);
         remote_.ExchangeEnded(record);
@@ -59,8 +62,8 @@ App::App(Platform& host, CommandLineRequest request)
 
 void App::Start() {
     settings_.ShowSaveSettings();
-    programFolder_ = host_.ProgramFolder();
-    host_.SetWorkingDirectory(programFolder_);
+    programFolder_ = host_.process.ProgramFolder();
+    host_.process.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands_.SetChannelModeDigital(settings_.ReadFile(programFolder_)); });
     SkipOnFailure([&] { remoteSettings_.Read(programFolder_); });
     SkipOnFailure([&] { foundAgain_.Read(programFolder_); });
@@ -112,7 +115,7 @@ void App::FinishStart() {
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
     if (tray_.IconShown()) return;
-    host_.SetWindowVisible(true);
+    host_.settingsWindow.SetWindowVisible(true);
     finding_.WindowShownAtStart();
 }
 
@@ -136,7 +139,7 @@ void App::RunAction(ActionId id) {
     if (CommandQueue::Job job = commands_.JobFor(id)) queue_.Run(std::move(job));
 }
 
-void App::ShowAbout() { host_.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
+void App::ShowAbout() { host_.dialogs.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
 
 void App::ExitProgram() {
     remote_.Unload();
@@ -153,7 +156,7 @@ void App::UnloadAndEnd() {
     if (socketsStarted_) tcp::Cleanup();
     socketsStarted_ = false;
     tray_.Unload();
-    host_.EndProgram(messages_.FailureReported() ? 1 : 0);
+    host_.process.EndProgram(messages_.FailureReported() ? 1 : 0);
     std::terminate();  // EndProgram never returns; nothing of the program may run after it
 }
 

@@ -17,10 +17,23 @@
 
 namespace kelvarin::win32 {
 
-class Win32Host final : public Platform {
+class Win32Host final : public SettingsWindowHost,
+                        public Dialogs,
+                        public Screen,
+                        public Tray,
+                        public NoticeArea,
+                        public RemoteWindowHost,
+                        public Loop,
+                        public NeighbourTable,
+                        public TvSearchHost,
+                        public Process,
+                        public SignInEntryHost,
+                        public LoginStoreAccess {
 public:
     explicit Win32Host(HINSTANCE instance, TrayIcon::Shell shell = TrayIcon::SystemShell());
 
+    // What the core is given: all of it this host's.
+    [[nodiscard]] Platform Parts() { return PlatformOf(*this); }
     // From here on the windows' events go to the App.
     void Attach(App& app);
     // Dispatches events until WM_QUIT.

@@ -27,7 +27,18 @@ struct ProgramEnded {
     int status;
 };
 
-class ScriptedHost final : public Platform {
+class ScriptedHost final : public SettingsWindowHost,
+                           public Dialogs,
+                           public Screen,
+                           public Tray,
+                           public NoticeArea,
+                           public RemoteWindowHost,
+                           public Loop,
+                           public NeighbourTable,
+                           public TvSearchHost,
+                           public Process,
+                           public SignInEntryHost,
+                           public LoginStoreAccess {
 public:
     struct Box {
         std::string text;
@@ -161,6 +172,9 @@ public:
     void ResetDeepestStack() { deepestStack_ = 0; }
 
     // --- the contract ---
+    // What the core is given: all of it this host's.
+    [[nodiscard]] Platform Parts() { return PlatformOf(*this); }
+
     WindowState GetWindowState() override { return windowState; }
     void SetWindowState(WindowState state) override;
     void SetWindowVisible(bool visible) override;

@@ -4,8 +4,8 @@
 
 #include "core/app/command_line.h"
 #include "core/app/settings_model.h"
-#include "core/app/user_messages.h"
 #include "core/host/sign_in_entry_host.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 

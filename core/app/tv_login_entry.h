@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/app/command_line.h"
-#include "core/app/user_messages.h"
 #include "core/host/dialogs.h"
 #include "core/host/login_store_access.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 

@@ -48,11 +48,4 @@ struct WindowLayout {
 const WindowLayout& SettingsWindowLayout();
 const ControlLayout& FindControl(Control control);
 
-// The channel-number input box, in layout pixels (hosts scale it with the screen), so that it can be kept on
-// screen; it opens up and to the left of the pointer by this much.
-inline constexpr double kInputBoxWidth = 360.0;
-inline constexpr double kInputBoxHeight = 150.0;
-inline constexpr double kInputBoxLeftOfPointer = 5000.0 / 15.0;
-inline constexpr double kInputBoxAbovePointer = 120.0;
-
 }  // namespace kelvarin

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "core/app/window_layout.h"
 #include "core/commands/remote_commands.h"
 #include "core/commands/text_to_int16.h"
+#include "core/host/dialogs.h"
 
 namespace kelvarin {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/actions/actions.h"
-#include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
 #include "core/host/dialogs.h"
 #include "core/host/screen.h"
+#include "core/host/user_messages.h"
 #include "core/link/tv_link.h"
 #include "core/tray/notices.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/user_messages.h"
 #include "core/host/dialogs.h"
 #include "core/host/loop.h"
 #include "core/host/notice_area.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 

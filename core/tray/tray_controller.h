@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/user_messages.h"
 #include "core/host/loop.h"
 #include "core/host/settings_window_host.h"
 #include "core/host/tray.h"
+#include "core/host/user_messages.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_events.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/host/mac_address.h"
+#include "core/host/hardware_address.h"
 
 namespace kelvarin {
 

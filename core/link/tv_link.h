@@ -16,10 +16,10 @@
 #include "core/host/login_store_access.h"
 #include "core/host/loop.h"
 #include "core/link/connect_recovery.h"
-#include "core/link/login_store.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
 #include "core/link/text_watch.h"
+#include "core/link/wipe_secret.h"
 #include "core/tray/notices.h"
 
 namespace kelvarin {

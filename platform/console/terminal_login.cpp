@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "core/link/login_store.h"
+#include "core/link/wipe_secret.h"
 
 namespace kelvarin {
 namespace {

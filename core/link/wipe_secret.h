@@ -1,4 +1,4 @@
-// Wiping a secret from memory; the TV's login and where a host keeps it are core/host/login_store.h.
+// Wiping a secret from memory. The TV's login and where a host keeps it are core/host/login_store.h.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The program's host on Windows: every service of the platform interface, on the Win32 API, and the
-// windows through which the user's and the shell's doings reach the App.
+// The program's host on Windows: the core's requests carried out on the Win32 API, and the windows
+// through which the user's and the shell's doings reach the App.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "platform/win32/credential_store.h"
 #include "platform/win32/event_window.h"
 #include "platform/win32/message_pump.h"
+#include "platform/win32/neighbour_table.h"
 #include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
@@ -24,7 +25,6 @@ class Win32Host final : public SettingsWindowHost,
                         public NoticeArea,
                         public RemoteWindowHost,
                         public Loop,
-                        public NeighbourTable,
                         public TvSearchHost,
                         public Process,
                         public SignInEntryHost,
@@ -32,8 +32,8 @@ class Win32Host final : public SettingsWindowHost,
 public:
     explicit Win32Host(HINSTANCE instance, TrayIcon::Shell shell = TrayIcon::SystemShell());
 
-    // What the core is given: all of it this host's.
-    [[nodiscard]] Platform Parts() { return PlatformOf(*this); }
+    // What the core is given of this host.
+    [[nodiscard]] Platform Parts();
     // From here on the windows' events go to the App.
     void Attach(App& app);
     // Dispatches events until WM_QUIT.
@@ -78,7 +78,6 @@ public:
     std::optional<Point> RemoteWindowPlace() override { return remote_.Place(); }
     void SetRemoteOnTop(bool onTop) override;
     void RemoteStatusChanged(const std::string& text) override { remote_.ShowStatus(text); }
-    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
 
 private:
     HINSTANCE instance_;
@@ -91,6 +90,7 @@ private:
     MessagePump pump_;
     double ticksPerSecond_;
     CredentialStore loginStore_;
+    SystemNeighbourTable neighbours_;
     // The dialog's search apart from the first start's, which may still run when the dialog opens.
     TvFinder dialogSearch_;
     TvFinder backgroundSearch_;

@@ -11,21 +11,23 @@ namespace {
 constexpr std::size_t kLongestValue = 128;
 
 bool Plain(const std::string& value) {
-    return !value.empty() && value.size() <= kLongestValue &&
-           std::all_of(value.begin(), value.end(), [](char c) { return c > ' ' && c < '\x7f' && c != ','; });
+    return !value.empty() && value.size() <= kLongestValue && std::all_of(value.begin(), value.end(), [](char c) {
+        return c > ' ' && c < '\x7f' && c != ',' && c != '=';
+    });
 }
 
 }  // namespace
 
 std::optional<KnownTv> ParseKnownTvFile(const std::string& text) {
     KnownTv tv;
-    SettingsItemReader items(text);
-    while (const std::optional<std::string> item = items.Next()) {
-        const std::optional<std::string> value = ItemValue(*item);
-        if (!value) continue;
-        const std::string name = item->substr(0, item->find('='));
-        if (name == "TVAddress") tv.address = *value;
-        if (name == "UDN") tv.udn = *value;
+    // Whole lines, each value all that follows its "=": a value cut short could name another TV.
+    SettingsItemReader lines(text, ItemEnd::LineEnd);
+    while (const std::optional<std::string> line = lines.Next()) {
+        const std::size_t equals = line->find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = line->substr(0, equals);
+        if (name == "TVAddress") tv.address = line->substr(equals + 1);
+        if (name == "UDN") tv.udn = line->substr(equals + 1);
     }
     if (!Plain(tv.address) || !Plain(tv.udn)) return std::nullopt;
     return tv;

@@ -4,7 +4,7 @@ namespace kelvarin {
 
 std::optional<std::string> SettingsItemReader::Next() {
     if (pos_ >= content_.size()) return std::nullopt;
-    const std::size_t end = content_.find_first_of(",\r\n", pos_);
+    const std::size_t end = content_.find_first_of(separators_, pos_);
     if (end == std::string::npos) {
         std::string item = content_.substr(pos_);
         pos_ = content_.size();

@@ -12,15 +12,21 @@ inline constexpr std::size_t kSettingsReadLimit = std::size_t{64} * 1024;
 // Names a save tries for its temporary file before it gives up.
 inline constexpr unsigned kTemporaryNameAttempts = 64;
 
-// Hands out the file's items one by one: an item ends at a line end or a comma.
+// Where an item of a file ends: Kelvarin.ini's reading rule cuts at a comma as well; the files beside it
+// hold whole lines.
+enum class ItemEnd { LineEndOrComma, LineEnd };
+
+// Hands out a file's items one by one.
 class SettingsItemReader {
 public:
-    explicit SettingsItemReader(std::string content) : content_(std::move(content)) {}
+    explicit SettingsItemReader(std::string content, ItemEnd end = ItemEnd::LineEndOrComma)
+        : content_(std::move(content)), separators_(end == ItemEnd::LineEndOrComma ? ",\r\n" : "\r\n") {}
     // Empty once the file's end is reached.
     std::optional<std::string> Next();
 
 private:
     std::string content_;
+    const char* separators_;
     std::size_t pos_ = 0;
 };
 

@@ -264,6 +264,13 @@ TEST(FoundAgain, ABrokenFileKnowsNoTv) {
         "[TV]\r\nUDN=uuid:tv-1\r\n",
         "[TV]\r\nTVAddress=\r\nUDN=uuid:tv-1\r\n",
         "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid tv 1\r\n",
+        // A field is never cut short: what is left of it would still find the TV, or look for another one.
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1,junk\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1,junk\r\nUDN=uuid:tv-1\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv,1\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1=junk\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1=junk\r\nUDN=uuid:tv-1\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1,\r\n",
         "\x89PNG\r\n\x1a\n\xff\xfe=\x01",
     };
     for (const char* text : broken) {

@@ -49,4 +49,8 @@ std::optional<std::string> ReadSettingsBytes(const std::string& path);
 // permission bits and, where the process may set them, its owner and group are kept.
 bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 
+// A file that already holds exactly these bytes is left as it is (nothing written, nothing flushed);
+// any other is replaced as ReplaceFileAtomically does. True when the file holds `content` afterwards.
+bool ReplaceFileIfChanged(const std::string& path, const std::string& content);
+
 }  // namespace kelvarin

@@ -58,7 +58,7 @@ bool SettingsModel::ReadFile(const std::string& folder) {
 }
 
 bool SettingsModel::WriteFile(const std::string& folder, bool channelModeDigital) const {
-    return ReplaceFileAtomically(SettingsFilePath(folder), FormatSettingsFile(address_, port_, channelModeDigital));
+    return ReplaceFileIfChanged(SettingsFilePath(folder), FormatSettingsFile(address_, port_, channelModeDigital));
 }
 
 }  // namespace kelvarin

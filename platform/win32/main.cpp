@@ -1,7 +1,7 @@
 // kelvarin.exe: the core on the Win32 API.
 #include <optional>
 
-#include "core/app/settings_model.h"
+#include "core/settings/settings_file.h"
 #include "core/app/tv_finding.h"
 #include "platform/win32/close_request.h"
 #include "platform/win32/process_info.h"

@@ -1,7 +1,7 @@
 // The settings file on disk: what the read takes from whatever stands in the file's place, and how
 // the save replaces it: never through a link, keeping the file's mode and owner, refusing a
 // read-only file, leaving nothing of its own behind.
-#include "core/app/settings_file.h"
+#include "core/settings/file_replace.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>

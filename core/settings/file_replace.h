@@ -1,4 +1,6 @@
-// Kelvarin.ini: six CR LF lines, read back by position.
+// The one replacer of the three settings files (and of the few other files the program writes whole): a
+// bounded read, and a replacement through a temporary file of its own that is on disk before it takes the
+// file's place.
 #pragma once
 
 #include <cstddef>
@@ -7,34 +9,10 @@
 
 namespace kelvarin {
 
-// The file holds six short lines; anything beyond this many bytes is never read.
+// The files hold a few short lines; anything beyond this many bytes is never read.
 inline constexpr std::size_t kSettingsReadLimit = std::size_t{64} * 1024;
 // Names a save tries for its temporary file before it gives up.
 inline constexpr unsigned kTemporaryNameAttempts = 64;
-
-// Where an item of a file ends: Kelvarin.ini's reading rule cuts at a comma as well; the files beside it
-// hold whole lines.
-enum class ItemEnd { LineEndOrComma, LineEnd };
-
-// Hands out a file's items one by one.
-class SettingsItemReader {
-public:
-    explicit SettingsItemReader(std::string content, ItemEnd end = ItemEnd::LineEndOrComma)
-        : content_(std::move(content)), separators_(end == ItemEnd::LineEndOrComma ? ",\r\n" : "\r\n") {}
-    // Empty once the file's end is reached.
-    std::optional<std::string> Next();
-
-private:
-    std::string content_;
-    const char* separators_;
-    std::size_t pos_ = 0;
-};
-
-// The text between the first "=" and the next "=" or the item's end; none without "=".
-std::optional<std::string> ItemValue(const std::string& item);
-
-// The file exactly as the exit writes it.
-std::string FormatSettingsFile(const std::string& address, const std::string& port, bool channelModeDTV);
 
 // The temporary file's name for one try of one process, beside the file it will replace, so that
 // the rename stays on one file system.

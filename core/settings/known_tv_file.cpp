@@ -1,8 +1,8 @@
-#include "core/app/known_tv_file.h"
+#include "core/settings/known_tv_file.h"
 
 #include <algorithm>
 
-#include "core/app/settings_file.h"
+#include "core/settings/item_reader.h"
 
 namespace kelvarin {
 namespace {
@@ -23,11 +23,10 @@ std::optional<KnownTv> ParseKnownTvFile(const std::string& text) {
     // Whole lines, each value all that follows its "=": a value cut short could name another TV.
     SettingsItemReader lines(text, ItemEnd::LineEnd);
     while (const std::optional<std::string> line = lines.Next()) {
-        const std::size_t equals = line->find('=');
-        if (equals == std::string::npos) continue;
-        const std::string name = line->substr(0, equals);
-        if (name == "TVAddress") tv.address = line->substr(equals + 1);
-        if (name == "UDN") tv.udn = line->substr(equals + 1);
+        const std::optional<NamedValue> field = SplitNamedValue(*line);
+        if (!field) continue;
+        if (field->name == "TVAddress") tv.address = field->value;
+        if (field->name == "UDN") tv.udn = field->value;
     }
     if (!Plain(tv.address) || !Plain(tv.udn)) return std::nullopt;
     return tv;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -260,14 +261,18 @@ TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
     struct Case {
         const char* what;
         std::function<void(App&)> end;
+        bool readOnly;        // Kelvarin.ini cannot be written
         std::string address;  // in Kelvarin.ini afterwards
         std::string knownTv;
         std::string remote;
     };
     const Case cases[] = {
-        {"the close button: nothing saved", [](App& app) { app.WindowClosed(); }, "127.0.0.1", kKnownFile, oldRemote},
-        {"Exit: all three about the new address", [](App& app) { app.ExitClicked(); }, "127.0.0.2",
+        {"the close button: nothing saved", [](App& app) { app.WindowClosed(); }, false, "127.0.0.1", kKnownFile,
+         oldRemote},
+        {"Exit: all three about the new address", [](App& app) { app.ExitClicked(); }, false, "127.0.0.2",
          "[TV]\r\nTVAddress=127.0.0.2\r\nUDN=uuid:tv-1\r\n", remoteFile("127.0.0.2", "34:F6:2D:00:00:02")},
+        {"Exit, Kelvarin.ini read-only: nothing saved", [](App& app) { app.ExitClicked(); }, true, "127.0.0.1",
+         kKnownFile, oldRemote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,6 +292,8 @@ TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
         ASSERT_EQ(s.host.Logged("neighbour table 127.0.0.2"), 1) << "its hardware address is known now";
         EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile) << "not before Kelvarin.ini holds the new address";
         EXPECT_EQ(s.folder.Read("Kelvarin-remote.ini"), oldRemote);
+        if (c.readOnly)
+            std::filesystem::permissions(s.folder.File(kSettingsFileName), std::filesystem::perms::owner_read);
         EXPECT_NE(s.Run(c.end), -1) << "the program ended";
         EXPECT_EQ(s.ReadSettings(), SettingsText(c.address, port, "TV"));
         EXPECT_EQ(s.folder.Read(kKnownTvFileName), c.knownTv);

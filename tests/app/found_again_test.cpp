@@ -253,11 +253,13 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
 TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
     const MacAddress oldMac{0x34, 0xF6, 0x2D, 0x00, 0x00, 0x01};
     const MacAddress newMac{0x34, 0xF6, 0x2D, 0x00, 0x00, 0x02};
-    const auto remoteFile = [](const std::string& address, const std::string& mac) {
-        return "[Remote window]\r\nOnTop=0\r\n\r\n[Wake-up]\r\nTVAddress=" + address + "\r\nTVMac=" + mac +
-               "\r\nWakePort=9\r\nWakeBroadcast=255.255.255.255\r\n";
+    const auto remoteFile = [](const char* onTop, const std::string& address, const std::string& mac) {
+        return std::string("[Remote window]\r\nOnTop=") + onTop + "\r\n\r\n[Wake-up]\r\nTVAddress=" + address +
+               "\r\nTVMac=" + mac + "\r\nWakePort=9\r\nWakeBroadcast=255.255.255.255\r\n";
     };
-    const std::string oldRemote = remoteFile("127.0.0.1", "34:F6:2D:00:00:01");
+    const std::string atStart = remoteFile("0", "127.0.0.1", "34:F6:2D:00:00:01");
+    // "Keep on top" ticked meanwhile: written at once, with the wake-up lines it had.
+    const std::string oldRemote = remoteFile("1", "127.0.0.1", "34:F6:2D:00:00:01");
     struct Case {
         const char* what;
         std::function<void(App&)> end;
@@ -270,7 +272,7 @@ TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
         {"the close button: nothing saved", [](App& app) { app.WindowClosed(); }, false, "127.0.0.1", kKnownFile,
          oldRemote},
         {"Exit: all three about the new address", [](App& app) { app.ExitClicked(); }, false, "127.0.0.2",
-         "[TV]\r\nTVAddress=127.0.0.2\r\nUDN=uuid:tv-1\r\n", remoteFile("127.0.0.2", "34:F6:2D:00:00:02")},
+         "[TV]\r\nTVAddress=127.0.0.2\r\nUDN=uuid:tv-1\r\n", remoteFile("1", "127.0.0.2", "34:F6:2D:00:00:02")},
         {"Exit, Kelvarin.ini read-only: nothing saved", [](App& app) { app.ExitClicked(); }, true, "127.0.0.1",
          kKnownFile, oldRemote},
     };
@@ -281,7 +283,7 @@ TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
         const std::string port = std::to_string(moved.Port());
         s.WriteSettings(SettingsText("127.0.0.1", port, "TV"));
         s.folder.Write(kKnownTvFileName, kKnownFile);
-        s.folder.Write("Kelvarin-remote.ini", oldRemote);
+        s.folder.Write("Kelvarin-remote.ini", atStart);
         s.host.neighbours["127.0.0.1"] = oldMac;
         s.host.neighbours["127.0.0.2"] = newMac;
         s.Start();
@@ -291,6 +293,7 @@ TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
         ASSERT_TRUE(moved.WaitForCommands(1, milliseconds(2000)));
         ASSERT_EQ(s.host.Logged("neighbour table 127.0.0.2"), 1) << "its hardware address is known now";
         EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile) << "not before Kelvarin.ini holds the new address";
+        s.Run([](App& app) { app.RemoteOnTopClicked(true); });
         EXPECT_EQ(s.folder.Read("Kelvarin-remote.ini"), oldRemote);
         if (c.readOnly)
             std::filesystem::permissions(s.folder.File(kSettingsFileName), std::filesystem::perms::owner_read);

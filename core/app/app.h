@@ -23,6 +23,7 @@
 #include "core/remote/remote_keys.h"
 #include "core/remote/remote_settings.h"
 #include "core/remote/remote_window.h"
+#include "core/settings/settings_store.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_controller.h"
 #include "core/tray/tray_events.h"
@@ -94,6 +95,7 @@ private:
     Platform& host_;
     CommandLineRequest request_;
     UserMessages messages_;
+    SettingsStore store_;
     SettingsModel settings_;
     Notices notices_;
     TvLink link_;

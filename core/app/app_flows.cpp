@@ -22,7 +22,7 @@ App::App(Platform& host, CommandLineRequest request)
     : host_(host),
       request_(std::move(request)),
       messages_(host),
-      settings_(host),
+      settings_(host, store_),
       notices_(host, messages_, [this] { return tray_.IconShown(); }),
       link_(
           host, notices_,
@@ -37,13 +37,13 @@ App::App(Platform& host, CommandLineRequest request)
           [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
       loginEntry_(host, messages_),
-      remoteSettings_(host, [this] { return settings_.SaveSettings(); }),
+      remoteSettings_(host, store_),
       powerOn_(host, link_, notices_, remoteSettings_,
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
       remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
-      foundAgain_(host, settings_,
+      foundAgain_(host, store_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);
                       finding_.AddressEdited();
@@ -62,8 +62,6 @@ void App::Start() {
     programFolder_ = host_.ProgramFolder();
     host_.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands_.SetChannelModeDigital(settings_.ReadFile(programFolder_)); });
-    SkipOnFailure([&] { remoteSettings_.Read(programFolder_); });
-    SkipOnFailure([&] { foundAgain_.Read(programFolder_); });
     signIn_.ShowState();
     if (tcp::Startup() != 0) {
         messages_.ShowFailure("The TCP Stack could not be initialized.", "WinSock Error", BoxIcon::Warning);
@@ -140,7 +138,7 @@ void App::ShowAbout() { host_.MessageBox(AboutText(), kAboutTitle, BoxIcon::Info
 
 void App::ExitProgram() {
     remote_.Unload();
-    if (settings_.SaveSettings() && !settings_.WriteFile(programFolder_, commands_.ChannelModeDigital())) {
+    if (settings_.SaveSettings() && !settings_.WriteFile(commands_.ChannelModeDigital())) {
         messages_.ShowFailure("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
                               "Kelvarin Error", BoxIcon::Warning);
     }

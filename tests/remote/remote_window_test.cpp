@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/remote/remote_file.h"
+#include "core/settings/remote_file.h"
 #include "tests/remote/remote_session.h"
 
 namespace kelvarin::testing {

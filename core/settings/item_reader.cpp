@@ -1,10 +1,10 @@
-#include "core/app/settings_file.h"
+#include "core/settings/item_reader.h"
 
 namespace kelvarin {
 
 std::optional<std::string> SettingsItemReader::Next() {
     if (pos_ >= content_.size()) return std::nullopt;
-    const std::size_t end = content_.find_first_of(",\r\n", pos_);
+    const std::size_t end = content_.find_first_of(separators_, pos_);
     if (end == std::string::npos) {
         std::string item = content_.substr(pos_);
         pos_ = content_.size();
@@ -23,14 +23,10 @@ std::optional<std::string> ItemValue(const std::string& item) {
     return item.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
-std::string FormatSettingsFile(const std::string& address, const std::string& port, bool channelModeDTV) {
-    const char* crlf = "\r\n";
-    return std::string("[General]") + crlf + "TVAddress=" + address + crlf + "TVPort=" + port + crlf + crlf +
-           "[State]" + crlf + "ChannelMode=" + (channelModeDTV ? "DTV" : "TV") + crlf;
-}
-
-std::string TemporaryFileName(const std::string& path, unsigned long processId, unsigned attempt) {
-    return path + "." + std::to_string(processId) + "-" + std::to_string(attempt) + ".tmp";
+std::optional<NamedValue> SplitNamedValue(const std::string& line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    return NamedValue{line.substr(0, equals), line.substr(equals + 1)};
 }
 
 }  // namespace kelvarin

@@ -17,7 +17,7 @@ struct KnownTv {
 };
 
 // "TVAddress=" and "UDN=" lines in any order; none when either is missing, empty, longer than any UDN is
-// shown, or holds a space, a comma or a control character: a broken file knows no TV.
+// shown, or holds a space, a comma, an "=" or a control character: a broken file knows no TV.
 std::optional<KnownTv> ParseKnownTvFile(const std::string& text);
 // CR LF lines, as Kelvarin.ini.
 std::string FormatKnownTvFile(const KnownTv& tv);

@@ -1,4 +1,4 @@
-// The settings file on POSIX systems: a bounded read that never blocks, and a replacement through a
+// The settings files on POSIX systems: a bounded read that never blocks, and a replacement through a
 // temporary file of its own, flushed to disk before the rename and the folder flushed after it.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/app/file_writes_posix.h"
-#include "core/app/settings_file.h"
+#include "core/settings/file_replace.h"
+#include "core/settings/file_writes_posix.h"
 
 namespace kelvarin {
 namespace {

@@ -1,4 +1,4 @@
-// The POSIX pieces of writing a file whole, shared by the settings file and the TV's login file.
+// The POSIX pieces of writing a file whole, shared by the settings files and the TV's login file.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
-#include "core/remote/remote_file.h"
+#include "core/settings/remote_file.h"
 
 #include "core/commands/text_to_int16.h"
 #include "core/link/frame.h"
+#include "core/settings/item_reader.h"
 
 namespace kelvarin {
 namespace {
@@ -18,16 +19,12 @@ RemoteFileContent ParseRemoteFile(const std::string& text) {
     RemoteFileContent content;
     std::optional<int32_t> left;
     std::optional<int32_t> top;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string name = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
+    SettingsItemReader lines(text, ItemEnd::LineEnd);
+    while (const std::optional<std::string> line = lines.Next()) {
+        const std::optional<NamedValue> field = SplitNamedValue(*line);
+        if (!field) continue;
+        const std::string& name = field->name;
+        const std::string& value = field->value;
         if (name == "Left") left = Coordinate(value);
         if (name == "Top") top = Coordinate(value);
         if (name == "OnTop") content.onTop = value == "1";

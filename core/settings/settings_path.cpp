@@ -1,4 +1,4 @@
-#include "core/app/settings_path.h"
+#include "core/settings/settings_path.h"
 
 namespace kelvarin {
 namespace {

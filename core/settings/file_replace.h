@@ -1,4 +1,6 @@
-// Kelvarin.ini: six CR LF lines, read back by position.
+// The one replacer of the three settings files (and of the few other files the program writes whole): a
+// bounded read, and a replacement through a temporary file of its own that is on disk before it takes the
+// file's place.
 #pragma once
 
 #include <cstddef>
@@ -7,28 +9,10 @@
 
 namespace kelvarin {
 
-// The file holds six short lines; anything beyond this many bytes is never read.
+// The files hold a few short lines; anything beyond this many bytes is never read.
 inline constexpr std::size_t kSettingsReadLimit = std::size_t{64} * 1024;
 // Names a save tries for its temporary file before it gives up.
 inline constexpr unsigned kTemporaryNameAttempts = 64;
-
-// Hands out the file's items one by one: an item ends at a line end or a comma.
-class SettingsItemReader {
-public:
-    explicit SettingsItemReader(std::string content) : content_(std::move(content)) {}
-    // Empty once the file's end is reached.
-    std::optional<std::string> Next();
-
-private:
-    std::string content_;
-    std::size_t pos_ = 0;
-};
-
-// The text between the first "=" and the next "=" or the item's end; none without "=".
-std::optional<std::string> ItemValue(const std::string& item);
-
-// The file exactly as the exit writes it.
-std::string FormatSettingsFile(const std::string& address, const std::string& port, bool channelModeDTV);
 
 // The temporary file's name for one try of one process, beside the file it will replace, so that
 // the rename stays on one file system.
@@ -42,5 +26,9 @@ std::optional<std::string> ReadSettingsBytes(const std::string& path);
 // leaves the old one untouched and returns false. A read-only file is not replaced. The old file's
 // permission bits and, where the process may set them, its owner and group are kept.
 bool ReplaceFileAtomically(const std::string& path, const std::string& content);
+
+// A file that already holds exactly these bytes is left as it is (nothing written, nothing flushed);
+// any other is replaced as ReplaceFileAtomically does. True when the file holds `content` afterwards.
+bool ReplaceFileIfChanged(const std::string& path, const std::string& content);
 
 }  // namespace kelvarin

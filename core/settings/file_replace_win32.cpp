@@ -1,8 +1,8 @@
-// The settings file on Windows: a bounded read that lets other instances replace the file
+// The settings files on Windows: a bounded read that lets other instances replace the file
 // meanwhile, and a replacement through a temporary file of its own, flushed to disk first.
 #include <windows.h>
 
-#include "core/app/settings_file.h"
+#include "core/settings/file_replace.h"
 
 namespace kelvarin {
 

@@ -14,7 +14,7 @@
 
 #include "core/app/known_tv_file.h"
 #include "core/app/settings_model.h"
-#include "core/link/connect_recovery.h"
+#include "core/commands/connect_recovery.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
 

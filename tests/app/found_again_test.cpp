@@ -205,7 +205,7 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.moved.Port());
         EXPECT_EQ(s.host.tvSearchRequests[0].limitMs, 2000U);
         EXPECT_FALSE(s.host.tvSearchRequests[0].quiet) << "the user waits for this one";
-        EXPECT_TRUE(s.app->Busy()) << "the command waits for the search";
+        EXPECT_FALSE(s.app->Busy()) << "the command waits for the search, and holds no other meanwhile";
         s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
         // NobodyToAsk is what a host without a desktop answers.
         ASSERT_EQ(s.host.questions.size(), c.asked ? 1U : 0U);

@@ -32,7 +32,7 @@ public:
     // nothing is to be told. When a notice tells of the outcome, the turn ends at once and `then` runs once the
     // notice has ended, in a turn of its own. No `then`: the command ends with the exchange.
     void Send(const std::string& command, Telling telling, const Done& done, Then then = nullptr);
-    // Ends the turn and shows the notice; `then`, when given, runs once it has ended, in a turn of its own.
+    // Shows the notice and ends the turn; `then`, when given, runs once the notice has ended, in a turn of its own.
     void Tell(const std::string& text, const std::string& title, const Done& done, CommandQueue::Job then);
 
 private:

@@ -9,12 +9,14 @@
 
 #include "core/app/command_line.h"
 #include "core/app/found_again.h"
+#include "core/app/platform_link_host.h"
 #include "core/app/settings_model.h"
 #include "core/app/sign_in_entry.h"
 #include "core/app/tv_finding.h"
 #include "core/app/tv_login_entry.h"
 #include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
+#include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
@@ -98,8 +100,10 @@ private:
     SettingsStore store_;
     SettingsModel settings_;
     Notices notices_;
+    PlatformLinkHost linkHost_;
     TvLink link_;
     CommandQueue queue_;
+    ExchangeSteps steps_;
     RemoteCommands commands_;
     TrayController tray_;
     SignInEntry signIn_;

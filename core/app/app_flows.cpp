@@ -24,25 +24,25 @@ App::App(Platform& host, CommandLineRequest request)
       messages_(host),
       settings_(host, store_),
       notices_(host, messages_, [this] { return tray_.IconShown(); }),
-      link_(
-          host, notices_,
-          [this] {
-              return TvEndpoint{settings_.Address(), settings_.Port()};
-          },
-          [this] { UnloadAndEnd(); }),
+      linkHost_(host),
+      link_(linkHost_,
+            [this] {
+                return TvEndpoint{settings_.Address(), settings_.Port()};
+            }),
+      steps_(link_, queue_, notices_, [this] { UnloadAndEnd(); }),
       commands_(
-          host, link_, notices_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
+          host, steps_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
       tray_(
           host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
           [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
       signIn_(host, settings_, messages_),
       loginEntry_(host, messages_),
       remoteSettings_(host, store_),
-      powerOn_(host, link_, notices_, remoteSettings_,
+      powerOn_(host, steps_, remoteSettings_,
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host, link_, queue_, commands_, powerOn_, remoteSettings_),
+      remote_(host, steps_, queue_, commands_, powerOn_, remoteSettings_),
       foundAgain_(host, store_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);
@@ -54,7 +54,7 @@ App::App(Platform& host, CommandLineRequest request)
         remote_.ExchangeEnded(record);
         foundAgain_.ExchangeEnded(record);
     });
-    link_.SetRecovery(&foundAgain_);
+    steps_.SetRecovery(&foundAgain_);
 }
 
 void App::Start() {
@@ -81,29 +81,18 @@ void App::Start() {
     FinishStart();
 }
 
-// "/POWERON" first, then the "/CMD=" command, as one command of the queue.
+// "/POWERON" first, then the "/CMD=" command, as one command of the queue; the program goes on once every
+// notice they raised has ended.
 void App::RunCommandLine() {
     foundAgain_.CommandLineRuns(true);
-    queue_.Run([this](const CommandQueue::Done& done) {
-        const auto ended = [this, done] {
-            foundAgain_.CommandLineRuns(false);
-            done();
-            if (!request_.tray) ExitProgram();
-            FinishStart();
-        };
-        const auto sendCommand = [this, ended] {
-            if (!request_.hasCommand) {
-                ended();
-                return;
-            }
-            commands_.SendJob(request_.command)(ended);
-        };
-        if (request_.powerOn) {
-            powerOn_.Job()(sendCommand);
-            return;
-        }
-        sendCommand();
-    });
+    CommandQueue::Job ended = [this](const CommandQueue::Done& done) {
+        foundAgain_.CommandLineRuns(false);
+        done();
+        if (!request_.tray) ExitProgram();
+        FinishStart();
+    };
+    if (request_.hasCommand) ended = commands_.SendJob(request_.command, std::move(ended));
+    queue_.Run(request_.powerOn ? powerOn_.Job(std::move(ended)) : std::move(ended));
 }
 
 void App::FinishStart() {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/link/connect_recovery.h"
+#include "core/commands/connect_recovery.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
 #include "core/settings/known_tv_file.h"

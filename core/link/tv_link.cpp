@@ -7,8 +7,6 @@
 namespace kelvarin {
 namespace {
 
-constexpr const char* kErrorTitle = "Kelvarin :: Error";
-
 // The line end of the TV's "OK" to a login is not documented and may come late, in the reply window.
 // No reply begins with a line end, so the ones in front of the first read are the login's.
 std::string WithoutLeadingLineEnds(const std::string& read) {
@@ -18,29 +16,22 @@ std::string WithoutLeadingLineEnds(const std::string& read) {
 
 }  // namespace
 
-TvLink::TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram)
-    : host_(host), notices_(notices), endpoint_(std::move(endpoint)), endProgram_(std::move(endProgram)) {}
+TvLink::TvLink(LinkHost& host, Endpoint endpoint) : host_(host), endpoint_(std::move(endpoint)) {}
 
-void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) {
+void TvLink::Exchange(const std::string& command, Done done) {
     command_ = command;
     done_ = std::move(done);
-    mode_ = mode;
     address_.clear();
     reached_ = false;
-    connectedAgain_ = false;
     loggedIn_ = false;
     step_ = Step::Connecting;
     LoginStore& store = host_.TvLoginStore();
     login_ = store.Load();
     loginStored_ = login_.has_value();
-    const std::string problem = login_ ? std::string() : store.Problem();
-    if (!problem.empty()) {
-        notices_.Show(problem, kErrorTitle, [this] { Open(); });
-        return;
-    }
+    loginProblem_ = login_ ? std::string() : store.Problem();
     // A login that cannot go out as two lines: neither it nor the command is sent, and no link is opened.
     if (login_ && FaultOf(*login_) != LoginTextFault::None) {
-        FinishAfterNotice(kUnsendableLogin, kErrorTitle, {});
+        Finish(ExchangeOutcome::LoginUnsendable, {});
         return;
     }
     Open();
@@ -53,24 +44,14 @@ void TvLink::Open() {
     const std::optional<uint16_t> port = ParsePort(endpoint.port);
     const std::string address = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
     address_ = address;
-    const bool quiet = mode_ == ExchangeMode::Quiet;
-    // A quiet exchange asks in passing: a name that cannot be looked up counts as no answer, not as the end.
-    if (!endpoint.address.empty() && address.empty() && !quiet) {
-        notices_.Show(
-            "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
-            "powered on.",
-            kErrorTitle, [this] { endProgram_(); });
+    if (!endpoint.address.empty() && address.empty()) {
+        Finish(ExchangeOutcome::NoSuchHost, {});
         return;
     }
     socket_ = address.empty() || !port ? -1 : tcp::Connect(address, *port);
     if (socket_ == -1) {
         socket_ = 0;
-        // Without a link the exchange still takes its reply window, and no reply comes.
-        if (quiet) {
-            SendCommand();
-            return;
-        }
-        ConnectFailed();
+        Finish(ExchangeOutcome::NoConnection, {});
         return;
     }
     reached_ = true;
@@ -79,26 +60,6 @@ void TvLink::Open() {
         return;
     }
     SendCommand();
-}
-
-void TvLink::ConnectFailed() {
-    ConnectRecovery* recovery = connectedAgain_ ? nullptr : recovery_;
-    if (recovery != nullptr) recovery->ConnectFailed(address_);
-    notices_.Show("Error connecting to TV.", kErrorTitle, [this, recovery] {
-        if (recovery == nullptr) {
-            SendCommand();
-            return;
-        }
-        recovery->Recover([this](bool connectAgain) {
-            if (step_ != Step::Connecting) return;  // the link was closed meanwhile
-            if (!connectAgain) {
-                SendCommand();
-                return;
-            }
-            connectedAgain_ = true;
-            Open();
-        });
-    });
 }
 
 void TvLink::StartLogin() {
@@ -110,7 +71,7 @@ void TvLink::StartLogin() {
 void TvLink::AwaitText(Step step, const char* text) {
     step_ = step;
     awaited_.emplace(text);
-    host_.StartTimer(TimerId::Exchange, kLoginStepMs);
+    host_.StartDeadline(kLoginStepMs);
 }
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
@@ -139,7 +100,7 @@ void TvLink::DeadlineReached() {
 }
 
 void TvLink::LoginStepEnded(bool seen) {
-    host_.StopTimer(TimerId::Exchange);
+    host_.StopDeadline();
     awaited_.reset();
     const Step step = step_;
     if (step == Step::AwaitLoginPrompt) {
@@ -165,7 +126,7 @@ void TvLink::LoginStepEnded(bool seen) {
     if (login_) WipeSecret(login_->password);
     if (!seen) {
         tcp::Shutdown(socket_);
-        FinishAfterNotice("The TV did not accept the login name and password.", kErrorTitle, {});
+        Finish(ExchangeOutcome::LoginRefused, {});
         return;
     }
     loggedIn_ = true;
@@ -174,11 +135,9 @@ void TvLink::LoginStepEnded(bool seen) {
 
 void TvLink::SendCommand() {
     step_ = Step::ReplyWindow;
-    if (socket_ != 0) {
-        tcp::Send(socket_, BuildFrame(command_));
-        host_.WatchSocket(socket_);
-    }
-    host_.StartTimer(TimerId::Exchange, kReplyWindowMs);
+    tcp::Send(socket_, BuildFrame(command_));
+    host_.WatchSocket(socket_);
+    host_.StartDeadline(kReplyWindowMs);
 }
 
 // A TV answers one line. When the first bytes to arrive are a whole line (its CR last), or the TV has hung up,
@@ -193,47 +152,39 @@ void TvLink::ReplyArriving() {
         return;
     }
     if (count == 0 || waiting.back() == '\r') {
-        host_.StopTimer(TimerId::Exchange);
+        host_.StopDeadline();
         CollectReply();
     }
 }
 
 void TvLink::CollectReply() {
-    if (socket_ != 0) host_.UnwatchSocket(socket_);
+    host_.UnwatchSocket(socket_);
     std::string reply;
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");
-    for (bool first = true; socket_ != 0 && tcp::Peek(socket_) == 1; first = false) {
+    for (bool first = true; tcp::Peek(socket_) == 1; first = false) {
         reply = tcp::Receive(socket_);
         if (loggedIn_ && first) reply = WithoutLeadingLineEnds(reply);
         if (!loginStored_) loginPrompt.Feed(reply);
     }
-    if (socket_ != 0) tcp::Shutdown(socket_);
-    CloseSocket();
+    tcp::Shutdown(socket_);
     if (loginPrompt.Seen()) {
-        FinishAfterNotice("Your TV asks for a login. Enter its login name and password in Kelvarin's settings.",
-                          kErrorTitle, {});
+        Finish(ExchangeOutcome::LoginWanted, {});
         return;
     }
-    if (reply.compare(0, 3, "ERR") == 0 && mode_ == ExchangeMode::Notify) {
-        FinishAfterNotice("This command seems to be unsupported by your TV.", "Kelvarin :: Warning", reply);
-        return;
-    }
-    Finish(reply);
+    Finish(reply.compare(0, 3, "ERR") == 0 ? ExchangeOutcome::Unsupported : ExchangeOutcome::Replied, reply);
 }
 
-void TvLink::FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply) {
+void TvLink::Finish(ExchangeOutcome outcome, const std::string& reply) {
     CloseSocket();
-    notices_.Show(text, title, [this, reply] { Finish(reply); });
-}
-
-void TvLink::Finish(const std::string& reply) {
     ForgetLogin();
     step_ = Step::Idle;
     Done done = std::move(done_);
     done_ = nullptr;
-    if (observer_) observer_({BuildFrame(command_).substr(0, kCommandLength), reply, address_, reached_});
-    if (done) done(reply);
+    const ExchangeRecord record{
+        BuildFrame(command_).substr(0, kCommandLength), reply, address_, reached_, outcome, loginProblem_};
+    if (observer_) observer_(record);
+    if (done) done(record);
 }
 
 void TvLink::CloseSocket() {
@@ -243,7 +194,7 @@ void TvLink::CloseSocket() {
 }
 
 void TvLink::Close() {
-    host_.StopTimer(TimerId::Exchange);
+    host_.StopDeadline();
     CloseSocket();
     awaited_.reset();
     ForgetLogin();

@@ -5,9 +5,9 @@
 
 namespace kelvarin {
 
-RemoteWindow::RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, RemoteCommands& commands,
+RemoteWindow::RemoteWindow(Platform& host, ExchangeSteps& steps, CommandQueue& queue, RemoteCommands& commands,
                            PowerOn& powerOn, RemoteSettings& settings)
-    : host_(host), link_(link), queue_(queue), commands_(commands), powerOn_(powerOn), settings_(settings) {}
+    : host_(host), steps_(steps), queue_(queue), commands_(commands), powerOn_(powerOn), settings_(settings) {}
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
@@ -140,9 +140,9 @@ void RemoteWindow::AskStatus(std::size_t query, const CommandQueue::Done& done) 
         return;
     }
     // Quietly: a TV that answers ERR or nothing leaves its part "unknown", no more.
-    link_.Exchange(
-        RemoteStatus::kQueries[query],
-        [this, query, done](const std::string& /*reply*/) { AskStatus(query + 1, done); }, ExchangeMode::Quiet);
+    steps_.Send(
+        RemoteStatus::kQueries[query], Telling::Quietly, done,
+        [this, query](const std::string& /*reply*/, const CommandQueue::Done& turn) { AskStatus(query + 1, turn); });
 }
 
 }  // namespace kelvarin

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/commands/command_queue.h"
+#include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
@@ -27,7 +28,7 @@ inline constexpr uint32_t kChannelDigitsMs = 1500;
 
 class RemoteWindow {
 public:
-    RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn,
+    RemoteWindow(Platform& host, ExchangeSteps& steps, CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn,
                  RemoteSettings& settings);
 
     // The tray menu's "&0 - Visual Remote": shows the window (or brings it forward) and asks the TV once for
@@ -60,7 +61,7 @@ private:
     void AskStatus(std::size_t query, const CommandQueue::Done& done);
 
     Platform& host_;
-    TvLink& link_;
+    ExchangeSteps& steps_;
     CommandQueue& queue_;
     RemoteCommands& commands_;
     PowerOn& powerOn_;

@@ -225,7 +225,7 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.moved.Port());
         EXPECT_EQ(s.host.tvSearchRequests[0].limitMs, 2000U);
         EXPECT_FALSE(s.host.tvSearchRequests[0].quiet) << "the user waits for this one";
-        EXPECT_TRUE(s.app->Busy()) << "the command waits for the search";
+        EXPECT_FALSE(s.app->Busy()) << "the command waits for the search, and holds no other meanwhile";
         s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
         // NobodyToAsk is what a host without a desktop answers.
         ASSERT_EQ(s.host.questions.size(), c.asked ? 1U : 0U);
@@ -302,6 +302,23 @@ TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
         EXPECT_EQ(s.folder.Read(kKnownTvFileName), c.knownTv);
         EXPECT_EQ(s.folder.Read("Kelvarin-remote.ini"), c.remote);
     }
+}
+
+// A command chosen while the search for the first one runs goes out at once; it fails at the old address and asks
+// for no search of its own, so that the answer about the first one is the first one's.
+TEST(FoundAgain, OneCommandAtATimeIsSentAgain) {
+    MovedTvSession s;
+    s.host.questionAnswers = {QuestionAnswer::Yes};
+    s.Pick(MenuEntryId::Mute);
+    s.Pick(MenuEntryId::ChannelUp);
+    EXPECT_EQ(s.host.tvSearches, 1);
+    EXPECT_EQ(s.host.Reports(), (std::vector<std::string>{kErrorLine, kErrorLine}));
+    s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.2", "", "", "uuid:tv-1"}}); });
+    EXPECT_EQ(s.host.questions.size(), 1U);
+    EXPECT_EQ(s.app->Address(), "127.0.0.2");
+    ASSERT_TRUE(s.moved.WaitForCommands(1, milliseconds(2000)));
+    EXPECT_EQ(s.moved.RawFrames(), std::vector<std::string>{"MUTE0   \r"});
+    EXPECT_FALSE(s.app->Busy());
 }
 
 TEST(FoundAgain, TheCommandIsSentAgainOnlyOnce) {

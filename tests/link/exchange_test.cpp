@@ -229,7 +229,7 @@ TEST(Exchange, RefusedConnectionGivesOneNoticeAndNothingSent) {
     s.Run([](App& app) { app.PortEdited(std::to_string(tvsim::ClosedPort())); });
     s.Pick(MenuEntryId::TvOff);
     EXPECT_EQ(s.Notices(), std::vector<std::string>{kConnectError});
-    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200}) << "the reply window runs all the same";
+    EXPECT_TRUE(s.host.StartsOf(TimerId::Exchange).empty()) << "no reply is waited for without a link";
     EXPECT_TRUE(s.app->TrayIconShown());
     EXPECT_FALSE(s.app->Busy());
 }

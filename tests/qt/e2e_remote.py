@@ -7,7 +7,8 @@ accessibility bus (AT-SPI), every control of the remote window and of the settin
 (the buttons also their key, in their description), and Tab reaches each button of the remote in the table's
 order, then "Keep on top". Clicks on buttons (found by the places the screen reader is given) and keys send what
 the TV expects; the status line follows; "Keep on top" makes the window stay above; Escape closes it; Exit writes
-its place and the choice into Kelvarin-remote.ini. Screenshots go to the artefacts folder.
+its place and the choice into Kelvarin-remote.ini. A command pressed while a failure's notice shows reaches the TV at
+once. Screenshots go to the artefacts folder.
 
 Exit status: 0 passed, 1 failed, 77 skipped (the simulated TV was not built, or no accessibility bus)."""
 
@@ -163,6 +164,22 @@ def scenario(s, tv, reader, artefacts, folder):
         s.desktop.xdotool("key", "--delay", "50", *keys)
         tv.wait_commands(sent)
     s.shot("remote-after-keys.png")
+
+    # A notice holds only the command that raised it: with the TV away, M gives "Error connecting to TV."; the TV
+    # comes back, and I reaches it while that notice still shows.
+    tv.away()
+    s.desktop.xdotool("key", "m")
+    balloon = wait_for("the balloon of the failed connection", lambda: s.balloons() and s.balloons()[0])
+    tv.back()
+    s.desktop.xdotool("windowactivate", "--sync", remote_windows(s.desktop)[0])
+    s.desktop.xdotool("key", "i")
+    wait_for("I to reach the TV during the notice", lambda: tv.commands() == ["ITGD    "], 3.0)
+    tv.checked = 1
+    check(s.balloons(), "the notice still shows")
+    s.shot("remote-during-notice.png")
+    _, bx, by, bw, bh, _ = balloon
+    s.desktop.xdotool("mousemove", str(bx + bw // 3), str(by + bh // 2), "click", "1")
+    wait_for("the balloon to go once clicked", lambda: not s.balloons())
 
     click(s.desktop, reader, "Keep on top")
     wait_for("the window to stay above the others",

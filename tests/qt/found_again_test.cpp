@@ -96,7 +96,8 @@ TEST_F(FoundAgainFixture, NoChangesNothing) {
     BoxesSeen seen;
     AnswerBoxes(seen, 2, QMessageBox::No);
     Mute();
-    ASSERT_TRUE(RunUntil([this] { return !app.Busy(); }, 10));
+    ASSERT_TRUE(RunUntil([&seen] { return seen.texts.size() == 2; }, 10));
+    EXPECT_TRUE(RunUntil([this] { return !app.Busy(); }, 2));
     EXPECT_EQ(seen.texts, (QStringList{kError, kQuestion}));
     EXPECT_TRUE(tv->Control().RawFrames().empty());
     EXPECT_EQ(AddressField(), "192.168.77.2");

@@ -1,6 +1,6 @@
-// What the link may do when the TV refuses a connection: look whether the TV has moved, and connect once
-// more to where it went. The link tells of the failure at once and asks for the outcome once the user has
-// seen "Error connecting to TV.".
+// What a command may do when no connection to the TV could be made: look whether the TV has moved, and
+// connect once more to where it went. The recovery hears of the failure at once and is asked for the outcome
+// once the user has seen "Error connecting to TV.".
 #pragma once
 
 #include <functional>

@@ -1,0 +1,30 @@
+// What the link asks of the program around it: the deadline of its current step, its socket watched, and the
+// TV's login. Nothing more, so that the link knows nothing of the tray, the windows or the commands.
+#pragma once
+
+#include <cstdint>
+
+#include "core/link/login_store.h"
+#include "core/link/tcp.h"
+
+namespace kelvarin {
+
+class LinkHost {
+public:
+    LinkHost() = default;
+    LinkHost(const LinkHost&) = delete;
+    LinkHost& operator=(const LinkHost&) = delete;
+
+    // Delivers TvLink::DeadlineReached once, `ms` from now; starting it again starts it anew.
+    virtual void StartDeadline(uint32_t ms) = 0;
+    virtual void StopDeadline() = 0;
+    // Delivers TvLink::SocketReady(socket) whenever bytes wait on it or the TV has closed it, until unwatched.
+    virtual void WatchSocket(tcp::SocketHandle socket) = 0;
+    virtual void UnwatchSocket(tcp::SocketHandle socket) = 0;
+    virtual LoginStore& TvLoginStore() = 0;
+
+protected:
+    ~LinkHost() = default;
+};
+
+}  // namespace kelvarin

@@ -1,9 +1,18 @@
 #include "core/remote/remote_window.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
+#include "core/tray/screen_place.h"
+
 namespace kelvarin {
+namespace {
+
+// Screen pixels of a length of the window's layout.
+int32_t ScaledLayout(int layoutPixels, double scale) { return static_cast<int32_t>(layoutPixels * scale); }
+
+}  // namespace
 
 RemoteWindow::RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, RemoteCommands& commands,
                            PowerOn& powerOn, RemoteSettings& settings)
@@ -11,8 +20,11 @@ RemoteWindow::RemoteWindow(Platform& host, TvLink& link, CommandQueue& queue, Re
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
+    // One that is shown is brought forward where it is.
+    std::optional<Point> place;
+    if (!shown_ && remembered.place) place = PlaceOnScreens(*remembered.place);
     host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
-                            remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
+                            remembered.onTop, StatusText(), place});
     shown_ = true;
     Run(StatusQueries());
 }
@@ -27,6 +39,19 @@ void RemoteWindow::Close() {
 
 void RemoteWindow::Unload() {
     if (shown_) KeepPlace();
+}
+
+// Where the window was left, unless no screen shows that place any more: then the window comes onto the nearest
+// screen with at least its buttons, the check box and a line of the status inside (its frame and further lines of
+// status differ by desktop).
+Point RemoteWindow::PlaceOnScreens(Point remembered) {
+    int gridRows = 0;
+    for (const RemoteButton& button : RemoteButtonTable()) gridRows = std::max(gridRows, button.row + 1);
+    const int rows = gridRows + 2;  // the check box, and a line of status
+    const double scale = host_.LayoutScale();
+    return KeepOnScreens(
+        remembered, ScaledLayout(kRemoteColumns * kRemoteButtonWidth + (kRemoteColumns + 1) * kRemoteGap, scale),
+        ScaledLayout(rows * (kRemoteButtonHeight + kRemoteGap) + kRemoteGap, scale), host_.ScreenWorkAreas());
 }
 
 // A desktop that does not tell where windows are leaves the place remembered before.

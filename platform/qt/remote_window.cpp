@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/frame_place.h"
 #include "platform/qt/latin1.h"
 
 namespace kelvarin::qt {
@@ -115,7 +116,7 @@ void RemoteWindow::Show(const RemoteWindowView& view) {
     onTop_->setChecked(view.onTop);
     setWindowFlag(Qt::WindowStaysOnTopHint, view.onTop);
     ShowStatus(view.status);
-    if (view.place) move(view.place->x, view.place->y);
+    if (view.place) PlaceFrame(*this, QPoint(view.place->x, view.place->y));
     show();
     raise();
     activateWindow();

@@ -1,9 +1,9 @@
 #include "core/remote/remote_window.h"
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
+#include "core/remote/remote_layout.h"
 #include "core/tray/screen_place.h"
 
 namespace kelvarin {
@@ -41,17 +41,14 @@ void RemoteWindow::Unload() {
     if (shown_) KeepPlace();
 }
 
-// Where the window was left, unless no screen shows that place any more: then the window comes onto the nearest
-// screen with at least its buttons, the check box and a line of the status inside (its frame and further lines of
-// status differ by desktop).
+// Where the window was left, unless no screen shows that place any more: then it comes onto the nearest screen,
+// the whole window inside. Its frame differs by desktop; room is made for a title bar as high as a row of
+// buttons and borders as wide as the gaps between them.
 Point RemoteWindow::PlaceOnScreens(Point remembered) {
-    int gridRows = 0;
-    for (const RemoteButton& button : RemoteButtonTable()) gridRows = std::max(gridRows, button.row + 1);
-    const int rows = gridRows + 2;  // the check box, and a line of status
     const double scale = host_.LayoutScale();
-    return KeepOnScreens(
-        remembered, ScaledLayout(kRemoteColumns * kRemoteButtonWidth + (kRemoteColumns + 1) * kRemoteGap, scale),
-        ScaledLayout(rows * (kRemoteButtonHeight + kRemoteGap) + kRemoteGap, scale), host_.ScreenWorkAreas());
+    return KeepOnScreens(remembered, ScaledLayout(RemoteClientWidth() + 2 * kRemoteGap, scale),
+                         ScaledLayout(RemoteClientHeight() + kRemoteButtonHeight + 2 * kRemoteGap, scale),
+                         host_.ScreenWorkAreas());
 }
 
 // A desktop that does not tell where windows are leaves the place remembered before.

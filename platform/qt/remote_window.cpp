@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/remote/remote_layout.h"
 #include "platform/qt/frame_place.h"
 #include "platform/qt/latin1.h"
 
@@ -98,8 +99,16 @@ RemoteWindow::RemoteWindow(const RemoteWindowView& view, RemoteWindowEvents even
     connect(onTop_, &QCheckBox::clicked, this, [this](bool ticked) { events_.onTopClicked(ticked); });
     status_ = new QLabel(this);
     status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for three lines, as on Windows: the window keeps its size as the line changes. A window that
+    // changed its size before the window manager had told where it put it would be moved by Qt to the
+    // place asked for as the place of its inside, one frame's width off.
+    status_->setMinimumHeight(kRemoteStatusHeight);
     status_->setAccessibleName(QStringLiteral("Status"));
     auto* layout = new QVBoxLayout(this);
+    // The layout's gaps all round, as on Windows: the core keeps a window of the layout's size on the screen.
+    layout->setContentsMargins(kRemoteGap, kRemoteGap, kRemoteGap, kRemoteGap);
+    layout->setSpacing(kRemoteGap);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addWidget(onTop_);

@@ -73,10 +73,10 @@ TEST(RemoteWindow, APlaceOnAScreenThatIsGoneComesBackOntoTheWorkArea) {
         std::vector<ScreenRect> screens;
         Point expected;
     };
-    // The buttons' grid, the check box and a line of status: 308 by 470 pixels at 96 dots per inch.
+    // The window's layout with room for a frame: 318 by 532 pixels at 96 dots per inch.
     const Case cases[] = {
         {"the screen to the left is gone", 1.0, {{0, 0, 1920, 1040}}, {0, 120}},
-        {"the main screen is left, at twice the pixels", 2.0, {{0, 0, 1920, 1040}}, {0, 100}},
+        {"at twice the pixels, higher than the screen: its top on it", 2.0, {{0, 0, 1920, 1040}}, {0, 0}},
         {"both are there", 1.0, kTwoScreens, {-300, 120}},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST(RemoteWindow, APlaceOnAScreenThatIsGoneComesBackOntoTheWorkArea) {
     s.StartInTray("127.0.0.1", tvsim::ClosedPort());
     s.Run(MenuEntryChosen{MenuEntryId::VisualRemote, MenuSource::TrayDrawn});
     ASSERT_FALSE(s.host.remoteShows.empty());
-    EXPECT_EQ(s.host.remoteShows.back().place, (Point{1024 - 308, 742 - 470}));
+    EXPECT_EQ(s.host.remoteShows.back().place, (Point{1024 - 318, 742 - 532}));
 }
 
 TEST(RemoteWindow, StaysOnTopWhenAskedAndRemembersIt) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -123,7 +124,7 @@ QPushButton* RemoteWindow::Button(RemoteButtonId id) const {
 
 void RemoteWindow::Show(const RemoteWindowView& view) {
     onTop_->setChecked(view.onTop);
-    setWindowFlag(Qt::WindowStaysOnTopHint, view.onTop);
+    KeepOnTop(view.onTop);
     ShowStatus(view.status);
     if (view.place) PlaceFrame(*this, QPoint(view.place->x, view.place->y));
     show();
@@ -133,14 +134,21 @@ void RemoteWindow::Show(const RemoteWindowView& view) {
 
 void RemoteWindow::SetOnTop(bool onTop) {
     onTop_->setChecked(onTop);
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-    // A window whose flags change is hidden by Qt; it comes back where it was.
-    const bool shown = isVisible();
-    const QPoint at = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (!shown) return;
-    move(at);
-    show();
+    KeepOnTop(onTop);
+}
+
+// Told to the native window as it is: new flags would otherwise make Qt hide the window and make another, which
+// the window manager places anew.
+void RemoteWindow::KeepOnTop(bool onTop) {
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == windowFlags()) return;
+    QWindow* native = windowHandle();
+    if (native == nullptr) {
+        setWindowFlags(flags);
+        return;
+    }
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 void RemoteWindow::ShowStatus(const std::string& text) {

@@ -3,7 +3,8 @@
 frames (title bar and borders) as the window manager drew them.
 
 The remote window, dragged by its title bar to another place, closed and opened again, comes back there in
-the same run though no Kelvarin-remote.ini was there at the start; three starts in a row open it at the place
+the same run though no Kelvarin-remote.ini was there at the start, and stays there as "Keep on top" is ticked
+and unticked; three starts in a row open it at the place
 kept, to the pixel; a place kept for a monitor that is gone comes onto the screen's work area. The Find dialog
 opens over the settings window with its whole frame on the screen, wherever the settings window is.
 
@@ -181,6 +182,18 @@ def same_run_keeps_the_place(desktop, tv, args, folder, started):
     wid, again = run.open_remote()
     run.session.shot("remote-opened-again.png")
     check(again[:2] == dragged[:2], "opened again where it was put: %r, put at %r" % (again, dragged))
+
+    # "Keep on top", ticked and unticked from the keyboard (the last of the tab order), leaves it where it is.
+    desktop.xdotool("windowactivate", "--sync", wid)
+    desktop.xdotool("key", "shift+Tab")
+    for ticked in (True, False, True, False):
+        desktop.xdotool("key", "space")
+        wait_for("the window %s above the others" % ("kept" if ticked else "no longer"),
+                 lambda: places.shown(REMOTE) and ticked == ("_NET_WM_STATE_ABOVE" in desktop.run(
+                     "xprop", "-id", places.shown(REMOTE), "_NET_WM_STATE")))
+        wid, now = places.framed(REMOTE)
+        check(now[:2] == dragged[:2], "Keep on top %s moved it from %r to %r"
+              % ("ticked" if ticked else "unticked", dragged[:2], now[:2]))
     run.close_remote(wid)
     run.exit()
 

@@ -25,8 +25,8 @@ void PlaceFrame(QWidget& window, QPoint frameTopLeft) {
     // The frame's borders as the window manager drew them when the window was last shown; none before.
     const QPoint borders = window.geometry().topLeft() - window.pos();
     window.winId();  // the native window, to be placed before it is mapped
-    // The window manager is asked for the frame's place (under X11: ICCCM's north-west gravity), even where Qt
-    // believes the window is there already: one shown again would otherwise be placed anew.
+    // The place asked for is the frame's, and it is asked for even where Qt believes the window is there
+    // already: one shown again would otherwise be placed anew by the window manager.
     window.windowHandle()->setFramePosition(frameTopLeft);
     // The widget's own idea of its place, which Qt corrects only when the window manager reports another one;
     // it also keeps a dialog from placing itself.

@@ -101,9 +101,8 @@ RemoteWindow::RemoteWindow(const RemoteWindowView& view, RemoteWindowEvents even
     status_ = new QLabel(this);
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for three lines, as on Windows: the window keeps its size as the line changes. A window that
-    // changed its size before the window manager had told where it put it would be moved by Qt to the
-    // place asked for as the place of its inside, one frame's width off.
+    // Room for three lines, as on Windows, so that the window keeps its size as the line changes: a new size
+    // before the window manager has told where it put the window makes Qt move it by the frame's borders.
     status_->setMinimumHeight(kRemoteStatusHeight);
     status_->setAccessibleName(QStringLiteral("Status"));
     auto* layout = new QVBoxLayout(this);

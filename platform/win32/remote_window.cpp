@@ -1,6 +1,5 @@
 #include "platform/win32/remote_window.h"
 
-
 #include "core/remote/remote_layout.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/remote_keys_win32.h"

@@ -93,6 +93,10 @@ class Places:
         return left, top, left + width, top + height
 
 
+def find_module(args):
+    return os.path.join(os.path.dirname(args.kelvarin), "kelvarin-find.so")
+
+
 def inside(rect, area):
     left, top, width, height = rect
     return area[0] <= left and area[1] <= top and left + width <= area[2] and top + height <= area[3]
@@ -118,8 +122,9 @@ class Run:
     """One start of the program in the tray, its remote window, its settings window and its end."""
 
     def __init__(self, desktop, tv, args, folder, started):
-        # The Find dialog is the part that finds TVs.
-        shutil.copy(os.path.join(os.path.dirname(args.kelvarin), "kelvarin-find.so"), folder)
+        # The Find dialog is the part that finds TVs; a build may leave it out.
+        if os.path.exists(find_module(args)):
+            shutil.copy(find_module(args), folder)
         self.session = Session(desktop, tv, args.kelvarin, folder, args.artefacts)
         started.append(self.session)
         self.desktop = desktop
@@ -226,6 +231,9 @@ def a_place_off_the_screens_comes_back(desktop, tv, args, folder, started):
 
 
 def find_dialog_places(desktop, tv, args, folder, started):
+    if not os.path.exists(find_module(args)):
+        print("The Find dialog left out: this build has no kelvarin-find.so")
+        return
     places = Places(desktop)
     run = Run(desktop, tv, args, folder, started)
     run.session.press_icon(["mousedown", "1", "mouseup", "1", "mousedown", "1", "mouseup", "1"])

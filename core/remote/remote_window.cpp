@@ -3,7 +3,16 @@
 #include <iterator>
 #include <utility>
 
+#include "core/remote/remote_layout.h"
+#include "core/tray/screen_place.h"
+
 namespace kelvarin {
+namespace {
+
+// Screen pixels of a length of the window's layout.
+int32_t ScaledLayout(int layoutPixels, double scale) { return static_cast<int32_t>(layoutPixels * scale); }
+
+}  // namespace
 
 RemoteWindow::RemoteWindow(Platform& host, ExchangeSteps& steps, CommandQueue& queue, RemoteCommands& commands,
                            PowerOn& powerOn, RemoteSettings& settings)
@@ -11,8 +20,11 @@ RemoteWindow::RemoteWindow(Platform& host, ExchangeSteps& steps, CommandQueue& q
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
+    // One that is shown is brought forward where it is.
+    std::optional<Point> place;
+    if (!shown_ && remembered.place) place = PlaceOnScreens(*remembered.place);
     host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
-                            remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
+                            remembered.onTop, StatusText(), place});
     shown_ = true;
     Run(StatusQueries());
 }
@@ -27,6 +39,16 @@ void RemoteWindow::Close() {
 
 void RemoteWindow::Unload() {
     if (shown_) KeepPlace();
+}
+
+// Where the window was left, unless no screen shows that place any more: then it comes onto the nearest screen,
+// the whole window inside. Its frame differs by desktop; room is made for a title bar as high as a row of
+// buttons and borders as wide as the gaps between them.
+Point RemoteWindow::PlaceOnScreens(Point remembered) {
+    const double scale = host_.LayoutScale();
+    return KeepOnScreens(remembered, ScaledLayout(RemoteClientWidth() + 2 * kRemoteGap, scale),
+                         ScaledLayout(RemoteClientHeight() + kRemoteButtonHeight + 2 * kRemoteGap, scale),
+                         host_.ScreenWorkAreas());
 }
 
 // A desktop that does not tell where windows are leaves the place remembered before.

@@ -57,6 +57,7 @@ private:
     void DropDigits();
     void ShowStatus();
     void KeepPlace();
+    [[nodiscard]] Point PlaceOnScreens(Point remembered);
     [[nodiscard]] CommandQueue::Job StatusQueries();
     void AskStatus(std::size_t query, const CommandQueue::Done& done);
 

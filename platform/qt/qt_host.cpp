@@ -14,6 +14,7 @@
 #include "platform/posix/neighbour_table.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/find_dialog.h"
+#include "platform/qt/frame_place.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
 #include "platform/qt/program_icon.h"
@@ -191,8 +192,13 @@ double QtHost::LayoutScale() { return LogicalDpi() / kLayoutDpi; }
 ScreenRect QtHost::ScreenWorkArea() {
     const QScreen* screen = QGuiApplication::screenAt(Pointer());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return ToScreenRect(screen->availableGeometry());
+}
+
+std::vector<ScreenRect> QtHost::ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(ToScreenRect(screen->availableGeometry()));
+    return areas;
 }
 
 std::optional<Point> QtHost::PointerPosition() {

@@ -34,6 +34,22 @@ HINSTANCE WithSystemServices(HINSTANCE instance) {
     return instance;
 }
 
+ScreenRect WorkAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(monitor, &info);
+    const RECT& work = info.rcWork;
+    return {work.left, work.top, work.right, work.bottom};
+}
+
+// Into room made before: nothing here may throw through the system's frames.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM data) noexcept {
+    auto& areas = *reinterpret_cast<std::vector<ScreenRect>*>(data);
+    if (areas.size() == areas.capacity()) return FALSE;
+    areas.push_back(WorkAreaOf(monitor));
+    return TRUE;
+}
+
 }  // namespace
 
 Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
@@ -128,11 +144,15 @@ double Win32Host::LayoutScale() { return win32::LayoutScale(window_.Dpi()); }
 ScreenRect Win32Host::ScreenWorkArea() {
     POINT pointer{};
     GetCursorPos(&pointer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    return {work.left, work.top, work.right, work.bottom};
+    return WorkAreaOf(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST));
+}
+
+std::vector<ScreenRect> Win32Host::ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    // The monitors there now, and room for a few plugged in meanwhile.
+    areas.reserve(static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)) + 4);
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 std::optional<Point> Win32Host::PointerPosition() {

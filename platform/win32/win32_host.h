@@ -41,6 +41,7 @@ public:
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
+    std::vector<ScreenRect> ScreenWorkAreas() override;
     std::optional<Point> PointerPosition() override;
     bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
     void RemoveTrayIcon() override;

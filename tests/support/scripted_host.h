@@ -92,6 +92,7 @@ public:
     std::optional<Point> pointer = Point{};  // none: the desktop does not tell
     bool pointerMovable = true;              // false: the desktop keeps the pointer where the user put it
     ScreenRect workArea{0, 0, 1920, 1080};
+    std::vector<ScreenRect> workAreas{workArea};  // every screen's
     double layoutScale = 1.0;
     std::deque<std::string> inputAnswers;  // one per input box; none left: cancelled
     // One per menu the program pops up, delivered as MenuEntryChosen once the request has returned;
@@ -176,6 +177,7 @@ public:
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
+    std::vector<ScreenRect> ScreenWorkAreas() override { return workAreas; }
     std::optional<Point> PointerPosition() override { return pointer; }
     bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
     void RemoveTrayIcon() override;

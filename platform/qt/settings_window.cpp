@@ -194,6 +194,23 @@ void SettingsWindow::ShowTicked(Control control, bool ticked) {
     box->setChecked(ticked);
 }
 
+bool SettingsWindow::HasNativeWindow() const { return testAttribute(Qt::WA_WState_Created); }
+
+Qt::WindowStates SettingsWindow::State() const { return HasNativeWindow() ? windowState() : stateUntilShown_; }
+
+void SettingsWindow::SetState(Qt::WindowStates state) {
+    if (HasNativeWindow()) {
+        setWindowState(state);
+        return;
+    }
+    stateUntilShown_ = state;
+}
+
+void SettingsWindow::setVisible(bool visible) {
+    if (visible && !HasNativeWindow() && stateUntilShown_ != Qt::WindowNoState) setWindowState(stateUntilShown_);
+    QWidget::setVisible(visible);
+}
+
 void SettingsWindow::closeEvent(QCloseEvent* event) {
     // The core decides what closing means; the window itself stays until the program ends.
     event->ignore();

@@ -37,6 +37,11 @@ public:
     void ShowText(Control control, const std::string& text);
     // Control::SaveSettings or Control::StartAtSignIn.
     void ShowTicked(Control control, bool ticked);
+    // Minimized, maximized or neither. Qt makes a window of the window system for a change of state, so until the
+    // window is first shown the state is only kept here, and a program that starts in the tray makes none.
+    [[nodiscard]] Qt::WindowStates State() const;
+    void SetState(Qt::WindowStates state);
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +49,7 @@ protected:
 
 private:
     // The place of a control of the table in the window's client area, scaled.
+    [[nodiscard]] bool HasNativeWindow() const;
     [[nodiscard]] QRect ControlRect(const ControlLayout& control) const;
     QWidget* MakeControl(const ControlLayout& control, QWidget* parent);
     void SetTabOrder();
@@ -58,6 +64,7 @@ private:
     QLabel* findStatus_ = nullptr;
     QCheckBox* saveSettings_ = nullptr;
     QCheckBox* startAtSignIn_ = nullptr;
+    Qt::WindowStates stateUntilShown_ = Qt::WindowNoState;
 };
 
 }  // namespace kelvarin::qt

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/app/window_layout.h"
@@ -48,8 +49,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The place of a control of the table in the window's client area, scaled.
+    // Made when the window is first shown.
     [[nodiscard]] bool HasNativeWindow() const;
+    static void SetFieldText(QLineEdit* field, const QString& text);
+    // The place of a control of the table in the window's client area, scaled.
     [[nodiscard]] QRect ControlRect(const ControlLayout& control) const;
     QWidget* MakeControl(const ControlLayout& control, QWidget* parent);
     void SetTabOrder();
@@ -65,6 +68,8 @@ private:
     QCheckBox* saveSettings_ = nullptr;
     QCheckBox* startAtSignIn_ = nullptr;
     Qt::WindowStates stateUntilShown_ = Qt::WindowNoState;
+    // A field lays its text out as soon as it is given it: until the window is first shown, the texts wait here.
+    std::map<QLineEdit*, QString> textsUntilShown_;
 };
 
 }  // namespace kelvarin::qt

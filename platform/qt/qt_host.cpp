@@ -97,7 +97,7 @@ double QtHost::LogicalDpi() const { return QGuiApplication::primaryScreen()->log
 QPoint QtHost::Pointer() const { return pressedAt_.value_or(QCursor::pos()); }
 
 WindowState QtHost::GetWindowState() {
-    const Qt::WindowStates state = window_->windowState();
+    const Qt::WindowStates state = window_->State();
     if ((state & Qt::WindowMinimized) != 0) return WindowState::Minimized;
     if ((state & Qt::WindowMaximized) != 0) return WindowState::Maximized;
     return WindowState::Normal;
@@ -106,13 +106,13 @@ WindowState QtHost::GetWindowState() {
 void QtHost::SetWindowState(WindowState state) {
     switch (state) {
         case WindowState::Normal:
-            window_->setWindowState(Qt::WindowNoState);
+            window_->SetState(Qt::WindowNoState);
             break;
         case WindowState::Minimized:
-            window_->setWindowState(Qt::WindowMinimized);
+            window_->SetState(Qt::WindowMinimized);
             break;
         case WindowState::Maximized:
-            window_->setWindowState(Qt::WindowMaximized);
+            window_->SetState(Qt::WindowMaximized);
             break;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kelvarin::tcp {
@@ -18,7 +19,11 @@ void Cleanup();
 
 // The first IPv4 address of the host in dotted form, or empty text. A host with a control character
 // is looked up nowhere and comes back as it is, for Connect to refuse: a failed connection.
+// It may wait for a name server: core/link/host_lookup.h asks it off the loop's thread.
 std::string ResolveHostAddress(const std::string& host);
+// What ResolveHostAddress answers without asking a resolver (a dotted address among them); none when it
+// would ask one.
+std::optional<std::string> ResolvedWithoutResolver(const std::string& host);
 // A connected, non-blocking socket, or -1 (always for an address with a control character).
 SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
 

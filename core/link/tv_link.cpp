@@ -19,7 +19,11 @@ std::string WithoutLeadingLineEnds(const std::string& read) {
 }  // namespace
 
 TvLink::TvLink(Platform& host, Notices& notices, Endpoint endpoint, std::function<void()> endProgram)
-    : host_(host), notices_(notices), endpoint_(std::move(endpoint)), endProgram_(std::move(endProgram)) {}
+    : host_(host),
+      notices_(notices),
+      endpoint_(std::move(endpoint)),
+      endProgram_(std::move(endProgram)),
+      lookup_(host) {}
 
 void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) {
     command_ = command;
@@ -49,28 +53,57 @@ void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) 
 void TvLink::Open() {
     CloseSocket();
     const TvEndpoint endpoint = endpoint_();
+    port_ = ParsePort(endpoint.port);
     // An empty address would be looked up as this computer's own; it counts as a failed connection.
-    const std::optional<uint16_t> port = ParsePort(endpoint.port);
-    const std::string address = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
+    if (endpoint.address.empty()) {
+        AddressKnown(false, {});
+        return;
+    }
+    if (const std::optional<std::string> address = tcp::ResolvedWithoutResolver(endpoint.address)) {
+        AddressKnown(true, *address);
+        return;
+    }
+    step_ = Step::LookingUp;
+    host_.StartTimer(TimerId::Exchange, static_cast<uint32_t>(tcp::kConnectTimeoutMs));
+    lookup_.Start(endpoint.address, [this](const std::string& address) {
+        host_.StopTimer(TimerId::Exchange);
+        AddressKnown(true, address);
+    });
+}
+
+void TvLink::AddressKnown(bool named, const std::string& address) {
+    step_ = Step::Connecting;
     address_ = address;
     const bool quiet = mode_ == ExchangeMode::Quiet;
     // A quiet exchange asks in passing: a name that cannot be looked up counts as no answer, not as the end.
-    if (!endpoint.address.empty() && address.empty() && !quiet) {
+    if (named && address.empty() && !quiet) {
         notices_.Show(
             "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
             "powered on.",
             kErrorTitle, [this] { endProgram_(); });
         return;
     }
-    socket_ = address.empty() || !port ? -1 : tcp::Connect(address, *port);
+    socket_ = address.empty() || !port_ ? -1 : tcp::StartConnect(address, *port_);
     if (socket_ == -1) {
         socket_ = 0;
-        // Without a link the exchange still takes its reply window, and no reply comes.
-        if (quiet) {
-            SendCommand();
-            return;
-        }
-        ConnectFailed();
+        NotConnected();
+        return;
+    }
+    // A TV on this computer has taken or refused the connection already.
+    const tcp::ConnectProgress progress = tcp::CheckConnect(socket_);
+    if (progress != tcp::ConnectProgress::Pending) {
+        ConnectEnded(progress);
+        return;
+    }
+    host_.WatchSocket(socket_, Readiness::Writable);
+    host_.StartTimer(TimerId::Exchange, static_cast<uint32_t>(tcp::kConnectTimeoutMs));
+}
+
+// The socket is no longer watched.
+void TvLink::ConnectEnded(tcp::ConnectProgress progress) {
+    if (progress != tcp::ConnectProgress::Connected) {
+        tcp::Close(socket_);
+        NotConnected();
         return;
     }
     reached_ = true;
@@ -79,6 +112,15 @@ void TvLink::Open() {
         return;
     }
     SendCommand();
+}
+
+void TvLink::NotConnected() {
+    // Without a link the exchange still takes its reply window, and no reply comes.
+    if (mode_ == ExchangeMode::Quiet) {
+        SendCommand();
+        return;
+    }
+    ConnectFailed();
 }
 
 void TvLink::ConnectFailed() {
@@ -103,7 +145,7 @@ void TvLink::ConnectFailed() {
 
 void TvLink::StartLogin() {
     loginLines_.emplace(*login_);
-    host_.WatchSocket(socket_);
+    host_.WatchSocket(socket_, Readiness::Readable);
     AwaitText(Step::AwaitLoginPrompt, "Login:");
 }
 
@@ -115,6 +157,14 @@ void TvLink::AwaitText(Step step, const char* text) {
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
     if (socket != socket_) return;
+    if (step_ == Step::Connecting) {
+        const tcp::ConnectProgress progress = tcp::CheckConnect(socket_);
+        if (progress == tcp::ConnectProgress::Pending) return;  // not yet after all
+        host_.StopTimer(TimerId::Exchange);
+        host_.UnwatchSocket(socket_);
+        ConnectEnded(progress);
+        return;
+    }
     if (step_ == Step::ReplyWindow) {
         ReplyArriving();
         return;
@@ -131,6 +181,18 @@ void TvLink::SocketReady(tcp::SocketHandle socket) {
 }
 
 void TvLink::DeadlineReached() {
+    // A name server that does not answer in time: the name counts as one that has no address.
+    if (step_ == Step::LookingUp) {
+        lookup_.Cancel();
+        AddressKnown(true, {});
+        return;
+    }
+    // The TV has not answered the connect in time.
+    if (step_ == Step::Connecting && socket_ != 0) {
+        host_.UnwatchSocket(socket_);
+        ConnectEnded(tcp::ConnectProgress::Failed);
+        return;
+    }
     if (step_ == Step::ReplyWindow) {
         CollectReply();
         return;
@@ -176,7 +238,7 @@ void TvLink::SendCommand() {
     step_ = Step::ReplyWindow;
     if (socket_ != 0) {
         tcp::Send(socket_, BuildFrame(command_));
-        host_.WatchSocket(socket_);
+        host_.WatchSocket(socket_, Readiness::Readable);
     }
     host_.StartTimer(TimerId::Exchange, kReplyWindowMs);
 }
@@ -189,7 +251,7 @@ void TvLink::ReplyArriving() {
     std::string waiting;
     const int32_t count = tcp::PeekInto(socket_, waiting);
     if (count < 0) {
-        host_.WatchSocket(socket_);  // nothing after all
+        host_.WatchSocket(socket_, Readiness::Readable);  // nothing after all
         return;
     }
     if (count == 0 || waiting.back() == '\r') {
@@ -244,6 +306,7 @@ void TvLink::CloseSocket() {
 
 void TvLink::Close() {
     host_.StopTimer(TimerId::Exchange);
+    lookup_.Cancel();
     CloseSocket();
     awaited_.reset();
     ForgetLogin();

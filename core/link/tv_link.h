@@ -1,9 +1,11 @@
 // The TV link: one command exchange at a time, each over a fresh TCP connection to the address and port the
 // settings hold at that moment. An exchange is a small state machine: it never waits, but goes on when its
-// socket is ready or its deadline has come (the host's Exchange timer), and when a notice it raised has ended.
+// socket is ready or its deadline has come (the host's Exchange timer), when a notice it raised has ended,
+// and when the name's lookup (on a thread of its own) has answered.
 //
 //   login stored? ----------------------------+
-//   connect --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
+//   look the name up --> connect (until the socket is writable, at most kConnectTimeoutMs)
+//   --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
 //   --> a whole line (its CR last), or 0.2 s --> collect the reply (the last read) --> shut down, close
 //   --> done(reply)
 #pragma once
@@ -14,6 +16,7 @@
 #include <utility>
 
 #include "core/link/connect_recovery.h"
+#include "core/link/host_lookup.h"
 #include "core/link/login_store.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
@@ -71,11 +74,25 @@ public:
 
     [[nodiscard]] bool Busy() const { return step_ != Step::Idle; }
     [[nodiscard]] tcp::SocketHandle Socket() const { return socket_; }
+    // The TV's address (dotted) that the last exchange connected to or tried; empty when it had none.
+    [[nodiscard]] const std::string& Address() const { return address_; }
 
 private:
-    enum class Step { Idle, Connecting, AwaitLoginPrompt, AwaitPasswordPrompt, AwaitAcceptance, ReplyWindow };
+    enum class Step {
+        Idle,
+        LookingUp,
+        Connecting,
+        AwaitLoginPrompt,
+        AwaitPasswordPrompt,
+        AwaitAcceptance,
+        ReplyWindow
+    };
 
     void Open();
+    // `named`: the settings named a host, whose address this is (empty: it has none).
+    void AddressKnown(bool named, const std::string& address);
+    void ConnectEnded(tcp::ConnectProgress progress);
+    void NotConnected();
     void ConnectFailed();
     void StartLogin();
     void AwaitText(Step step, const char* text);
@@ -92,6 +109,7 @@ private:
     Notices& notices_;
     Endpoint endpoint_;
     std::function<void()> endProgram_;
+    HostLookup lookup_;
 
     Step step_ = Step::Idle;
     tcp::SocketHandle socket_ = 0;
@@ -104,6 +122,7 @@ private:
     Done done_;
     ExchangeMode mode_ = ExchangeMode::Notify;
     std::string address_;
+    std::optional<uint16_t> port_;
     bool reached_ = false;
     bool connectedAgain_ = false;  // the one more connect after a recovery was made
     Observer observer_;

@@ -39,7 +39,8 @@ void PowerOn::FirstAnswer(const std::string& reply) {
 void PowerOn::WakeUp() {
     const TvEndpoint endpoint = endpoint_();
     const std::optional<uint16_t> port = ParsePort(endpoint.port);
-    address_ = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
+    // Where the first POWR1 went: the name is not looked up again.
+    address_ = link_.Address();
     const std::optional<MacAddress> mac = address_.empty() ? std::nullopt : remote_.MacFor(address_);
     if (!port || !mac) {
         GiveUp();

@@ -2,7 +2,6 @@
 
 #include <winsock2.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/win32/tray_callbacks.h"
@@ -55,9 +54,10 @@ LRESULT EventWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnTimer(wParam);
             return 0;
         case kSocketMessage:
-            if ((WSAGETSELECTEVENT(lParam) & (FD_READ | FD_CLOSE)) != 0) {
-                OnSocket(static_cast<tcp::SocketHandle>(wParam));
-            }
+            OnSocket(static_cast<tcp::SocketHandle>(wParam));
+            return 0;
+        case kJobMessage:
+            posted_.RunAll();
             return 0;
         case kMenuChoiceMessage: {
             const MenuEntryChosen chosen{static_cast<MenuEntryId>(wParam), MenuSource::ProgramPopup};
@@ -99,27 +99,41 @@ void EventWindow::OnTimer(UINT_PTR nativeId) {
     });
 }
 
-void EventWindow::WatchSocket(tcp::SocketHandle socket) {
-    if (!Watched(socket)) watched_.push_back(socket);
-    // Also posts at once when bytes are waiting already.
-    WSAAsyncSelect(NativeSocket(socket), window_, kSocketMessage, FD_READ | FD_CLOSE);
+void EventWindow::WatchSocket(tcp::SocketHandle socket, Readiness readiness) {
+    watched_[socket] = readiness;
+    // Either way also posts at once when the socket is ready already.
+    const long events = readiness == Readiness::Readable ? FD_READ | FD_CLOSE : FD_CONNECT | FD_WRITE;
+    WSAAsyncSelect(NativeSocket(socket), window_, kSocketMessage, events);
 }
 
 void EventWindow::UnwatchSocket(tcp::SocketHandle socket) {
-    std::erase(watched_, socket);
+    if (watched_.erase(socket) == 0) return;
     // The socket stays non-blocking, as the link keeps it anyway.
     WSAAsyncSelect(NativeSocket(socket), window_, 0, 0);
 }
 
-bool EventWindow::Watched(tcp::SocketHandle socket) const {
-    return std::find(watched_.begin(), watched_.end(), socket) != watched_.end();
+bool EventWindow::Watched(tcp::SocketHandle socket) const { return watched_.contains(socket); }
+
+// A message may be older than the socket's present use: Windows hands out a closed socket's number again, and
+// a message of before the last watch may still be queued.
+bool EventWindow::ReadyNow(tcp::SocketHandle socket) const {
+    const auto found = watched_.find(socket);
+    if (found == watched_.end()) return false;
+    if (found->second == Readiness::Readable) return tcp::WaitReadable(socket, 0);
+    return tcp::CheckConnect(socket) != tcp::ConnectProgress::Pending;
 }
 
 void EventWindow::OnSocket(tcp::SocketHandle socket) {
-    if (!Watched(socket)) return;
+    if (!ReadyNow(socket)) return;
     events_.ToApp([this, socket](App& app) {
         if (Watched(socket)) app.SocketReady(socket);
     });
+}
+
+void EventWindow::PostJob(EventLoop::Job job) {
+    if (posted_.Add([this, job = std::move(job)] { events_.Deliver(job); })) {
+        PostMessageA(window_, kJobMessage, 0, 0);
+    }
 }
 
 void EventWindow::PostMenuChoice(MenuEntryId id) {

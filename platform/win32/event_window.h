@@ -4,16 +4,19 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <map>
 
+#include "core/loop/event_loop.h"
 #include "platform/win32/app_events.h"
 #include "platform/win32/win32_api.h"
+#include "platform/win32_find/posted_jobs.h"
 
 namespace kelvarin::win32 {
 
 inline constexpr UINT kSocketMessage = WM_APP + 1;      // WSAAsyncSelect's: wParam the socket
 inline constexpr UINT kMenuChoiceMessage = WM_APP + 2;  // wParam the chosen MenuEntryId
 inline constexpr UINT kWakeMessage = WM_APP + 3;        // events wait to be delivered
+inline constexpr UINT kJobMessage = WM_APP + 4;         // jobs wait in posted_
 
 class EventWindow {
 public:
@@ -27,8 +30,11 @@ public:
     // One-shot: the first tick stops the timer.
     void StartTimer(TimerId id, uint32_t ms);
     void StopTimer(TimerId id);
-    void WatchSocket(tcp::SocketHandle socket);
+    // Watched one way at a time; watching again changes the way.
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness);
     void UnwatchSocket(tcp::SocketHandle socket);
+    // Any thread: the job runs from the message loop, as an event of the App's.
+    void PostJob(EventLoop::Job job);
     // The choice comes back through the message loop as MenuEntryChosen.
     void PostMenuChoice(MenuEntryId id);
     // Has the waiting events delivered from the message loop.
@@ -45,11 +51,13 @@ private:
     void OnTimer(UINT_PTR nativeId);
     void OnSocket(tcp::SocketHandle socket);
     [[nodiscard]] bool Watched(tcp::SocketHandle socket) const;
+    [[nodiscard]] bool ReadyNow(tcp::SocketHandle socket) const;
 
     HWND window_ = nullptr;
     AppEvents& events_;
     std::array<Timer, 256> timers_{};  // by TimerId
-    std::vector<tcp::SocketHandle> watched_;
+    std::map<tcp::SocketHandle, Readiness> watched_;
+    PostedJobs posted_;
 };
 
 }  // namespace kelvarin::win32

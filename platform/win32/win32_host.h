@@ -52,8 +52,11 @@ public:
     void StartTimer(TimerId id, uint32_t ms) override { eventWindow_.StartTimer(id, ms); }
     void StopTimer(TimerId id) override { eventWindow_.StopTimer(id); }
     double Clock() override;
-    void WatchSocket(tcp::SocketHandle socket) override { eventWindow_.WatchSocket(socket); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override {
+        eventWindow_.WatchSocket(socket, readiness);
+    }
     void UnwatchSocket(tcp::SocketHandle socket) override { eventWindow_.UnwatchSocket(socket); }
+    void PostJob(Job job) override { eventWindow_.PostJob(std::move(job)); }
     std::string ProgramFolder() override;
     bool SetWorkingDirectory(const std::string& folder) override;
     [[noreturn]] void EndProgram(int exitStatus) override;

@@ -1,0 +1,109 @@
+// A TV that is there but does not answer, and a name server that does not: the program goes on answering
+// the user meanwhile, the connect ends at its bound with the notice, and Exit ends it at once. Run in a
+// network namespace of the test's own (tests/discovery/test_network.h), where a silent host can be made.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/discovery/test_network.h"
+#include "tests/support/session.h"
+#include "tools/tvsim/simulated_tv.h"
+
+namespace kelvarin::testing {
+namespace {
+
+constexpr const char* kUnresolvedName = "tv.silent-name-server.test";
+
+// How many sockets this process holds open.
+int OpenSockets() {
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr) return -1;
+    int sockets = 0;
+    while (const dirent* entry = readdir(folder)) {
+        char target[64] = {};
+        const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+        if (readlink(path.c_str(), target, sizeof target - 1) > 0 && std::string(target).starts_with("socket:")) {
+            ++sockets;
+        }
+    }
+    closedir(folder);
+    return sockets;
+}
+
+// In the tray with settings for a TV at `address`, a command chosen from the menu and under way: its
+// connect (or the name's lookup) waits for an answer that does not come. The sockets open before it.
+int ChooseMute(Session& s, const std::string& address, const char* waiting) {
+    s.StartInTray(address, 10002);
+    const int before = OpenSockets();
+    s.host.log.clear();
+    s.host.Post(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
+    EXPECT_TRUE(s.host.RunUntil([&] { return s.host.Logged(waiting) == 1; }, 2.0)) << "it waits for the TV";
+    return before;
+}
+
+TEST(PendingCommand, TheMenuOpensAndTheNoticeComesAtTheConnectsBound) {
+    REQUIRE_TEST_NETWORK();
+    Session s;
+    const int socketsBefore = ChooseMute(s, AddSilentHost(66), "watch socket connecting");
+    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{tcp::kConnectTimeoutMs});
+    s.host.Post(MenuRequested{MouseButton::Right, {700, 1060}});
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.menus.size() == 1; }, 2.0)) << "the menu opened meanwhile";
+    EXPECT_TRUE(s.host.menus[0].busy) << "with the command still under way";
+    EXPECT_TRUE(s.host.notices.empty());
+    s.host.ComeDue(TimerId::Exchange);
+    ASSERT_TRUE(s.host.RunUntil([&] { return !s.host.notices.empty(); }, 2.0));
+    EXPECT_EQ(s.host.notices[0].text, "Error connecting to TV.");
+    EXPECT_EQ(OpenSockets(), socketsBefore) << "the unanswered socket was closed";
+}
+
+TEST(PendingCommand, ExitEndsAtOnceAndClosesTheSocketThatWaits) {
+    REQUIRE_TEST_NETWORK();
+    struct Case {
+        const char* name;
+        std::string address;
+        const char* waiting;
+        bool linkSocket;  // the link has a socket of its own open (a lookup's socket is the resolver's)
+    };
+    for (const Case& c : {Case{"connect", AddSilentHost(67), "watch socket connecting", true},
+                          Case{"lookup", kUnresolvedName, "timer Exchange 21000", false}}) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        const int socketsBefore = ChooseMute(s, c.address, c.waiting);
+        s.host.Post(MenuEntryChosen{MenuEntryId::Exit, MenuSource::TrayDrawn});
+        ASSERT_TRUE(s.host.RunUntil([&] { return s.host.exitStatus.has_value(); }, 2.0));
+        EXPECT_EQ(*s.host.exitStatus, 0);
+        if (c.linkSocket) {
+            EXPECT_EQ(OpenSockets(), socketsBefore) << "the socket that waited was closed";
+        }
+        EXPECT_TRUE(s.host.notices.empty()) << "nothing is told of the command given up";
+    }
+}
+
+TEST(PendingCommand, ANameServerThatDoesNotAnswerHoldsNothingAndCountsAsNoAddressAtTheBound) {
+    REQUIRE_TEST_NETWORK();
+    Session s;
+    ChooseMute(s, kUnresolvedName, "timer Exchange 21000");
+    s.host.Post(MenuRequested{MouseButton::Right, {700, 1060}});
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.menus.size() == 1; }, 2.0)) << "the menu opened meanwhile";
+    s.host.ComeDue(TimerId::Exchange);
+    ASSERT_TRUE(s.host.RunUntil([&] { return !s.host.notices.empty(); }, 2.0));
+    EXPECT_EQ(s.host.notices[0].text,
+              "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
+              "powered on.");
+}
+
+TEST(NameLookup, TheAnswerFromItsThreadTakesTheCommandToTheTv) {
+    tvsim::SimulatedTv tv;
+    Session s;
+    s.StartInTray("localhost", tv.Port());
+    s.host.log.clear();
+    s.host.Post(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
+    ASSERT_TRUE(s.host.RunUntil([&] { return !tv.Received().empty(); }, 5.0));
+    EXPECT_EQ(tv.Received().front(), "MUTE0   ");
+    EXPECT_EQ(s.host.Logged("timer Exchange 21000"), 1) << "the name was looked up off the loop's thread";
+}
+
+}  // namespace
+}  // namespace kelvarin::testing

@@ -19,8 +19,9 @@ enum class TimerId : uint8_t {
     NoticePass,     // the notice wait's pass
     ChannelDigits,  // the end of a channel number typed in the remote window
     WakeWait,       // the next look for a TV waking up
+    Search,         // the TV search's next step, on the loop of the search's own runner
 };
-inline constexpr std::size_t kTimerCount = 5;
+inline constexpr std::size_t kTimerCount = 6;
 
 enum class Readiness {
     Readable,  // bytes wait, or the peer has closed the connection
@@ -30,6 +31,11 @@ enum class Readiness {
 class EventLoop {
 public:
     using Job = std::function<void()>;
+    // Where a host's loop hands what came due, for those who take it as calls.
+    struct Deliveries {
+        std::function<void(TimerId id)> timerFired;
+        std::function<void(tcp::SocketHandle socket)> socketReady;
+    };
 
     EventLoop() = default;
     EventLoop(const EventLoop&) = delete;

@@ -18,11 +18,6 @@ namespace kelvarin::qt {
 
 class QtEventLoop final : public EventLoop {
 public:
-    struct Deliveries {
-        std::function<void(TimerId id)> timerFired;
-        std::function<void(tcp::SocketHandle socket)> socketReady;
-    };
-
     explicit QtEventLoop(Deliveries deliveries);  // on the thread whose event loop delivers
     ~QtEventLoop();
 

@@ -1,7 +1,5 @@
 #include "platform/win32/event_window.h"
 
-#include <winsock2.h>
-
 #include <utility>
 
 #include "platform/win32/tray_callbacks.h"
@@ -12,16 +10,11 @@
 namespace kelvarin::win32 {
 namespace {
 
-// Timer identifiers of 0 mean none to SetTimer.
-UINT_PTR NativeTimerId(TimerId id) { return static_cast<UINT_PTR>(id) + 1; }
-
 Point PointerNow() {
     POINT p{};
     if (!GetCursorPos(&p)) return {};
     return {p.x, p.y};
 }
-
-SOCKET NativeSocket(tcp::SocketHandle socket) { return static_cast<SOCKET>(socket); }
 
 }  // namespace
 
@@ -50,15 +43,6 @@ LRESULT EventWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 events_.ToApp([e = *event](App& app) { app.TrayEventArrived(e); });
             }
             return 0;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return 0;
-        case kSocketMessage:
-            OnSocket(static_cast<tcp::SocketHandle>(wParam));
-            return 0;
-        case kJobMessage:
-            posted_.RunAll();
-            return 0;
         case kMenuChoiceMessage: {
             const MenuEntryChosen chosen{static_cast<MenuEntryId>(wParam), MenuSource::ProgramPopup};
             events_.ToApp([chosen](App& app) { app.TrayEventArrived(chosen); });
@@ -69,70 +53,6 @@ LRESULT EventWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         default:
             return DefWindowProcA(window_, message, wParam, lParam);
-    }
-}
-
-void EventWindow::StartTimer(TimerId id, uint32_t ms) {
-    Timer& timer = timers_[static_cast<std::size_t>(id)];
-    timer.running = true;
-    ++timer.generation;
-    SetTimer(window_, NativeTimerId(id), ms, nullptr);
-}
-
-void EventWindow::StopTimer(TimerId id) {
-    Timer& timer = timers_[static_cast<std::size_t>(id)];
-    timer.running = false;
-    ++timer.generation;
-    KillTimer(window_, NativeTimerId(id));
-}
-
-void EventWindow::OnTimer(UINT_PTR nativeId) {
-    KillTimer(window_, nativeId);
-    if (nativeId == 0 || nativeId > timers_.size()) return;
-    const auto id = static_cast<TimerId>(nativeId - 1);
-    Timer& timer = timers_[nativeId - 1];
-    if (!timer.running) return;  // a tick that was queued before the timer stopped
-    timer.running = false;
-    const uint32_t generation = timer.generation;
-    events_.ToApp([this, id, generation](App& app) {
-        if (timers_[static_cast<std::size_t>(id)].generation == generation) app.TimerFired(id);
-    });
-}
-
-void EventWindow::WatchSocket(tcp::SocketHandle socket, Readiness readiness) {
-    watched_[socket] = readiness;
-    // Either way also posts at once when the socket is ready already.
-    const long events = readiness == Readiness::Readable ? FD_READ | FD_CLOSE : FD_CONNECT | FD_WRITE;
-    WSAAsyncSelect(NativeSocket(socket), window_, kSocketMessage, events);
-}
-
-void EventWindow::UnwatchSocket(tcp::SocketHandle socket) {
-    if (watched_.erase(socket) == 0) return;
-    // The socket stays non-blocking, as the link keeps it anyway.
-    WSAAsyncSelect(NativeSocket(socket), window_, 0, 0);
-}
-
-bool EventWindow::Watched(tcp::SocketHandle socket) const { return watched_.contains(socket); }
-
-// A message may be older than the socket's present use: Windows hands out a closed socket's number again, and
-// a message of before the last watch may still be queued.
-bool EventWindow::ReadyNow(tcp::SocketHandle socket) const {
-    const auto found = watched_.find(socket);
-    if (found == watched_.end()) return false;
-    if (found->second == Readiness::Readable) return tcp::WaitReadable(socket, 0);
-    return tcp::CheckConnect(socket) != tcp::ConnectProgress::Pending;
-}
-
-void EventWindow::OnSocket(tcp::SocketHandle socket) {
-    if (!ReadyNow(socket)) return;
-    events_.ToApp([this, socket](App& app) {
-        if (Watched(socket)) app.SocketReady(socket);
-    });
-}
-
-void EventWindow::PostJob(EventLoop::Job job) {
-    if (posted_.Add([this, job = std::move(job)] { events_.Deliver(job); })) {
-        PostMessageA(window_, kJobMessage, 0, 0);
     }
 }
 

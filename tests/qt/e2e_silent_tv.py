@@ -57,6 +57,13 @@ class SilentTv:
         pass
 
 
+def connecting(process):
+    """The process's connects under way (SYN sent, no answer yet) to the silent TV."""
+    out = subprocess.run(["ss", "-Htnp", "state", "syn-sent", "dst", SILENT_TV], capture_output=True, text=True,
+                         check=True).stdout
+    return [line for line in out.splitlines() if "pid=%d," % process.pid in line]
+
+
 def choose_mute(s):
     s.press_icon(["mousedown", "1", "mouseup", "1"])
     s.wait_menu("the menu for Mute")
@@ -71,6 +78,7 @@ def choose_mute(s):
 def scenario(s):
     # The command waits for the TV's connect; meanwhile the menu opens, and closes, as at any other time.
     chosen = choose_mute(s)
+    wait_for("Mute's connect to the TV", lambda: connecting(s.process))
     s.press_icon(["mousedown", "1", "mouseup", "1"])
     s.wait_menu("the menu while the connect waits")
     s.shot("menu-while-connecting.png")
@@ -88,6 +96,7 @@ def scenario(s):
 
     # Another command waits for its connect; Exit ends the program at once, the waiting socket with it.
     choose_mute(s)
+    wait_for("the next connect to the TV", lambda: connecting(s.process))
     s.press_icon(["mousedown", "1", "mouseup", "1"])
     s.wait_menu("the menu for Exit while the connect waits")
     pressed = time.monotonic()

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/app/about.h"
 #include "tests/discovery/test_network.h"
 #include "tests/support/session.h"
 #include "tools/tvsim/simulated_tv.h"
@@ -56,6 +57,24 @@ TEST(PendingCommand, TheMenuOpensAndTheNoticeComesAtTheConnectsBound) {
     ASSERT_TRUE(s.host.RunUntil([&] { return !s.host.notices.empty(); }, 2.0));
     EXPECT_EQ(s.host.notices[0].text, "Error connecting to TV.");
     EXPECT_EQ(OpenSockets(), socketsBefore) << "the unanswered socket was closed";
+}
+
+TEST(PendingCommand, AboutAndSettingsActAtOnceAndTheNextCommandWaitsItsTurn) {
+    REQUIRE_TEST_NETWORK();
+    Session s;
+    ChooseMute(s, AddSilentHost(68), "watch socket connecting");
+    s.host.Post(MenuEntryChosen{MenuEntryId::ChannelUp, MenuSource::TrayDrawn});
+    s.host.Post(MenuEntryChosen{MenuEntryId::About, MenuSource::TrayDrawn});
+    ASSERT_TRUE(s.host.RunUntil([&] { return !s.host.messageBoxes.empty(); }, 2.0)) << "About showed at once";
+    EXPECT_EQ(s.host.messageBoxes[0].title, kAboutTitle);
+    s.host.Post(MenuEntryChosen{MenuEntryId::Settings, MenuSource::TrayDrawn});
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.windowVisible; }, 2.0)) << "the settings window came at once";
+    EXPECT_EQ(s.host.Logged("watch socket connecting"), 1) << "Channel Up waits behind Mute";
+    // Mute's connect gives up at its bound: its notice, then Channel Up's own connect.
+    s.host.ComeDue(TimerId::Exchange);
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.Logged("watch socket connecting") == 2; }, 2.0));
+    // With the settings window shown and the icon away, told in a box.
+    EXPECT_EQ(s.host.Reports().back(), "Kelvarin :: Error: Error connecting to TV.");
 }
 
 TEST(PendingCommand, ExitEndsAtOnceAndClosesTheSocketThatWaits) {

@@ -9,8 +9,9 @@ namespace kelvarin::tcp {
 
 using SocketHandle = int32_t;  // 0: no connection
 
-// A TV that never answers must not hold the program longer than Windows' own default.
-inline constexpr int kConnectTimeoutMs = 21000;
+// How long the link waits for a TV that never answers its connect (Windows' own default for a connect), and
+// for a name server that never answers.
+inline constexpr uint32_t kConnectTimeoutMs = 21000;
 inline constexpr int kReceiveBufferSize = 4096;
 
 // Windows Sockets 2.2; 0 on success. Elsewhere there is nothing to start.
@@ -24,9 +25,6 @@ std::string ResolveHostAddress(const std::string& host);
 // What ResolveHostAddress answers without asking a resolver (a dotted address among them); none when it
 // would ask one.
 std::optional<std::string> ResolvedWithoutResolver(const std::string& host);
-// A connected, non-blocking socket, or -1 (always for an address with a control character).
-SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
-
 // A connection begun without waiting for it: a non-blocking socket whose connect goes on (or has already
 // ended), or -1 when it could not even begin (refused at once, an address with a control character).
 SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port);

@@ -64,7 +64,7 @@ void TvLink::Open() {
         return;
     }
     step_ = Step::LookingUp;
-    host_.StartTimer(TimerId::Exchange, static_cast<uint32_t>(tcp::kConnectTimeoutMs));
+    host_.StartTimer(TimerId::Exchange, tcp::kConnectTimeoutMs);
     lookup_.Start(endpoint.address, [this](const std::string& address) {
         host_.StopTimer(TimerId::Exchange);
         AddressKnown(true, address);
@@ -96,7 +96,7 @@ void TvLink::AddressKnown(bool named, const std::string& address) {
         return;
     }
     host_.WatchSocket(socket_, Readiness::Writable);
-    host_.StartTimer(TimerId::Exchange, static_cast<uint32_t>(tcp::kConnectTimeoutMs));
+    host_.StartTimer(TimerId::Exchange, tcp::kConnectTimeoutMs);
 }
 
 // The socket is no longer watched.

@@ -1,14 +1,13 @@
 // A TV that is there but does not answer, and a name server that does not: the program goes on answering
 // the user meanwhile, the connect ends at its bound with the notice, and Exit ends it at once. Run in a
 // network namespace of the test's own (tests/discovery/test_network.h), where a silent host can be made.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "core/app/about.h"
 #include "tests/discovery/test_network.h"
+#include "tests/support/open_sockets.h"
 #include "tests/support/session.h"
 #include "tools/tvsim/simulated_tv.h"
 
@@ -17,27 +16,11 @@ namespace {
 
 constexpr const char* kUnresolvedName = "tv.silent-name-server.test";
 
-// How many sockets this process holds open.
-int OpenSockets() {
-    DIR* folder = opendir("/proc/self/fd");
-    if (folder == nullptr) return -1;
-    int sockets = 0;
-    while (const dirent* entry = readdir(folder)) {
-        char target[64] = {};
-        const std::string path = std::string("/proc/self/fd/") + entry->d_name;
-        if (readlink(path.c_str(), target, sizeof target - 1) > 0 && std::string(target).starts_with("socket:")) {
-            ++sockets;
-        }
-    }
-    closedir(folder);
-    return sockets;
-}
-
 // In the tray with settings for a TV at `address`, a command chosen from the menu and under way: its
 // connect (or the name's lookup) waits for an answer that does not come. The sockets open before it.
-int ChooseMute(Session& s, const std::string& address, const char* waiting) {
+std::size_t ChooseMute(Session& s, const std::string& address, const char* waiting) {
     s.StartInTray(address, 10002);
-    const int before = OpenSockets();
+    const std::size_t before = OpenSockets();
     s.host.log.clear();
     s.host.Post(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
     EXPECT_TRUE(s.host.RunUntil([&] { return s.host.Logged(waiting) == 1; }, 2.0)) << "it waits for the TV";
@@ -47,7 +30,7 @@ int ChooseMute(Session& s, const std::string& address, const char* waiting) {
 TEST(PendingCommand, TheMenuOpensAndTheNoticeComesAtTheConnectsBound) {
     REQUIRE_TEST_NETWORK();
     Session s;
-    const int socketsBefore = ChooseMute(s, AddSilentHost(66), "watch socket connecting");
+    const std::size_t socketsBefore = ChooseMute(s, AddSilentHost(66), "watch socket connecting");
     EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{tcp::kConnectTimeoutMs});
     s.host.Post(MenuRequested{MouseButton::Right, {700, 1060}});
     ASSERT_TRUE(s.host.RunUntil([&] { return s.host.menus.size() == 1; }, 2.0)) << "the menu opened meanwhile";
@@ -89,7 +72,7 @@ TEST(PendingCommand, ExitEndsAtOnceAndClosesTheSocketThatWaits) {
                           Case{"lookup", kUnresolvedName, "timer Exchange 21000", false}}) {
         SCOPED_TRACE(c.name);
         Session s;
-        const int socketsBefore = ChooseMute(s, c.address, c.waiting);
+        const std::size_t socketsBefore = ChooseMute(s, c.address, c.waiting);
         s.host.Post(MenuEntryChosen{MenuEntryId::Exit, MenuSource::TrayDrawn});
         ASSERT_TRUE(s.host.RunUntil([&] { return s.host.exitStatus.has_value(); }, 2.0));
         EXPECT_EQ(*s.host.exitStatus, 0);

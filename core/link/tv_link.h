@@ -3,8 +3,8 @@
 // socket is ready or its deadline has come (the host's Exchange timer), when a notice it raised has ended,
 // and when the name's lookup (on a thread of its own) has answered.
 //
-//   login stored? ----------------------------+
 //   look the name up --> connect (until the socket is writable, at most kConnectTimeoutMs)
+//   login stored? ----------------------------+
 //   --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
 //   --> a whole line (its CR last), or 0.2 s --> collect the reply (the last read) --> shut down, close
 //   --> done(reply)

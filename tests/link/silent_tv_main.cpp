@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "tests/discovery/test_network.h"
 
@@ -15,10 +17,14 @@ namespace {
 bool SilentNameServer() {
     if (!kelvarin::testing::InTestNetwork()) return false;
     const std::string server = kelvarin::testing::AddSilentHost(53);
-    const char* path = "/tmp/kelvarin-silent-resolv.conf";
+    // A file of this process's own: ctest runs the tests as processes of their own, side by side.
+    const std::string path = "/tmp/kelvarin-silent-resolv-" + std::to_string(getpid()) + ".conf";
     std::ofstream(path) << "nameserver " << server << "\noptions timeout:60 attempts:1\n";
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount(path, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    const bool mounted = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         mount(path.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    // The mount keeps the file's contents; its name is not needed.
+    std::remove(path.c_str());
+    return mounted;
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // after the request that caused them has returned. Only the modal dialogs below (message box, input box,
 // login dialog) may dispatch events while they are open, as every toolkit's modal loop does; the App's
 // handlers never wait, so nothing nests deeper than the dialogs the user has open.
-// Sockets themselves are not here: the link reaches them directly (core/link/tcp.h).
+// Sockets themselves are not here: the link reaches them directly (core/link/tcp.h). The host's event loop
+// (core/loop/event_loop.h) delivers timer ticks as App::TimerFired and ready sockets as App::SocketReady.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "core/app/window_layout.h"
 #include "core/link/login_store.h"
 #include "core/link/tcp.h"
+#include "core/loop/event_loop.h"
 #include "core/remote/mac_address.h"
 #include "core/remote/remote_buttons.h"
 #include "core/tray/geometry.h"
@@ -33,16 +35,6 @@ enum class QuestionAnswer { Yes, No, NobodyToAsk };
 
 // How the user left the login dialog.
 enum class LoginAnswer { Cancelled, Store, Forget };
-
-// The core's one-shot timers. Starting one that runs starts it anew.
-enum class TimerId : uint8_t {
-    ReopenMenu,     // the menu opens again after a step chosen from a left-click menu
-    Exchange,       // the TV link's current deadline
-    NoticePass,     // the notice wait's pass
-    ChannelDigits,  // the end of a channel number typed in the remote window
-    WakeWait,       // the next look for a TV waking up
-};
-inline constexpr std::size_t kTimerCount = 5;
 
 // A TV found on the network, as the Find dialog lists it.
 struct TvListing {
@@ -78,11 +70,9 @@ struct RemoteWindowView {
     std::optional<Point> place;  // the frame's top-left, screen pixels; none: where the desktop puts a new window
 };
 
-class Platform {
+class Platform : public EventLoop {
 public:
     Platform() = default;
-    Platform(const Platform&) = delete;
-    Platform& operator=(const Platform&) = delete;
     virtual ~Platform() = default;
 
     // --- the settings window ---
@@ -160,18 +150,6 @@ public:
     // The hardware address that the system's neighbour table (ARP cache) holds for the IPv4 address (dotted);
     // none when it holds none.
     virtual std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) = 0;
-
-    // --- time ---
-    // Delivers App::TimerFired(id) once, `ms` from now.
-    virtual void StartTimer(TimerId id, uint32_t ms) = 0;
-    virtual void StopTimer(TimerId id) = 0;
-    // Seconds with fractions, steadily increasing.
-    virtual double Clock() = 0;
-
-    // --- sockets of the TV link ---
-    // Delivers App::SocketReady(socket) whenever bytes wait on it or the TV has closed it, until unwatched.
-    virtual void WatchSocket(tcp::SocketHandle socket) = 0;
-    virtual void UnwatchSocket(tcp::SocketHandle socket) = 0;
 
     // --- finding TVs ---
     // Searches the network for TVs without showing anything; what it found comes back as

@@ -34,6 +34,8 @@ public:
     void Send(const std::string& command, Telling telling, const Done& done, Then then = nullptr);
     // Shows the notice and ends the turn; `then`, when given, runs once the notice has ended, in a turn of its own.
     void Tell(const std::string& text, const std::string& title, const Done& done, CommandQueue::Job then);
+    // The TV's address (dotted) that the last exchange connected to or tried; empty when it had none.
+    [[nodiscard]] const std::string& LastAddress() const { return link_.Address(); }
 
 private:
     void Exchange(const std::string& command, Telling telling, bool mayRecover, const Done& done, Then then);

@@ -16,7 +16,7 @@ std::string WithoutLeadingLineEnds(const std::string& read) {
 
 }  // namespace
 
-TvLink::TvLink(LinkHost& host, Endpoint endpoint) : host_(host), endpoint_(std::move(endpoint)) {}
+TvLink::TvLink(LinkHost& host, Endpoint endpoint) : host_(host), endpoint_(std::move(endpoint)), lookup_(host) {}
 
 void TvLink::Exchange(const std::string& command, Done done) {
     command_ = command;
@@ -40,17 +40,51 @@ void TvLink::Exchange(const std::string& command, Done done) {
 void TvLink::Open() {
     CloseSocket();
     const TvEndpoint endpoint = endpoint_();
+    port_ = ParsePort(endpoint.port);
     // An empty address would be looked up as this computer's own; it counts as a failed connection.
-    const std::optional<uint16_t> port = ParsePort(endpoint.port);
-    const std::string address = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
+    if (endpoint.address.empty()) {
+        AddressKnown(false, {});
+        return;
+    }
+    if (const std::optional<std::string> address = tcp::ResolvedWithoutResolver(endpoint.address)) {
+        AddressKnown(true, *address);
+        return;
+    }
+    step_ = Step::LookingUp;
+    host_.StartDeadline(tcp::kConnectTimeoutMs);
+    lookup_.Start(endpoint.address, [this](const std::string& address) {
+        host_.StopDeadline();
+        AddressKnown(true, address);
+    });
+}
+
+void TvLink::AddressKnown(bool named, const std::string& address) {
+    step_ = Step::Connecting;
     address_ = address;
-    if (!endpoint.address.empty() && address.empty()) {
+    if (named && address.empty()) {
         Finish(ExchangeOutcome::NoSuchHost, {});
         return;
     }
-    socket_ = address.empty() || !port ? -1 : tcp::Connect(address, *port);
+    socket_ = address.empty() || !port_ ? -1 : tcp::StartConnect(address, *port_);
     if (socket_ == -1) {
         socket_ = 0;
+        Finish(ExchangeOutcome::NoConnection, {});
+        return;
+    }
+    // A TV on this computer has taken or refused the connection already.
+    const tcp::ConnectProgress progress = tcp::CheckConnect(socket_);
+    if (progress != tcp::ConnectProgress::Pending) {
+        ConnectEnded(progress);
+        return;
+    }
+    host_.WatchSocket(socket_, Readiness::Writable);
+    host_.StartDeadline(tcp::kConnectTimeoutMs);
+}
+
+// The socket is no longer watched.
+void TvLink::ConnectEnded(tcp::ConnectProgress progress) {
+    if (progress != tcp::ConnectProgress::Connected) {
+        tcp::Close(socket_);
         Finish(ExchangeOutcome::NoConnection, {});
         return;
     }
@@ -64,7 +98,7 @@ void TvLink::Open() {
 
 void TvLink::StartLogin() {
     loginLines_.emplace(*login_);
-    host_.WatchSocket(socket_);
+    host_.WatchSocket(socket_, Readiness::Readable);
     AwaitText(Step::AwaitLoginPrompt, "Login:");
 }
 
@@ -76,6 +110,14 @@ void TvLink::AwaitText(Step step, const char* text) {
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
     if (socket != socket_) return;
+    if (step_ == Step::Connecting) {
+        const tcp::ConnectProgress progress = tcp::CheckConnect(socket_);
+        if (progress == tcp::ConnectProgress::Pending) return;  // not yet after all
+        host_.StopDeadline();
+        host_.UnwatchSocket(socket_);
+        ConnectEnded(progress);
+        return;
+    }
     if (step_ == Step::ReplyWindow) {
         ReplyArriving();
         return;
@@ -92,6 +134,18 @@ void TvLink::SocketReady(tcp::SocketHandle socket) {
 }
 
 void TvLink::DeadlineReached() {
+    // A name server that does not answer in time: the name counts as one that has no address.
+    if (step_ == Step::LookingUp) {
+        lookup_.Cancel();
+        AddressKnown(true, {});
+        return;
+    }
+    // The TV has not answered the connect in time.
+    if (step_ == Step::Connecting && socket_ != 0) {
+        host_.UnwatchSocket(socket_);
+        ConnectEnded(tcp::ConnectProgress::Failed);
+        return;
+    }
     if (step_ == Step::ReplyWindow) {
         CollectReply();
         return;
@@ -136,7 +190,7 @@ void TvLink::LoginStepEnded(bool seen) {
 void TvLink::SendCommand() {
     step_ = Step::ReplyWindow;
     tcp::Send(socket_, BuildFrame(command_));
-    host_.WatchSocket(socket_);
+    host_.WatchSocket(socket_, Readiness::Readable);
     host_.StartDeadline(kReplyWindowMs);
 }
 
@@ -148,7 +202,7 @@ void TvLink::ReplyArriving() {
     std::string waiting;
     const int32_t count = tcp::PeekInto(socket_, waiting);
     if (count < 0) {
-        host_.WatchSocket(socket_);  // nothing after all
+        host_.WatchSocket(socket_, Readiness::Readable);  // nothing after all
         return;
     }
     if (count == 0 || waiting.back() == '\r') {
@@ -195,6 +249,7 @@ void TvLink::CloseSocket() {
 
 void TvLink::Close() {
     host_.StopDeadline();
+    lookup_.Cancel();
     CloseSocket();
     awaited_.reset();
     ForgetLogin();

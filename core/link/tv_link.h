@@ -1,10 +1,11 @@
 // The TV link: one command exchange at a time, each over a fresh TCP connection to the address and port the
 // settings hold at that moment. An exchange is a small state machine: it never waits, but goes on when its
-// socket is ready or its deadline has come. It tells nobody anything: it hands back how it went, at once, and
-// those who made it decide what the user is told.
+// socket is ready, its deadline has come or the name's lookup (on a thread of its own) has answered. It tells
+// nobody anything: it hands back how it went, at once, and those who made it decide what the user is told.
 //
+//   look the name up --> connect (until the socket is writable, at most kConnectTimeoutMs)
 //   login stored? ----------------------------+
-//   connect --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
+//   --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
 //   --> a whole line (its CR last), or 0.2 s --> collect the reply (the last read) --> shut down, close
 //   --> done(how it went: the outcome, the reply)
 #pragma once
@@ -14,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "core/link/host_lookup.h"
 #include "core/link/link_host.h"
 #include "core/link/login_store.h"
 #include "core/link/login_text.h"
@@ -77,11 +79,24 @@ public:
 
     [[nodiscard]] bool Busy() const { return step_ != Step::Idle; }
     [[nodiscard]] tcp::SocketHandle Socket() const { return socket_; }
+    // The TV's address (dotted) that the last exchange connected to or tried; empty when it had none.
+    [[nodiscard]] const std::string& Address() const { return address_; }
 
 private:
-    enum class Step { Idle, Connecting, AwaitLoginPrompt, AwaitPasswordPrompt, AwaitAcceptance, ReplyWindow };
+    enum class Step {
+        Idle,
+        LookingUp,
+        Connecting,
+        AwaitLoginPrompt,
+        AwaitPasswordPrompt,
+        AwaitAcceptance,
+        ReplyWindow
+    };
 
     void Open();
+    // `named`: the settings named a host, whose address this is (empty: it has none).
+    void AddressKnown(bool named, const std::string& address);
+    void ConnectEnded(tcp::ConnectProgress progress);
     void StartLogin();
     void AwaitText(Step step, const char* text);
     void LoginStepEnded(bool seen);
@@ -94,6 +109,7 @@ private:
 
     LinkHost& host_;
     Endpoint endpoint_;
+    HostLookup lookup_;
 
     Step step_ = Step::Idle;
     tcp::SocketHandle socket_ = 0;
@@ -105,6 +121,7 @@ private:
     std::optional<TextWatch> awaited_;
     Done done_;
     std::string address_;
+    std::optional<uint16_t> port_;
     bool reached_ = false;
     std::string loginProblem_;
     Observer observer_;

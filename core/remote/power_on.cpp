@@ -50,7 +50,8 @@ void PowerOn::FirstAnswer(const std::string& reply, const CommandQueue::Done& do
 void PowerOn::WakeUp() {
     const TvEndpoint endpoint = endpoint_();
     const std::optional<uint16_t> port = ParsePort(endpoint.port);
-    address_ = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
+    // Where the first POWR1 went: the name is not looked up again.
+    address_ = steps_.LastAddress();
     const std::optional<MacAddress> mac = address_.empty() ? std::nullopt : remote_.MacFor(address_);
     if (!port || !mac) {
         GiveUp(std::exchange(done_, nullptr), std::exchange(then_, nullptr));

@@ -43,8 +43,9 @@ QtHost::QtHost(std::string programFolder, std::unique_ptr<LoginStore> loginStore
       popup_([this](MenuEntryId id) {
           Deliver([id](App& app) { app.TrayEventArrived(MenuEntryChosen{id, MenuSource::ProgramPopup}); });
       }),
-      sources_([this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
-               [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }) {}
+      loop_({.timerFired = [this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
+             .socketReady =
+                 [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }}) {}
 
 QtHost::~QtHost() = default;
 
@@ -260,17 +261,21 @@ std::optional<MacAddress> QtHost::NeighbourMac(const std::string& dottedAddress)
     return posix::NeighbourMac(dottedAddress);
 }
 
-void QtHost::StartTimer(TimerId id, uint32_t ms) { sources_.StartTimer(id, ms); }
+void QtHost::StartTimer(TimerId id, uint32_t ms) { loop_.StartTimer(id, ms); }
 
-void QtHost::StopTimer(TimerId id) { sources_.StopTimer(id); }
+void QtHost::StopTimer(TimerId id) { loop_.StopTimer(id); }
 
-void QtHost::WatchSocket(tcp::SocketHandle socket) { sources_.Watch(socket); }
+void QtHost::WatchSocket(tcp::SocketHandle socket, Readiness readiness) { loop_.WatchSocket(socket, readiness); }
 
-void QtHost::UnwatchSocket(tcp::SocketHandle socket) { sources_.Unwatch(socket); }
+void QtHost::UnwatchSocket(tcp::SocketHandle socket) { loop_.UnwatchSocket(socket); }
+
+void QtHost::PostJob(Job job) {
+    loop_.PostJob([this, job = std::move(job)] { Deliver([&job](App& /*app*/) { job(); }); });
+}
 
 void QtHost::EndProgram(int exitStatus) {
     ending_ = true;
-    sources_.StopAll();
+    loop_.StopAll();
     tray_->Clear();
     window_->hide();
     if (remote_) remote_->hide();

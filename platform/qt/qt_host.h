@@ -16,12 +16,12 @@
 #include "core/platform.h"
 #include "core/tray/tray_events.h"
 #include "platform/posix/posix_process.h"
-#include "platform/qt/event_sources.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
 #include "platform/qt/tv_search_module.h"
+#include "platform/qt_loop/qt_event_loop.h"
 
 namespace kelvarin {
 class App;
@@ -77,9 +77,10 @@ public:
     void EndNotice() override {}
     void StartTimer(TimerId id, uint32_t ms) override;
     void StopTimer(TimerId id) override;
-    double Clock() override { return process_.Clock(); }
-    void WatchSocket(tcp::SocketHandle socket) override;
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override;
     void UnwatchSocket(tcp::SocketHandle socket) override;
+    void PostJob(Job job) override;
     std::string ProgramFolder() override { return process_.ProgramFolder(); }
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
@@ -113,7 +114,7 @@ private:
     std::unique_ptr<RemoteWindow> remote_;
     std::unique_ptr<TrayShell> tray_;
     PopupMenu popup_;
-    EventSources sources_;
+    QtEventLoop loop_;
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     discovery::SearchOptions searchOptions_;

@@ -19,12 +19,6 @@ HICON LoadProgramIcon(HINSTANCE instance) {
     return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, 32, 32, 0));
 }
 
-double QueryTicksPerSecond() {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart);
-}
-
 HINSTANCE WithSystemServices(HINSTANCE instance) {
     // The tooltip control and the version 6 look of the buttons and fields.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -59,8 +53,20 @@ Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
       window_(instance, programIcon_, events_),
       remote_(instance, programIcon_, events_),
       eventWindow_(instance, window_.Window(), events_),
-      tray_(eventWindow_.Window(), programIcon_, std::move(shell)),
-      ticksPerSecond_(QueryTicksPerSecond()) {
+      // A tick or a socket held back behind a request is dropped when it is out of date by then.
+      loop_({.timerFired =
+                 [this](TimerId id) {
+                     events_.ToApp([this, id, starts = loop_.Starts(id)](App& app) {
+                         if (loop_.Starts(id) == starts) app.TimerFired(id);
+                     });
+                 },
+             .socketReady =
+                 [this](tcp::SocketHandle socket) {
+                     events_.ToApp([this, socket](App& app) {
+                         if (loop_.Watched(socket)) app.SocketReady(socket);
+                     });
+                 }}),
+      tray_(eventWindow_.Window(), programIcon_, std::move(shell)) {
     pump_.SetDialogWindow(window_.Window());
     pump_.SetFilter([this](MSG& message) { return remote_.TakeMessage(message); });
 }
@@ -209,10 +215,8 @@ std::optional<MacAddress> Win32Host::NeighbourMac(const std::string& dottedAddre
     return win32::NeighbourMac(dottedAddress);
 }
 
-double Win32Host::Clock() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / ticksPerSecond_;
+void Win32Host::PostJob(Job job) {
+    loop_.PostJob([this, job = std::move(job)] { events_.Deliver(job); });
 }
 
 bool Win32Host::AutostartEnabled() { return RunEntryPresent(); }

@@ -14,6 +14,7 @@
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32_find/tv_finder.h"
+#include "platform/win32_find/window_loop.h"
 
 namespace kelvarin::win32 {
 
@@ -50,11 +51,13 @@ public:
     void PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) override;
     bool ShowNotice(const Notice& notice) override;
     void EndNotice() override;
-    void StartTimer(TimerId id, uint32_t ms) override { eventWindow_.StartTimer(id, ms); }
-    void StopTimer(TimerId id) override { eventWindow_.StopTimer(id); }
-    double Clock() override;
-    void WatchSocket(tcp::SocketHandle socket) override { eventWindow_.WatchSocket(socket); }
-    void UnwatchSocket(tcp::SocketHandle socket) override { eventWindow_.UnwatchSocket(socket); }
+    void StartTimer(TimerId id, uint32_t ms) override { loop_.StartTimer(id, ms); }
+    void StopTimer(TimerId id) override { loop_.StopTimer(id); }
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override { loop_.WatchSocket(socket, readiness); }
+    void UnwatchSocket(tcp::SocketHandle socket) override { loop_.UnwatchSocket(socket); }
+    // The job runs as an event of the App's: held back while a request of the App's is carried out.
+    void PostJob(Job job) override;
     std::string ProgramFolder() override;
     bool SetWorkingDirectory(const std::string& folder) override;
     [[noreturn]] void EndProgram(int exitStatus) override;
@@ -75,9 +78,9 @@ private:
     SettingsWindow window_;
     RemoteWindow remote_;
     EventWindow eventWindow_;
+    WindowLoop loop_;
     TrayIcon tray_;
     MessagePump pump_;
-    double ticksPerSecond_;
     CredentialStore loginStore_;
     // The dialog's search apart from the first start's, which may still run when the dialog opens.
     TvFinder dialogSearch_;

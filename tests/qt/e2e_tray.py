@@ -134,12 +134,12 @@ class Tv:
 
 
 class Session:
-    def __init__(self, desktop, tv, kelvarin, folder, artefacts):
+    def __init__(self, desktop, tv, kelvarin, folder, artefacts, address="127.0.0.1"):
         self.desktop = desktop
         self.artefacts = artefacts
         self.settings = os.path.join(folder, "Kelvarin.ini")
-        self.expected_settings = ("[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
-                                  % tv.port).encode("ascii")
+        self.expected_settings = ("[General]\r\nTVAddress=%s\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
+                                  % (address, tv.port)).encode("ascii")
         program = os.path.join(folder, "kelvarin")
         shutil.copy(kelvarin, program)
         # The desktop part travels with the program.

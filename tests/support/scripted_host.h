@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/app.h"
@@ -187,9 +188,10 @@ public:
     void EndNotice() override;
     void StartTimer(TimerId id, uint32_t ms) override;
     void StopTimer(TimerId id) override;
-    double Clock() override { return loop_.Now(); }
-    void WatchSocket(tcp::SocketHandle socket) override;
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override;
     void UnwatchSocket(tcp::SocketHandle socket) override;
+    void PostJob(Job job) override { loop_.PostJob(std::move(job)); }
     std::string ProgramFolder() override { return programFolder; }
     bool SetWorkingDirectory(const std::string& folder) override;
     [[noreturn]] void EndProgram(int status) override;
@@ -207,6 +209,8 @@ public:
     [[nodiscard]] std::string RemoteStatusShown() const;
     // Timers of this kind come due at once, their time passing on the virtual clock.
     void SetInstant(TimerId id, bool instant) { loop_.SetInstant(id, instant); }
+    // The running timer of this kind comes due at the loop's next turn, as though its time had passed.
+    void ComeDue(TimerId id) { loop_.ComeDue(id); }
 
 private:
     void Note(std::string line);

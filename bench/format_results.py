@@ -95,6 +95,20 @@ def print_tray_table(tray):
     print_table(("figure", "kelvarin", "minimal Qt tray", "ratio", "goal", "met"), rows)
 
 
+def print_pending_connect_table(pending):
+    title = "`kelvarin` in the XEmbed tray with a TV that does not answer its connect"
+    if isinstance(pending, str):
+        print(f"{title}: skipped: {pending}")
+        return
+    print(f"{title} (a network namespace of its own; medians of {int(pending['rounds'])} presses each):")
+    print()
+    idle, waiting = pending["idle_left_ms"], pending["pending_left_ms"]
+    ratio = waiting / idle
+    print_table(("figure", "while a connect is pending", "at rest", "ratio", "goal", "met"),
+                [("left press on the icon to the menu drawn", f"{waiting:.2f} ms", f"{idle:.2f} ms", f"{ratio:.2f}x",
+                  f"<= {TRAY_RATIO}x", verdict(ratio <= TRAY_RATIO))])
+
+
 def parse_idle(line):
     if "skipped" in line:
         return None, line.split(" ", 1)[1]
@@ -213,6 +227,8 @@ def main():
     print_table(("figure", "kelvarin", "plain C", "the TV's own reply", "ratio", "goal", "met"), against_c)
     print()
     print_tray_table(outcome(results, "tray/side_by_side_xembed"))
+    print()
+    print_pending_connect_table(outcome(results, "tray/menu_while_connect_pending"))
 
 if __name__ == "__main__":
     main()

@@ -1,8 +1,8 @@
 /* one-shot-in-c /CMD=COMMAND: the one-shot's job done in plain C, the yardstick for `kelvarin /CMD=...`.
  * Reads Kelvarin.ini beside the program, connects to the TV it names (a dotted address), sends the 9-byte
  * frame, waits for the reply as the program does (until its CR, else the 0.2 s window), reads what came,
- * closes, and saves the settings the safe way: a unique temporary file with the old file's mode, fsync, rename
- * over the old one, fsync of the folder.
+ * closes, and saves the settings the safe way when their bytes change: a unique temporary file with the old
+ * file's mode, fsync, rename over the old one, fsync of the folder.
  * Exit status: 0 sent, 1 a failure (reported on stderr). */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
@@ -82,6 +82,14 @@ static int SaveSettings(const char* folder, const char* path, const char* addres
     const int size =
         snprintf(content, sizeof content, "[General]\r\nTVAddress=%s\r\nTVPort=%s\r\n\r\n[State]\r\nChannelMode=%s\r\n",
                  address, port, strcmp(mode, "TV") == 0 ? "TV" : "DTV");
+    /* A file that holds these bytes already is left as it is. */
+    const int in = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in >= 0) {
+        char now[sizeof content + 1];
+        const ssize_t got = read(in, now, sizeof now);
+        close(in);
+        if (got == size && memcmp(now, content, (size_t)size) == 0) return 0;
+    }
     char temporary[4096 + 32];
     snprintf(temporary, sizeof temporary, "%s.XXXXXX", path);
     const int fd = mkostemp(temporary, O_CLOEXEC);

@@ -5,7 +5,9 @@
 // Channel Up chosen (its access key) to the command's bytes at the TV; from Volume Up chosen in a left-press
 // menu to that menu drawn again (a read and a set of the volume, then the pause before the menu re-opens); and
 // from "Settings..." chosen to the settings window mapped. Then each once: its resident memory after the start
-// and after a run of commands chosen from the menu, and its CPU time and wake-ups idling in the tray.
+// and after a run of commands chosen from the menu, and its CPU time and wake-ups idling in the tray. Apart from
+// those, the program alone with a TV that does not answer its connect: a left press to the menu drawn while a
+// command waits for that connect, against the same at rest.
 //
 // Input goes in through XTEST; mapped and drawn are the X server's events (DAMAGE reports each drawing, and a
 // menu counts as drawn at its first drawing over the whole of it, the icon at the tray's last drawing before a
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -31,6 +34,7 @@
 #include "bench/spawn.h"
 #include "bench/x_desktop.h"
 #include "core/app/settings_model.h"
+#include "core/link/tcp.h"
 #include "tests/support/session.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tvsim/simulated_tv.h"
@@ -253,9 +257,40 @@ public:
         return End(c);
     }
 
+    // Left presses to the menu drawn, `rounds` of them at rest, then as many while a command (Mute, chosen
+    // once) waits for a TV that does not answer its connect.
+    bool MenuWhileConnecting(Contender& c, int rounds) {
+        if (!Start(c)) return false;
+        for (int i = 0; i < rounds; ++i) {
+            if (!TimedLeftPress(c, "idle_left_ms")) return false;
+        }
+        Pause();
+        Click(1);
+        if (!x_.MenuDrawn(5)) return Fail(c.name + ": no menu for Mute");
+        Pause();
+        x_.Key("2");
+        if (!x_.MenuGone(2)) return Fail(c.name + ": the menu stayed open after Mute");
+        const double chosen = Now();
+        for (int i = 0; i < rounds; ++i) {
+            if (!TimedLeftPress(c, "pending_left_ms")) return false;
+        }
+        if (Now() - chosen >= tcp::kConnectTimeoutMs / 1000.0) {
+            return Fail(c.name + ": the connect's bound came before the presses ended");
+        }
+        return End(c);
+    }
+
     [[nodiscard]] const std::string& Failure() const { return failure_; }
 
 private:
+    bool TimedLeftPress(Contender& c, const std::string& figure) {
+        Pause();
+        const double sent = Click(1);
+        const std::optional<double> drawn = x_.MenuDrawn(5);
+        if (!drawn) return Fail(c.name + ": no menu for a left press (" + figure + ")");
+        c.runs[figure].push_back((*drawn - sent) * 1e3);
+        return Close() || Fail(c.name + ": the menu stayed open (" + figure + ")");
+    }
     bool Close() {
         x_.Key("Escape");
         return x_.MenuGone(2);
@@ -285,44 +320,67 @@ private:
     std::string failure_;
 };
 
-void SideBySide(benchmark::State& state) {
+// Where the programs run: bench/run's display, the program as built (with its Qt host), each in a home of its
+// own with no session bus, so that Qt docks the icon into the XEmbed tray; the program copied into a folder
+// of its own, where its settings are written.
+class TrayStage {
+public:
     const char* display = std::getenv("KELVARIN_BENCH_DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        state.SkipWithError("no display: KELVARIN_BENCH_DISPLAY is not set");
-        return;
+    std::filesystem::path built = KELVARIN_PROGRAM;
+    testing::TempFolder home;
+    testing::TempFolder folder;
+    std::vector<std::string> environment;
+    std::string program = folder.File("kelvarin");
+
+    std::unique_ptr<XDesktop> x;
+
+    // Connects to the display and copies the program; false, the benchmark skipped with the reason, when the
+    // tray cannot be measured here (nor, with `namespaces`, a network namespace be made).
+    bool Open(benchmark::State& state, bool namespaces = false) {
+        std::string problem;
+        if (display == nullptr || display[0] == '\0') problem = "no display: KELVARIN_BENCH_DISPLAY is not set";
+        if (problem.empty() && !std::filesystem::exists(built.parent_path() / "kelvarin-qt.so")) problem = "no Qt host";
+        if (problem.empty() && namespaces && std::system("unshare -n true") != 0) {
+            problem = "no network namespace (root needed)";
+        }
+        if (problem.empty()) {
+            x = std::make_unique<XDesktop>(display);
+            problem = x->Problem();
+        }
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return false;
+        }
+        Prepare();
+        return true;
     }
-    const std::filesystem::path built = KELVARIN_PROGRAM;
-    if (!std::filesystem::exists(built.parent_path() / "kelvarin-qt.so")) {
-        state.SkipWithError("no Qt host");
-        return;
+
+private:
+    void Prepare() {
+        std::filesystem::create_directories(home.File("runtime"));
+        std::filesystem::permissions(home.File("runtime"), std::filesystem::perms::owner_all);
+        environment = Environment({"DISPLAY=" + std::string(display), "HOME=" + home.Path(),
+                                   "XDG_RUNTIME_DIR=" + home.File("runtime"), "XDG_CONFIG_HOME=" + home.File("config"),
+                                   "DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_QPA_PLATFORM=xcb"});
+        std::filesystem::copy_file(built, program);
+        std::filesystem::copy_file(built.parent_path() / "kelvarin-qt.so", folder.File("kelvarin-qt.so"));
     }
-    XDesktop x(display);
-    if (!x.Problem().empty()) {
-        state.SkipWithError(x.Problem().c_str());
-        return;
-    }
+};
+
+void SideBySide(benchmark::State& state) {
+    TrayStage stage;
+    if (!stage.Open(state)) return;
     Heard heard;
     tvsim::Options options;
     options.volume = kTvVolume;
     options.onExchange = [&heard](const tvsim::Exchange& exchange) { heard.Record(exchange.command); };
     tvsim::SimulatedTv tv(options);
 
-    // Both in a home of their own, with no session bus: Qt docks the icon into the XEmbed tray.
-    testing::TempFolder home;
-    std::filesystem::create_directories(home.File("runtime"));
-    std::filesystem::permissions(home.File("runtime"), std::filesystem::perms::owner_all);
-    const std::vector<std::string> environment = Environment(
-        {"DISPLAY=" + std::string(display), "HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + home.File("runtime"),
-         "XDG_CONFIG_HOME=" + home.File("config"), "DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_QPA_PLATFORM=xcb"});
-    testing::TempFolder folder;
-    const std::string program = folder.File("kelvarin");
-    std::filesystem::copy_file(built, program);
-    std::filesystem::copy_file(built.parent_path() / "kelvarin-qt.so", folder.File("kelvarin-qt.so"));
     const std::string settings = testing::SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV");
-    Contender kelvarin{"kelvarin", {program}, environment};
-    Contender minimal{"kelvarin-minimal-tray", {KELVARIN_MINIMAL_TRAY, std::to_string(tv.Port())}, environment};
+    Contender kelvarin{"kelvarin", {stage.program}, stage.environment};
+    Contender minimal{"kelvarin-minimal-tray", {KELVARIN_MINIMAL_TRAY, std::to_string(tv.Port())}, stage.environment};
 
-    TrayBench bench(x, tv, heard);
+    TrayBench bench(*stage.x, tv, heard);
     const int commands = FromEnvironment("KELVARIN_BENCH_TRAY_COMMANDS", 2000);
     const int idleSeconds = FromEnvironment("KELVARIN_BENCH_IDLE_SECONDS", 10);
     bool ok = true;
@@ -332,12 +390,12 @@ void SideBySide(benchmark::State& state) {
             Contender& second = round % 2 == 0 ? minimal : kelvarin;
             for (Contender* c : {&first, &second}) {
                 // Apply in the settings window saves the settings: each round starts from the same file.
-                folder.Write(kSettingsFileName, settings);
+                stage.folder.Write(kSettingsFileName, settings);
                 ok = ok && bench.Round(*c);
             }
         }
         for (Contender* c : {&kelvarin, &minimal}) {
-            folder.Write(kSettingsFileName, settings);
+            stage.folder.Write(kSettingsFileName, settings);
             ok = ok && bench.Once(*c, commands, idleSeconds);
         }
     }
@@ -357,6 +415,41 @@ void SideBySide(benchmark::State& state) {
     state.counters["idle_seconds"] = idleSeconds;
 }
 BENCHMARK(SideBySide)->Name("tray/side_by_side_xembed")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The TV's address on a network namespace of the program's own, where nobody answers it: a veth pair whose far
+// end has no address, and a permanent neighbour entry that sends the SYNs there, so its kernel drops them.
+constexpr const char* kSilentTv = "192.168.77.66";
+constexpr const char* kSilentNetwork =
+    "ip link set lo up && ip link add kv0 type veth peer name kv1 address 02:00:00:00:00:02 && "
+    "ip addr add 192.168.77.1/24 dev kv0 && ip link set kv0 up && ip link set kv1 up && "
+    "ip neigh replace 192.168.77.66 lladdr 02:00:00:00:00:02 dev kv0 nud permanent && exec \"$0\"";
+
+// The program in the XEmbed tray, its TV silent: a left press to the menu drawn while a command waits for the
+// connect, against the same at rest (medians of 21 presses each; the program runs in a network namespace of
+// its own, root needed).
+void MenuWhileConnectPending(benchmark::State& state) {
+    TrayStage stage;
+    if (!stage.Open(state, true)) return;
+    stage.folder.Write(kSettingsFileName, testing::SettingsText(kSilentTv, "10002", "TV"));
+    Heard heard;
+    tvsim::SimulatedTv tv;
+    Contender kelvarin{
+        "kelvarin", {"/usr/bin/unshare", "-n", "/bin/sh", "-c", kSilentNetwork, stage.program}, stage.environment};
+    TrayBench bench(*stage.x, tv, heard);
+    bool ok = true;
+    for (auto _ : state) ok = bench.MenuWhileConnecting(kelvarin, kRounds);
+    kelvarin.Stop();
+    if (!ok) {
+        state.SkipWithError(bench.Failure().c_str());
+        return;
+    }
+    for (const auto& [figure, values] : kelvarin.runs) state.counters[figure] = Median(values);
+    state.counters["rounds"] = kRounds;
+}
+BENCHMARK(MenuWhileConnectPending)
+    ->Name("tray/menu_while_connect_pending")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvarin::bench

@@ -7,7 +7,8 @@
 // after the request that caused them has returned. Only the modal dialogs (Dialogs) may dispatch
 // events while they are open, as every toolkit's modal loop does; the App's handlers never wait, so nothing
 // nests deeper than the dialogs the user has open.
-// Sockets themselves are not here: the link reaches them directly (core/link/tcp.h).
+// Sockets themselves are not here: the link reaches them directly (core/link/tcp.h); the host's event loop
+// (core/host/loop.h) delivers timer ticks as App::TimerFired and ready sockets as App::SocketReady.
 #pragma once
 
 #include "core/host/dialogs.h"
@@ -34,7 +35,7 @@ struct Platform {
     Tray& tray;
     NoticeArea& noticeArea;
     RemoteWindowHost& remoteWindow;
-    Loop& loop;
+    EventLoop& loop;
     NeighbourTable& neighbours;
     TvSearchHost& tvSearch;
     Process& process;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/settings_file.h"
+#include "core/settings/item_reader.h"
 #include "fuzz/check.h"
 
 using kelvarin::fuzz::Check;

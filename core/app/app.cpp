@@ -45,6 +45,8 @@ void App::TimerFired(TimerId id) {
         case TimerId::WakeWait:
             powerOn_.ProbeDue();
             break;
+        case TimerId::Search:
+            break;  // the host's searches run on loops of their own
     }
 }
 

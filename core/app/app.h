@@ -9,11 +9,13 @@
 
 #include "core/app/command_line.h"
 #include "core/app/found_again.h"
+#include "core/app/platform_link_host.h"
 #include "core/app/settings_model.h"
 #include "core/app/sign_in_entry.h"
 #include "core/app/tv_finding.h"
 #include "core/app/tv_login_entry.h"
 #include "core/commands/command_queue.h"
+#include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
 #include "core/host/user_messages.h"
 #include "core/link/tv_link.h"
@@ -23,6 +25,7 @@
 #include "core/remote/remote_keys.h"
 #include "core/remote/remote_settings.h"
 #include "core/remote/remote_window.h"
+#include "core/settings/settings_store.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_controller.h"
 #include "core/tray/tray_events.h"
@@ -94,10 +97,13 @@ private:
     Platform host_;
     CommandLineRequest request_;
     UserMessages messages_;
+    SettingsStore store_;
     SettingsModel settings_;
     Notices notices_;
+    PlatformLinkHost linkHost_;
     TvLink link_;
     CommandQueue queue_;
+    ExchangeSteps steps_;
     RemoteCommands commands_;
     TrayController tray_;
     SignInEntry signIn_;

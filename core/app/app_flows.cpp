@@ -22,30 +22,29 @@ App::App(Platform host, CommandLineRequest request)
     : host_(host),
       request_(std::move(request)),
       messages_(host.dialogs),
-      settings_(host.settingsWindow),
+      settings_(host.settingsWindow, store_),
       notices_(host.noticeArea, host.dialogs, host.loop, messages_, [this] { return tray_.IconShown(); }),
-      link_(
-          host.loop, host.loginStore, notices_,
-          [this] {
-              return TvEndpoint{settings_.Address(), settings_.Port()};
-          },
-          [this] { UnloadAndEnd(); }),
+      linkHost_(host.loop, host.loginStore),
+      link_(linkHost_,
+            [this] {
+                return TvEndpoint{settings_.Address(), settings_.Port()};
+            }),
+      steps_(link_, queue_, notices_, [this] { UnloadAndEnd(); }),
       commands_(
-          host.dialogs, host.screen, link_, notices_, messages_, [this] { tray_.StepDone(); },
-          [this] { tray_.MenuChanged(); }),
+          host.dialogs, host.screen, steps_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
       tray_(
           host.tray, host.settingsWindow, host.loop, notices_, messages_,
           [this] { return TrayMenuLines(commands_.ChannelModeCaption()); }, [this](ActionId id) { RunAction(id); },
           [this] { signIn_.ShowState(); }),
       signIn_(host.signInEntry, settings_, messages_),
       loginEntry_(host.dialogs, host.loginStore, messages_),
-      remoteSettings_(host.neighbours, [this] { return settings_.SaveSettings(); }),
-      powerOn_(host.loop, link_, notices_, remoteSettings_,
+      remoteSettings_(host.neighbours, store_),
+      powerOn_(host.loop, steps_, remoteSettings_,
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host.remoteWindow, host.loop, link_, queue_, commands_, powerOn_, remoteSettings_),
-      foundAgain_(host.dialogs, host.tvSearch, settings_,
+      remote_(host.remoteWindow, host.screen, host.loop, steps_, queue_, commands_, powerOn_, remoteSettings_),
+      foundAgain_(host.dialogs, host.tvSearch, store_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);
                       finding_.AddressEdited();
@@ -57,7 +56,7 @@ App::App(Platform host, CommandLineRequest request)
         remote_.ExchangeEnded(record);
         foundAgain_.ExchangeEnded(record);
     });
-    link_.SetRecovery(&foundAgain_);
+    steps_.SetRecovery(&foundAgain_);
 }
 
 void App::Start() {
@@ -65,8 +64,6 @@ void App::Start() {
     programFolder_ = host_.process.ProgramFolder();
     host_.process.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands_.SetChannelModeDigital(settings_.ReadFile(programFolder_)); });
-    SkipOnFailure([&] { remoteSettings_.Read(programFolder_); });
-    SkipOnFailure([&] { foundAgain_.Read(programFolder_); });
     signIn_.ShowState();
     if (tcp::Startup() != 0) {
         messages_.ShowFailure("The TCP Stack could not be initialized.", "WinSock Error", BoxIcon::Warning);
@@ -86,29 +83,18 @@ void App::Start() {
     FinishStart();
 }
 
-// "/POWERON" first, then the "/CMD=" command, as one command of the queue.
+// "/POWERON" first, then the "/CMD=" command, as one command of the queue; the program goes on once every
+// notice they raised has ended.
 void App::RunCommandLine() {
     foundAgain_.CommandLineRuns(true);
-    queue_.Run([this](const CommandQueue::Done& done) {
-        const auto ended = [this, done] {
-            foundAgain_.CommandLineRuns(false);
-            done();
-            if (!request_.tray) ExitProgram();
-            FinishStart();
-        };
-        const auto sendCommand = [this, ended] {
-            if (!request_.hasCommand) {
-                ended();
-                return;
-            }
-            commands_.SendJob(request_.command)(ended);
-        };
-        if (request_.powerOn) {
-            powerOn_.Job()(sendCommand);
-            return;
-        }
-        sendCommand();
-    });
+    CommandQueue::Job ended = [this](const CommandQueue::Done& done) {
+        foundAgain_.CommandLineRuns(false);
+        done();
+        if (!request_.tray) ExitProgram();
+        FinishStart();
+    };
+    if (request_.hasCommand) ended = commands_.SendJob(request_.command, std::move(ended));
+    queue_.Run(request_.powerOn ? powerOn_.Job(std::move(ended)) : std::move(ended));
 }
 
 void App::FinishStart() {
@@ -143,7 +129,7 @@ void App::ShowAbout() { host_.dialogs.MessageBox(AboutText(), kAboutTitle, BoxIc
 
 void App::ExitProgram() {
     remote_.Unload();
-    if (settings_.SaveSettings() && !settings_.WriteFile(programFolder_, commands_.ChannelModeDigital())) {
+    if (settings_.SaveSettings() && !settings_.WriteFile(commands_.ChannelModeDigital())) {
         messages_.ShowFailure("The settings could not be saved to Kelvarin.ini. The file was left as it was.",
                               "Kelvarin Error", BoxIcon::Warning);
     }

@@ -3,8 +3,8 @@
 // after the first command that reached it (once per address and run). When a connection to the address the
 // TV was known at fails, a short search asks the network for that UDN; when the TV answers elsewhere, a
 // desktop asks whether to use the new address (the command then goes once more); a command from the command
-// line, and a host with nobody to ask, only say where the TV is now. What is known is kept in Kelvarin-tv.ini while
-// "Save settings" is ticked.
+// line, and a host with nobody to ask, only say where the TV is now. What is known is the TV's record in the
+// settings store, which keeps it in Kelvarin-tv.ini.
 #pragma once
 
 #include <functional>
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/known_tv_file.h"
-#include "core/app/settings_model.h"
+#include "core/commands/connect_recovery.h"
+#include "core/link/tv_link.h"
 #include "core/host/dialogs.h"
 #include "core/host/tv_search_host.h"
-#include "core/link/connect_recovery.h"
-#include "core/link/tv_link.h"
+#include "core/settings/known_tv_file.h"
+#include "core/settings/settings_store.h"
 
 namespace kelvarin {
 
@@ -31,9 +31,7 @@ public:
     // Puts the address into the field as if the user had typed it.
     using UseAddress = std::function<void(const std::string& address)>;
 
-    FoundAgain(Dialogs& dialogs, TvSearchHost& search, SettingsModel& settings, UseAddress useAddress);
-
-    void Read(const std::string& folder);
+    FoundAgain(Dialogs& dialogs, TvSearchHost& search, SettingsStore& store, UseAddress useAddress);
 
     // The user took this TV from a listing into the address field.
     void Picked(const TvListing& tv);
@@ -51,18 +49,17 @@ public:
 private:
     enum class Search { None, Learning, Recovering };
 
-    void Learn(const KnownTv& tv);
+    // The UDN of the TV at this address (dotted) is known.
+    [[nodiscard]] bool Knows(const std::string& address) const;
     void Resolve();
 
     Dialogs& dialogs_;
     TvSearchHost& tvSearch_;
-    SettingsModel& settings_;
+    SettingsStore& store_;
     UseAddress useAddress_;
-    std::string folder_;
-    bool read_ = false;
-    std::optional<KnownTv> known_;
     std::optional<KnownTv> picked_;  // known once a command reaches it at this address
     std::string learnedFrom_;        // the address the last quiet search was for
+    std::string learnedFor_;         // the address field's text when it started
     Search search_ = Search::None;
     // The recovery under way: the address that failed, the search's end, what follows.
     bool recovering_ = false;

@@ -46,7 +46,8 @@ void RemoteCommands::SendChannelNumber(const std::string& entry, const CommandQu
     if (!invalid && !entry.empty()) {
         const std::optional<int16_t> number = TextToInt16(entry);
         if (number && *number >= 0) {
-            Send(digital_ ? "DTVD" + ZeroPadded(*number, 4) : "DCCH" + ZeroPadded(*number, 2) + "  ", done);
+            steps_.Send(digital_ ? "DTVD" + ZeroPadded(*number, 4) : "DCCH" + ZeroPadded(*number, 2) + "  ",
+                        Telling::Everything, done);
             return;
         }
         invalid = true;

@@ -14,6 +14,14 @@ bool CommandQueue::Run(Job job) {
     return true;
 }
 
+void CommandQueue::RunNext(Job job) {
+    if (!running_) {
+        Start(std::move(job));
+        return;
+    }
+    following_.push_back(std::move(job));
+}
+
 void CommandQueue::Start(Job job) {
     running_ = true;
     // A job that ends at once (an input box cancelled) starts the next one from here: at most
@@ -23,10 +31,11 @@ void CommandQueue::Start(Job job) {
 
 void CommandQueue::JobEnded() {
     running_ = false;
-    if (waiting_.empty()) return;
-    Job next = std::move(waiting_.front());
-    waiting_.pop_front();
-    Start(std::move(next));
+    std::deque<Job>& next = following_.empty() ? waiting_ : following_;
+    if (next.empty()) return;
+    Job job = std::move(next.front());
+    next.pop_front();
+    Start(std::move(job));
 }
 
 }  // namespace kelvarin

@@ -1,6 +1,7 @@
-// One TV command at a time, as the TVs ask: a command chosen while another is in flight (or its notice shows)
-// waits here and runs, in the order chosen, once the ones before it have ended. A command is a job: it gets
-// a `done` to call when it has ended, however many exchanges and notices that took.
+// One TV command at a time, as the TVs ask: a command chosen while another is in flight waits here and runs, in
+// the order chosen, once the ones before it have ended. A command is a job: it holds the queue until it calls
+// its `done`, which it does as soon as its talk with the TV is over. A notice does not hold the queue: what
+// follows it within the same command comes back with a turn of its own, before the commands still waiting.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,12 @@ public:
 
     // Runs the job now when nothing is in flight, else queues it; false when it was dropped.
     bool Run(Job job);
+    // The rest of a command that has had its turn (what follows a notice): now when nothing is in flight,
+    // else next, after others that came back before it; never dropped.
+    void RunNext(Job job);
 
     [[nodiscard]] bool Busy() const { return running_; }
+    // The commands chosen that wait; not what comes back after a notice.
     [[nodiscard]] std::size_t Waiting() const { return waiting_.size(); }
 
 private:
@@ -29,6 +34,7 @@ private:
     void JobEnded();
 
     bool running_ = false;
+    std::deque<Job> following_;  // what follows notices, in the order they ended
     std::deque<Job> waiting_;
 };
 

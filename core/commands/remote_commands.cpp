@@ -6,12 +6,11 @@
 
 namespace kelvarin {
 
-RemoteCommands::RemoteCommands(Dialogs& dialogs, Screen& screen, TvLink& link, Notices& notices, UserMessages& messages,
+RemoteCommands::RemoteCommands(Dialogs& dialogs, Screen& screen, ExchangeSteps& steps, UserMessages& messages,
                                std::function<void()> stepped, std::function<void()> modeChanged)
     : dialogs_(dialogs),
       screen_(screen),
-      link_(link),
-      notices_(notices),
+      steps_(steps),
       messages_(messages),
       stepped_(std::move(stepped)),
       modeChanged_(std::move(modeChanged)) {}
@@ -20,8 +19,12 @@ std::string RemoteCommands::ChannelModeCaption() const {
     return digital_ ? "Current Channel Mode: DTV" : "Current Channel Mode: TV";
 }
 
-CommandQueue::Job RemoteCommands::SendJob(std::string command) {
-    return [this, command = std::move(command)](const CommandQueue::Done& done) { Send(command, done); };
+CommandQueue::Job RemoteCommands::SendJob(std::string command, CommandQueue::Job then) {
+    return [this, command = std::move(command), then = std::move(then)](const CommandQueue::Done& done) {
+        ExchangeSteps::Then rest = nullptr;
+        if (then) rest = [then](const std::string& /*reply*/, const CommandQueue::Done& turn) { then(turn); };
+        steps_.Send(command, Telling::Everything, done, rest);
+    };
 }
 
 CommandQueue::Job RemoteCommands::JobFor(ActionId id, CommandOrigin origin) {
@@ -53,15 +56,12 @@ CommandQueue::Job RemoteCommands::ChannelNumberJob(std::string entry) {
     return [this, entry = std::move(entry)](const CommandQueue::Done& done) { SendChannelNumber(entry, done); };
 }
 
-void RemoteCommands::Send(const std::string& command, const CommandQueue::Done& done) {
-    link_.Exchange(command, [done](const std::string& /*reply*/) { done(); });
-}
-
 void RemoteCommands::SendStep(const std::string& command, CommandOrigin origin, const CommandQueue::Done& done) {
-    link_.Exchange(command, [this, origin, done](const std::string& /*reply*/) {
-        if (origin == CommandOrigin::TrayMenu) stepped_();
-        done();
-    });
+    steps_.Send(command, Telling::Everything, done,
+                [this, origin](const std::string& /*reply*/, const CommandQueue::Done& turn) {
+                    if (origin == CommandOrigin::TrayMenu) stepped_();
+                    turn();
+                });
 }
 
 void RemoteCommands::ToggleChannelMode(CommandOrigin origin, const CommandQueue::Done& done) {
@@ -71,17 +71,19 @@ void RemoteCommands::ToggleChannelMode(CommandOrigin origin, const CommandQueue:
 }
 
 void RemoteCommands::StepVolume(int16_t step, CommandOrigin origin, const CommandQueue::Done& done) {
-    link_.Exchange("VOLM????", [this, step, origin, done](const std::string& reply) {
-        const std::optional<int16_t> current = TextToInt16(reply);
-        if (!current || *current < 0 || *current > 100) {
-            notices_.Show("Could not retrieve current Volume value from TV.", "Kelvarin :: Error", done);
-            return;
-        }
-        int volume = *current + step;
-        if (volume > 100) volume = 100;
-        if (volume < 0) volume = 0;
-        SendStep("VOLM" + ZeroPadded(volume, 3) + " ", origin, done);
-    });
+    steps_.Send("VOLM????", Telling::Everything, done,
+                [this, step, origin](const std::string& reply, const CommandQueue::Done& turn) {
+                    const std::optional<int16_t> current = TextToInt16(reply);
+                    if (!current || *current < 0 || *current > 100) {
+                        steps_.Tell("Could not retrieve current Volume value from TV.", kErrorNoticeTitle, turn,
+                                    nullptr);
+                        return;
+                    }
+                    int volume = *current + step;
+                    if (volume > 100) volume = 100;
+                    if (volume < 0) volume = 0;
+                    SendStep("VOLM" + ZeroPadded(volume, 3) + " ", origin, turn);
+                });
 }
 
 }  // namespace kelvarin

@@ -9,11 +9,10 @@
 
 #include "core/actions/actions.h"
 #include "core/commands/command_queue.h"
+#include "core/commands/exchange_steps.h"
 #include "core/host/dialogs.h"
 #include "core/host/screen.h"
 #include "core/host/user_messages.h"
-#include "core/link/tv_link.h"
-#include "core/tray/notices.h"
 
 namespace kelvarin {
 
@@ -26,8 +25,8 @@ class RemoteCommands {
 public:
     // `stepped` runs after a stepping command (a volume or channel step, the channel mode) chosen from the tray
     // menu has gone out: the menu may open again. `modeChanged` runs when the channel mode's caption changed.
-    RemoteCommands(Dialogs& dialogs, Screen& screen, TvLink& link, Notices& notices, UserMessages& messages,
-                   std::function<void()> stepped, std::function<void()> modeChanged);
+    RemoteCommands(Dialogs& dialogs, Screen& screen, ExchangeSteps& steps, UserMessages& messages, std::function<void()> stepped,
+                   std::function<void()> modeChanged);
 
     // The job for an action that talks to the TV: its command (the Ok and Return keys' own without a number
     // typed), or the one worked out as it runs. None for the others.
@@ -35,8 +34,9 @@ public:
     // The channel of that number in the current channel mode, checked and sent as "&8 - Channel Number..."
     // does with what was typed into its box.
     [[nodiscard]] CommandQueue::Job ChannelNumberJob(std::string entry);
-    // Sends the command as it is and ends; the command line's "/CMD=".
-    [[nodiscard]] CommandQueue::Job SendJob(std::string command);
+    // Sends the command as it is; the command line's "/CMD=". `then`, when given, follows it as the rest of
+    // the same command.
+    [[nodiscard]] CommandQueue::Job SendJob(std::string command, CommandQueue::Job then = nullptr);
 
     [[nodiscard]] bool ChannelModeDigital() const { return digital_; }
     // The most digits a channel number has in the current mode.
@@ -46,7 +46,6 @@ public:
     [[nodiscard]] std::string ChannelModeCaption() const;
 
 private:
-    void Send(const std::string& command, const CommandQueue::Done& done);
     void SendStep(const std::string& command, CommandOrigin origin, const CommandQueue::Done& done);
     void StepVolume(int16_t step, CommandOrigin origin, const CommandQueue::Done& done);
     void ToggleChannelMode(CommandOrigin origin, const CommandQueue::Done& done);
@@ -56,8 +55,7 @@ private:
 
     Dialogs& dialogs_;
     Screen& screen_;
-    TvLink& link_;
-    Notices& notices_;
+    ExchangeSteps& steps_;
     UserMessages& messages_;
     std::function<void()> stepped_;
     std::function<void()> modeChanged_;

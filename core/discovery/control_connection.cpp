@@ -4,16 +4,16 @@
 
 namespace kelvarin::discovery {
 
-bool StartConnect(ControlConnection& connection, SearchLoop& loop, Ipv4 address, uint16_t port, double deadline) {
+bool StartConnect(ControlConnection& connection, EventLoop& loop, Ipv4 address, uint16_t port, double deadline) {
     connection.address = address;
     connection.handle = net::StartConnect(address, port);
     connection.deadline = deadline;
     if (connection.handle < 0) return false;
-    loop.Watch(connection.handle, Readiness::Writable);
+    loop.WatchSocket(connection.handle, Readiness::Writable);
     return true;
 }
 
-bool Advance(ControlConnection& connection, SearchLoop& loop, double greetingDeadline) {
+bool Advance(ControlConnection& connection, EventLoop& loop, double greetingDeadline) {
     if (connection.stage == ControlConnection::Stage::Connecting) {
         const bool open = net::Connected(connection.handle);
         if (connection.purpose == ConnectionPurpose::PortCheck || !open) {
@@ -22,7 +22,7 @@ bool Advance(ControlConnection& connection, SearchLoop& loop, double greetingDea
         }
         connection.stage = ControlConnection::Stage::Greeting;
         connection.deadline = greetingDeadline;
-        loop.Watch(connection.handle, Readiness::Readable);
+        loop.WatchSocket(connection.handle, Readiness::Readable);
         return false;
     }
     const int32_t n = tcp::ReceiveInto(connection.handle, connection.received);
@@ -42,8 +42,8 @@ bool Overdue(ControlConnection& connection, double answerDeadline) {
     return false;
 }
 
-void Close(ControlConnection& connection, SearchLoop& loop) {
-    if (connection.handle >= 0) loop.Unwatch(connection.handle);
+void Close(ControlConnection& connection, EventLoop& loop) {
+    if (connection.handle >= 0) loop.UnwatchSocket(connection.handle);
     net::Close(connection.handle);
 }
 

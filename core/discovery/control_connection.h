@@ -9,8 +9,8 @@
 #include "core/discovery/ipv4.h"
 #include "core/discovery/net.h"
 #include "core/discovery/probe_answer.h"
-#include "core/discovery/search_loop.h"
 #include "core/discovery/tv_identity.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::discovery {
 
@@ -33,11 +33,11 @@ struct ControlConnection {
 };
 
 // Starts the connect and watches for its end; false when it failed at once.
-bool StartConnect(ControlConnection& connection, SearchLoop& loop, Ipv4 address, uint16_t port, double deadline);
+bool StartConnect(ControlConnection& connection, EventLoop& loop, Ipv4 address, uint16_t port, double deadline);
 // The connection's socket was ready: true when the connection has come to its end.
-bool Advance(ControlConnection& connection, SearchLoop& loop, double greetingDeadline);
+bool Advance(ControlConnection& connection, EventLoop& loop, double greetingDeadline);
 // Its deadline passed: true when it ends; a silent greeting is followed by the query.
 bool Overdue(ControlConnection& connection, double answerDeadline);
-void Close(ControlConnection& connection, SearchLoop& loop);
+void Close(ControlConnection& connection, EventLoop& loop);
 
 }  // namespace kelvarin::discovery

@@ -29,7 +29,7 @@ void SsdpSockets::Open() {
         net::SocketHandle handle = net::OpenSearchSocket(interface.address, options_.multicastHops);
         if (handle < 0) continue;
         sockets_.push_back({handle, interface});
-        loop_.Watch(handle, Readiness::Readable);
+        loop_.WatchSocket(handle, Readiness::Readable);
     }
 }
 
@@ -103,7 +103,7 @@ void SsdpSockets::Read(const SearchSocket& socket, SearchSummary& summary, std::
 
 void SsdpSockets::Close() {
     for (SearchSocket& socket : sockets_) {
-        loop_.Unwatch(socket.handle);
+        loop_.UnwatchSocket(socket.handle);
         net::Close(socket.handle);
     }
     sockets_.clear();

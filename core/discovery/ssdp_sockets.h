@@ -11,14 +11,14 @@
 #include "core/discovery/ipv4.h"
 #include "core/discovery/location_policy.h"
 #include "core/discovery/net.h"
-#include "core/discovery/search_loop.h"
 #include "core/discovery/tv_search.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::discovery {
 
 class SsdpSockets {
 public:
-    SsdpSockets(SearchLoop& loop, const SearchOptions& options) : loop_(loop), options_(options) {}
+    SsdpSockets(EventLoop& loop, const SearchOptions& options) : loop_(loop), options_(options) {}
     ~SsdpSockets() { Close(); }
     SsdpSockets(const SsdpSockets&) = delete;
     SsdpSockets& operator=(const SsdpSockets&) = delete;
@@ -47,7 +47,7 @@ private:
     [[nodiscard]] bool Known(const net::LocalInterface& interface) const;
     void Read(const SearchSocket& socket, SearchSummary& summary, std::deque<HttpUrl>& waiting);
 
-    SearchLoop& loop_;
+    EventLoop& loop_;
     const SearchOptions& options_;
     Ipv4 group_ = 0;
     int rounds_ = 0;

@@ -39,7 +39,7 @@ FoundTv Described(Ipv4 address, const DeviceDescription& description) {
 
 class TvSearch::Impl final : public DescriptionReceiver {
 public:
-    Impl(SearchLoop& loop, DescriptionFetcher& fetcher, SearchListener& listener, SearchOptions options)
+    Impl(EventLoop& loop, DescriptionFetcher& fetcher, SearchListener& listener, SearchOptions options)
         : loop_(loop), fetcher_(fetcher), listener_(listener), options_(std::move(options)) {}
 
     ~Impl() { Cancel(); }
@@ -49,7 +49,7 @@ public:
     void Start() {
         if (state_ != State::Idle) return;
         state_ = State::Running;
-        start_ = loop_.Now();
+        start_ = loop_.Clock();
         ssdp_.Open();
         summary_.interfacesSearched = ssdp_.SocketCount();
         // Nothing to listen on: nothing to wait for, and the probe may begin at once.
@@ -58,7 +58,7 @@ public:
         probeAt_ = ssdp_.Listening() ? start_ + options_.probeAfterMs / 1000.0 : start_;
         ssdp_.SendRound(kFirstRound);
         // Nothing is reported and nothing ends from inside Start: the first tick comes at once.
-        loop_.WakeAfter(0);
+        loop_.StartTimer(TimerId::Search, 0);
     }
 
     void Cancel() {
@@ -71,7 +71,7 @@ public:
 
     void TimerFired() {
         if (state_ != State::Running) return;
-        const double now = loop_.Now();
+        const double now = loop_.Clock();
         if (endBy_ && now >= *endBy_) {
             End();
             return;
@@ -109,7 +109,7 @@ public:
         }
         for (std::size_t i = 0; i < connections_.size(); ++i) {
             if (connections_[i].handle != handle) continue;
-            if (Advance(connections_[i], loop_, loop_.Now() + options_.greetingMs / 1000.0)) Finish(i);
+            if (Advance(connections_[i], loop_, loop_.Clock() + options_.greetingMs / 1000.0)) Finish(i);
             Settle();
             return;
         }
@@ -236,7 +236,7 @@ private:
     }
 
     void Pump() {
-        const double now = loop_.Now();
+        const double now = loop_.Clock();
         const double connectSeconds = options_.connectMs / 1000.0;
         while (static_cast<int>(fetches_.size()) < options_.maxFetchesAtOnce && !waiting_.empty()) {
             Fetch fetch{nextFetchId_++, waiting_.front(),
@@ -278,7 +278,7 @@ private:
 
     // After each delivery: more work started, the TVs found reported, then the end or the next wake.
     void Settle() {
-        DecideProbe(loop_.Now());
+        DecideProbe(loop_.Clock());
         Pump();
         while (!toReport_.empty() && state_ == State::Running) {
             const FoundTv tv = std::move(toReport_.front());
@@ -286,7 +286,7 @@ private:
             listener_.TvFound(tv);
         }
         if (state_ != State::Running) return;
-        const double now = loop_.Now();
+        const double now = loop_.Clock();
         // The one TV wanted is found: nothing else is of use.
         if (Done(now) || (!options_.udn.empty() && !summary_.found.empty())) {
             End();
@@ -297,16 +297,16 @@ private:
         if (endBy_) consider(*endBy_);
         if (ssdp_.Listening()) consider(listenEnd_);
         if (ssdp_.RoundsSent() == 1) consider(start_ + options_.repeatMs / 1000.0);
-        if (!probeDecided_ && loop_.Now() < probeAt_) consider(probeAt_);
+        if (!probeDecided_ && loop_.Clock() < probeAt_) consider(probeAt_);
         for (const Fetch& fetch : fetches_) consider(fetch.deadline);
         for (const ControlConnection& connection : connections_) consider(connection.deadline);
         // Everything waiting has a deadline of its own; this only keeps a slip from stopping the search.
         const double ms = std::ceil(std::max(0.0, next.value_or(now + 0.05) - now) * 1000.0);
-        loop_.WakeAfter(static_cast<uint32_t>(ms));
+        loop_.StartTimer(TimerId::Search, static_cast<uint32_t>(ms));
     }
 
     void CloseEverything() {
-        loop_.StopWaking();
+        loop_.StopTimer(TimerId::Search);
         ssdp_.Close();
         for (const Fetch& fetch : fetches_) fetcher_.Cancel(fetch.id);
         fetches_.clear();
@@ -319,7 +319,7 @@ private:
         nextTarget_ = 0;
     }
 
-    SearchLoop& loop_;
+    EventLoop& loop_;
     DescriptionFetcher& fetcher_;
     SearchListener& listener_;
     const SearchOptions options_;
@@ -344,7 +344,7 @@ private:
     SearchSummary summary_;
 };
 
-TvSearch::TvSearch(SearchLoop& loop, DescriptionFetcher& fetcher, SearchListener& listener, SearchOptions options)
+TvSearch::TvSearch(EventLoop& loop, DescriptionFetcher& fetcher, SearchListener& listener, SearchOptions options)
     : impl_(std::make_unique<Impl>(loop, fetcher, listener, std::move(options))) {}
 TvSearch::~TvSearch() = default;
 

@@ -1,8 +1,8 @@
 // Finding the TVs on the local network: SSDP searches on every interface, the descriptions they point to,
 // and, when none of them is a TV a second into the search, a probe of the IP-control port across the local
 // subnets. Nothing here waits: the search goes on when its runner delivers its timer or a ready socket
-// (core/discovery/search_loop.h) or a fetched description (description_fetcher.h). Each TV is reported as it
-// is found, the end once; both from inside those deliveries.
+// (core/host/loop.h, its timer TimerId::Search) or a fetched description (description_fetcher.h). Each TV is
+// reported as it is found, the end once; both from inside those deliveries.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/discovery/description_fetcher.h"
-#include "core/discovery/search_loop.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::discovery {
 
@@ -78,7 +78,7 @@ protected:
 
 class TvSearch {
 public:
-    TvSearch(SearchLoop& loop, DescriptionFetcher& fetcher, SearchListener& listener, SearchOptions options = {});
+    TvSearch(EventLoop& loop, DescriptionFetcher& fetcher, SearchListener& listener, SearchOptions options = {});
     ~TvSearch();  // cancels a search that runs
     TvSearch(const TvSearch&) = delete;
     TvSearch& operator=(const TvSearch&) = delete;
@@ -89,6 +89,7 @@ public:
     void Cancel();
     [[nodiscard]] bool Running() const;
 
+    // What the loop delivers: its TimerId::Search, and the sockets the search watches.
     void TimerFired();
     void SocketReady(tcp::SocketHandle socket);
 

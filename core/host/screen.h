@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/host/geometry.h"
 
@@ -15,6 +16,8 @@ public:
     virtual double LayoutScale() = 0;
     // The part of the screen a dialog may use.
     virtual ScreenRect ScreenWorkArea() = 0;
+    // Every screen's work area; none where the desktop does not tell.
+    virtual std::vector<ScreenRect> ScreenWorkAreas() = 0;
     // Where the pointer is; none where the desktop does not tell.
     virtual std::optional<Point> PointerPosition() = 0;
 };

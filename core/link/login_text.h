@@ -22,11 +22,6 @@ inline constexpr const char* kLoginTextRefused = "The login name and password ma
 // What a store says of a stored login it will not use for this fault (not None).
 [[nodiscard]] std::string StoredLoginRefusal(LoginTextFault fault);
 
-// The notice when the login to be sent holds such a text: neither it nor the command went out.
-inline constexpr const char* kUnsendableLogin =
-    "The stored TV login holds a line break, so neither it nor the command was sent; store it again with "
-    "kelvarin /LOGIN or the settings window's \"TV login...\" button.";
-
 // The two lines for the wire, built in place; the password's line is wiped when it goes. Both are empty
 // when the name or the password has a fault.
 class LoginLines {

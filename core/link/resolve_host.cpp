@@ -13,13 +13,18 @@
 
 namespace kelvarin::tcp {
 
-std::string ResolveHostAddress(const std::string& host) {
+std::optional<std::string> ResolvedWithoutResolver(const std::string& host) {
     // Windows answers an empty name with this computer's own address; ResolvedWithoutLookup keeps it away.
-    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return *answer;
+    if (std::optional<std::string> answer = ResolvedWithoutLookup(host)) return answer;
     // A dotted address needs no resolver, and the resolver costs most of an exchange's CPU time.
     in_addr numeric{};
     char text[INET_ADDRSTRLEN] = {};
     if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) return inet_ntop(AF_INET, &numeric, text, sizeof text);
+    return std::nullopt;
+}
+
+std::string ResolveHostAddress(const std::string& host) {
+    if (std::optional<std::string> answer = ResolvedWithoutResolver(host)) return *answer;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -2,14 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/host/socket_handle.h"
 
 namespace kelvarin::tcp {
 
-// A TV that never answers must not hold the program longer than Windows' own default.
-inline constexpr int kConnectTimeoutMs = 21000;
+// How long the link waits for a TV that never answers its connect (Windows' own default for a connect), and
+// for a name server that never answers.
+inline constexpr uint32_t kConnectTimeoutMs = 21000;
 inline constexpr int kReceiveBufferSize = 4096;
 
 // Windows Sockets 2.2; 0 on success. Elsewhere there is nothing to start.
@@ -18,10 +20,11 @@ void Cleanup();
 
 // The first IPv4 address of the host in dotted form, or empty text. A host with a control character
 // is looked up nowhere and comes back as it is, for Connect to refuse: a failed connection.
+// It may wait for a name server: core/link/host_lookup.h asks it off the loop's thread.
 std::string ResolveHostAddress(const std::string& host);
-// A connected, non-blocking socket, or -1 (always for an address with a control character).
-SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs = kConnectTimeoutMs);
-
+// What ResolveHostAddress answers without asking a resolver (a dotted address among them); none when it
+// would ask one.
+std::optional<std::string> ResolvedWithoutResolver(const std::string& host);
 // A connection begun without waiting for it: a non-blocking socket whose connect goes on (or has already
 // ended), or -1 when it could not even begin (refused at once, an address with a control character).
 SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port);

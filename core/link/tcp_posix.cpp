@@ -25,14 +25,6 @@ bool PollOne(int fd, short events, int timeoutMs) {
     return rc > 0;
 }
 
-ConnectProgress AwaitConnect(int fd, int timeoutMs) {
-    if (!PollOne(fd, POLLOUT, timeoutMs)) return ConnectProgress::Pending;
-    int error = 0;
-    socklen_t len = sizeof error;
-    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0 ? ConnectProgress::Connected
-                                                                                 : ConnectProgress::Failed;
-}
-
 }  // namespace
 
 int Startup() { return 0; }
@@ -55,17 +47,13 @@ SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     return fd;
 }
 
-SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
-    const int fd = StartConnect(dottedAddress, port);
-    if (fd < 0) return -1;
-    if (AwaitConnect(fd, timeoutMs) != ConnectProgress::Connected) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+ConnectProgress CheckConnect(SocketHandle socket) {
+    if (!PollOne(socket, POLLOUT, 0)) return ConnectProgress::Pending;
+    int error = 0;
+    socklen_t len = sizeof error;
+    return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0 ? ConnectProgress::Connected
+                                                                                     : ConnectProgress::Failed;
 }
-
-ConnectProgress CheckConnect(SocketHandle socket) { return AwaitConnect(socket, 0); }
 
 void Close(SocketHandle& socket) {
     if (socket != 0) close(socket);

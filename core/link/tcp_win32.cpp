@@ -5,26 +5,6 @@
 #include "core/link/tcp.h"
 
 namespace kelvarin::tcp {
-namespace {
-
-ConnectProgress AwaitConnect(SOCKET s, int timeoutMs) {
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(s, &writable);
-    FD_SET(s, &failed);
-    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    if (select(0, nullptr, &writable, &failed, &limit) <= 0) return ConnectProgress::Pending;
-    if (FD_ISSET(s, &failed)) return ConnectProgress::Failed;
-    int error = 0;
-    int len = sizeof error;
-    return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &len) == 0 && error == 0
-               ? ConnectProgress::Connected
-               : ConnectProgress::Failed;
-}
-
-}  // namespace
 
 int Startup() {
     WSADATA data{};
@@ -51,17 +31,23 @@ SocketHandle StartConnect(const std::string& dottedAddress, uint16_t port) {
     return static_cast<SocketHandle>(s);
 }
 
-SocketHandle Connect(const std::string& dottedAddress, uint16_t port, int timeoutMs) {
-    const SocketHandle s = StartConnect(dottedAddress, port);
-    if (s == -1) return -1;
-    if (AwaitConnect(static_cast<SOCKET>(s), timeoutMs) != ConnectProgress::Connected) {
-        closesocket(static_cast<SOCKET>(s));
-        return -1;
-    }
-    return s;
+ConnectProgress CheckConnect(SocketHandle socket) {
+    const auto s = static_cast<SOCKET>(socket);
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(s, &writable);
+    FD_SET(s, &failed);
+    timeval limit{0, 0};
+    if (select(0, nullptr, &writable, &failed, &limit) <= 0) return ConnectProgress::Pending;
+    if (FD_ISSET(s, &failed)) return ConnectProgress::Failed;
+    int error = 0;
+    int len = sizeof error;
+    return getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &len) == 0 && error == 0
+               ? ConnectProgress::Connected
+               : ConnectProgress::Failed;
 }
-
-ConnectProgress CheckConnect(SocketHandle socket) { return AwaitConnect(static_cast<SOCKET>(socket), 0); }
 
 void Close(SocketHandle& socket) {
     if (socket != 0) closesocket(static_cast<SOCKET>(socket));

@@ -7,8 +7,6 @@
 namespace kelvarin {
 namespace {
 
-constexpr const char* kErrorTitle = "Kelvarin :: Error";
-
 // The line end of the TV's "OK" to a login is not documented and may come late, in the reply window.
 // No reply begins with a line end, so the ones in front of the first read are the login's.
 std::string WithoutLeadingLineEnds(const std::string& read) {
@@ -18,34 +16,22 @@ std::string WithoutLeadingLineEnds(const std::string& read) {
 
 }  // namespace
 
-TvLink::TvLink(Loop& loop, LoginStoreAccess& logins, Notices& notices, Endpoint endpoint,
-               std::function<void()> endProgram)
-    : loop_(loop),
-      logins_(logins),
-      notices_(notices),
-      endpoint_(std::move(endpoint)),
-      endProgram_(std::move(endProgram)) {}
+TvLink::TvLink(LinkHost& host, Endpoint endpoint) : host_(host), endpoint_(std::move(endpoint)), lookup_(host) {}
 
-void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) {
+void TvLink::Exchange(const std::string& command, Done done) {
     command_ = command;
     done_ = std::move(done);
-    mode_ = mode;
     address_.clear();
     reached_ = false;
-    connectedAgain_ = false;
     loggedIn_ = false;
     step_ = Step::Connecting;
-    LoginStore& store = logins_.TvLoginStore();
+    LoginStore& store = host_.TvLoginStore();
     login_ = store.Load();
     loginStored_ = login_.has_value();
-    const std::string problem = login_ ? std::string() : store.Problem();
-    if (!problem.empty()) {
-        notices_.Show(problem, kErrorTitle, [this] { Open(); });
-        return;
-    }
+    loginProblem_ = login_ ? std::string() : store.Problem();
     // A login that cannot go out as two lines: neither it nor the command is sent, and no link is opened.
     if (login_ && FaultOf(*login_) != LoginTextFault::None) {
-        FinishAfterNotice(kUnsendableLogin, kErrorTitle, {});
+        Finish(ExchangeOutcome::LoginUnsendable, {});
         return;
     }
     Open();
@@ -54,28 +40,52 @@ void TvLink::Exchange(const std::string& command, Done done, ExchangeMode mode) 
 void TvLink::Open() {
     CloseSocket();
     const TvEndpoint endpoint = endpoint_();
+    port_ = ParsePort(endpoint.port);
     // An empty address would be looked up as this computer's own; it counts as a failed connection.
-    const std::optional<uint16_t> port = ParsePort(endpoint.port);
-    const std::string address = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
-    address_ = address;
-    const bool quiet = mode_ == ExchangeMode::Quiet;
-    // A quiet exchange asks in passing: a name that cannot be looked up counts as no answer, not as the end.
-    if (!endpoint.address.empty() && address.empty() && !quiet) {
-        notices_.Show(
-            "Your TV doesn't seem to be reachable under the given IP. Make sure the IP is correct and the TV is "
-            "powered on.",
-            kErrorTitle, [this] { endProgram_(); });
+    if (endpoint.address.empty()) {
+        AddressKnown(false, {});
         return;
     }
-    socket_ = address.empty() || !port ? -1 : tcp::Connect(address, *port);
+    if (const std::optional<std::string> address = tcp::ResolvedWithoutResolver(endpoint.address)) {
+        AddressKnown(true, *address);
+        return;
+    }
+    step_ = Step::LookingUp;
+    host_.StartDeadline(tcp::kConnectTimeoutMs);
+    lookup_.Start(endpoint.address, [this](const std::string& address) {
+        host_.StopDeadline();
+        AddressKnown(true, address);
+    });
+}
+
+void TvLink::AddressKnown(bool named, const std::string& address) {
+    step_ = Step::Connecting;
+    address_ = address;
+    if (named && address.empty()) {
+        Finish(ExchangeOutcome::NoSuchHost, {});
+        return;
+    }
+    socket_ = address.empty() || !port_ ? -1 : tcp::StartConnect(address, *port_);
     if (socket_ == -1) {
         socket_ = 0;
-        // Without a link the exchange still takes its reply window, and no reply comes.
-        if (quiet) {
-            SendCommand();
-            return;
-        }
-        ConnectFailed();
+        Finish(ExchangeOutcome::NoConnection, {});
+        return;
+    }
+    // A TV on this computer has taken or refused the connection already.
+    const tcp::ConnectProgress progress = tcp::CheckConnect(socket_);
+    if (progress != tcp::ConnectProgress::Pending) {
+        ConnectEnded(progress);
+        return;
+    }
+    host_.WatchSocket(socket_, Readiness::Writable);
+    host_.StartDeadline(tcp::kConnectTimeoutMs);
+}
+
+// The socket is no longer watched.
+void TvLink::ConnectEnded(tcp::ConnectProgress progress) {
+    if (progress != tcp::ConnectProgress::Connected) {
+        tcp::Close(socket_);
+        Finish(ExchangeOutcome::NoConnection, {});
         return;
     }
     reached_ = true;
@@ -86,40 +96,28 @@ void TvLink::Open() {
     SendCommand();
 }
 
-void TvLink::ConnectFailed() {
-    ConnectRecovery* recovery = connectedAgain_ ? nullptr : recovery_;
-    if (recovery != nullptr) recovery->ConnectFailed(address_);
-    notices_.Show("Error connecting to TV.", kErrorTitle, [this, recovery] {
-        if (recovery == nullptr) {
-            SendCommand();
-            return;
-        }
-        recovery->Recover([this](bool connectAgain) {
-            if (step_ != Step::Connecting) return;  // the link was closed meanwhile
-            if (!connectAgain) {
-                SendCommand();
-                return;
-            }
-            connectedAgain_ = true;
-            Open();
-        });
-    });
-}
-
 void TvLink::StartLogin() {
     loginLines_.emplace(*login_);
-    loop_.WatchSocket(socket_);
+    host_.WatchSocket(socket_, Readiness::Readable);
     AwaitText(Step::AwaitLoginPrompt, "Login:");
 }
 
 void TvLink::AwaitText(Step step, const char* text) {
     step_ = step;
     awaited_.emplace(text);
-    loop_.StartTimer(TimerId::Exchange, kLoginStepMs);
+    host_.StartDeadline(kLoginStepMs);
 }
 
 void TvLink::SocketReady(tcp::SocketHandle socket) {
     if (socket != socket_) return;
+    if (step_ == Step::Connecting) {
+        const tcp::ConnectProgress progress = tcp::CheckConnect(socket_);
+        if (progress == tcp::ConnectProgress::Pending) return;  // not yet after all
+        host_.StopDeadline();
+        host_.UnwatchSocket(socket_);
+        ConnectEnded(progress);
+        return;
+    }
     if (step_ == Step::ReplyWindow) {
         ReplyArriving();
         return;
@@ -136,6 +134,18 @@ void TvLink::SocketReady(tcp::SocketHandle socket) {
 }
 
 void TvLink::DeadlineReached() {
+    // A name server that does not answer in time: the name counts as one that has no address.
+    if (step_ == Step::LookingUp) {
+        lookup_.Cancel();
+        AddressKnown(true, {});
+        return;
+    }
+    // The TV has not answered the connect in time.
+    if (step_ == Step::Connecting && socket_ != 0) {
+        host_.UnwatchSocket(socket_);
+        ConnectEnded(tcp::ConnectProgress::Failed);
+        return;
+    }
     if (step_ == Step::ReplyWindow) {
         CollectReply();
         return;
@@ -144,13 +154,13 @@ void TvLink::DeadlineReached() {
 }
 
 void TvLink::LoginStepEnded(bool seen) {
-    loop_.StopTimer(TimerId::Exchange);
+    host_.StopDeadline();
     awaited_.reset();
     const Step step = step_;
     if (step == Step::AwaitLoginPrompt) {
         // A TV without a login set takes the command at once.
         if (!seen) {
-            loop_.UnwatchSocket(socket_);
+            host_.UnwatchSocket(socket_);
             ForgetLogin();
             SendCommand();
             return;
@@ -165,12 +175,12 @@ void TvLink::LoginStepEnded(bool seen) {
         AwaitText(Step::AwaitAcceptance, "OK");
         return;
     }
-    loop_.UnwatchSocket(socket_);
+    host_.UnwatchSocket(socket_);
     loginLines_.reset();
     if (login_) WipeSecret(login_->password);
     if (!seen) {
         tcp::Shutdown(socket_);
-        FinishAfterNotice("The TV did not accept the login name and password.", kErrorTitle, {});
+        Finish(ExchangeOutcome::LoginRefused, {});
         return;
     }
     loggedIn_ = true;
@@ -179,76 +189,67 @@ void TvLink::LoginStepEnded(bool seen) {
 
 void TvLink::SendCommand() {
     step_ = Step::ReplyWindow;
-    if (socket_ != 0) {
-        tcp::Send(socket_, BuildFrame(command_));
-        loop_.WatchSocket(socket_);
-    }
-    loop_.StartTimer(TimerId::Exchange, kReplyWindowMs);
+    tcp::Send(socket_, BuildFrame(command_));
+    host_.WatchSocket(socket_, Readiness::Readable);
+    host_.StartDeadline(kReplyWindowMs);
 }
 
 // A TV answers one line. When the first bytes to arrive are a whole line (its CR last), or the TV has hung up,
 // nothing more is to come and the reply is collected at once. A reply that comes in pieces is left where it
 // is for the rest of the window, so that the last read is what it would have been.
 void TvLink::ReplyArriving() {
-    loop_.UnwatchSocket(socket_);
+    host_.UnwatchSocket(socket_);
     std::string waiting;
     const int32_t count = tcp::PeekInto(socket_, waiting);
     if (count < 0) {
-        loop_.WatchSocket(socket_);  // nothing after all
+        host_.WatchSocket(socket_, Readiness::Readable);  // nothing after all
         return;
     }
     if (count == 0 || waiting.back() == '\r') {
-        loop_.StopTimer(TimerId::Exchange);
+        host_.StopDeadline();
         CollectReply();
     }
 }
 
 void TvLink::CollectReply() {
-    if (socket_ != 0) loop_.UnwatchSocket(socket_);
+    host_.UnwatchSocket(socket_);
     std::string reply;
     // Without a login of ours, the TV took the command for a login name.
     TextWatch loginPrompt("Login:");
-    for (bool first = true; socket_ != 0 && tcp::Peek(socket_) == 1; first = false) {
+    for (bool first = true; tcp::Peek(socket_) == 1; first = false) {
         reply = tcp::Receive(socket_);
         if (loggedIn_ && first) reply = WithoutLeadingLineEnds(reply);
         if (!loginStored_) loginPrompt.Feed(reply);
     }
-    if (socket_ != 0) tcp::Shutdown(socket_);
-    CloseSocket();
+    tcp::Shutdown(socket_);
     if (loginPrompt.Seen()) {
-        FinishAfterNotice("Your TV asks for a login. Enter its login name and password in Kelvarin's settings.",
-                          kErrorTitle, {});
+        Finish(ExchangeOutcome::LoginWanted, {});
         return;
     }
-    if (reply.compare(0, 3, "ERR") == 0 && mode_ == ExchangeMode::Notify) {
-        FinishAfterNotice("This command seems to be unsupported by your TV.", "Kelvarin :: Warning", reply);
-        return;
-    }
-    Finish(reply);
+    Finish(reply.compare(0, 3, "ERR") == 0 ? ExchangeOutcome::Unsupported : ExchangeOutcome::Replied, reply);
 }
 
-void TvLink::FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply) {
+void TvLink::Finish(ExchangeOutcome outcome, const std::string& reply) {
     CloseSocket();
-    notices_.Show(text, title, [this, reply] { Finish(reply); });
-}
-
-void TvLink::Finish(const std::string& reply) {
     ForgetLogin();
     step_ = Step::Idle;
     Done done = std::move(done_);
     done_ = nullptr;
-    if (observer_) observer_({BuildFrame(command_).substr(0, kCommandLength), reply, address_, reached_});
-    if (done) done(reply);
+    const ExchangeRecord record{
+        BuildFrame(command_).substr(0, kCommandLength), reply, address_, reached_, outcome, loginProblem_};
+    if (observer_) observer_(record);
+    if (done) done(record);
 }
 
 void TvLink::CloseSocket() {
     if (socket_ == 0) return;
-    loop_.UnwatchSocket(socket_);
+    host_.UnwatchSocket(socket_);
     tcp::Close(socket_);
 }
 
 void TvLink::Close() {
-    loop_.StopTimer(TimerId::Exchange);
+    host_.StopDeadline();
+    lookup_.Cancel();
     CloseSocket();
     awaited_.reset();
     ForgetLogin();

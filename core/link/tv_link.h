@@ -1,11 +1,13 @@
 // The TV link: one command exchange at a time, each over a fresh TCP connection to the address and port the
 // settings hold at that moment. An exchange is a small state machine: it never waits, but goes on when its
-// socket is ready or its deadline has come (the host's Exchange timer), and when a notice it raised has ended.
+// socket is ready, its deadline has come or the name's lookup (on a thread of its own) has answered. It tells
+// nobody anything: it hands back how it went, at once, and those who made it decide what the user is told.
 //
+//   look the name up --> connect (until the socket is writable, at most kConnectTimeoutMs)
 //   login stored? ----------------------------+
-//   connect --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
+//   --> [wait "Login:" --> name --> wait "Password:" --> password --> wait "OK"] --> send
 //   --> a whole line (its CR last), or 0.2 s --> collect the reply (the last read) --> shut down, close
-//   --> done(reply)
+//   --> done(how it went: the outcome, the reply)
 #pragma once
 
 #include <functional>
@@ -13,14 +15,13 @@
 #include <string>
 #include <utility>
 
-#include "core/host/login_store_access.h"
-#include "core/host/loop.h"
-#include "core/link/connect_recovery.h"
+#include "core/link/host_lookup.h"
+#include "core/link/link_host.h"
+#include "core/host/login_store.h"
+#include "core/link/wipe_secret.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
 #include "core/link/text_watch.h"
-#include "core/link/wipe_secret.h"
-#include "core/tray/notices.h"
 
 namespace kelvarin {
 
@@ -32,38 +33,45 @@ struct TvEndpoint {
 
 inline constexpr uint32_t kReplyWindowMs = 200;
 
-// How an exchange reports a TV that is not there or does not know the command.
-enum class ExchangeMode {
-    Notify,  // "Error connecting to TV.", "This command seems to be unsupported by your TV.", as notices
-    Quiet,   // no notice for either: the caller reads the empty reply or the "ERR" itself
+// How an exchange ended.
+enum class ExchangeOutcome {
+    Replied,          // the command went out; the reply is what came back, empty when nothing usable came
+    Unsupported,      // the reply begins with "ERR"
+    NoConnection,     // no connection could be made (refused, no answer, fields that make none): nothing sent
+    NoSuchHost,       // the address cannot be looked up: nothing sent
+    LoginWanted,      // the TV asked for a login and none is stored
+    LoginRefused,     // the TV did not take the stored login: the command was not sent
+    LoginUnsendable,  // the stored login cannot go out as two lines: no connection was made
 };
 
-// What an exchange that has ended leaves behind, for those who keep what the TV said.
+// What an exchange that has ended leaves behind: for its caller, and for those who keep what the TV said.
 struct ExchangeRecord {
     std::string command;   // as sent, eight characters
-    std::string reply;     // empty when nothing usable came
+    std::string reply;     // empty when nothing usable came; the "ERR" reply as it came
     std::string address;   // the TV's address, dotted; empty when it could not be looked up
     bool reached = false;  // a connection to the TV was open when the command went out
+    ExchangeOutcome outcome = ExchangeOutcome::Replied;
+    // Why the login store gave no login, in its own words; empty when nothing went wrong. The exchange went
+    // on without one.
+    std::string loginProblem;
 };
 // How long each step of the TV's login may take: its prompt, its password prompt, its acceptance.
 inline constexpr uint32_t kLoginStepMs = 1000;
 
 class TvLink {
 public:
-    using Done = std::function<void(const std::string& reply)>;
+    using Done = std::function<void(const ExchangeRecord& record)>;
     using Endpoint = std::function<TvEndpoint()>;
     using Observer = std::function<void(const ExchangeRecord& record)>;
 
-    // `endProgram` runs when the address cannot be resolved, once its notice has ended.
-    TvLink(Loop& loop, LoginStoreAccess& logins, Notices& notices, Endpoint endpoint, std::function<void()> endProgram);
+    TvLink(LinkHost& host, Endpoint endpoint);
 
-    // Sends the command (cut or filled to eight characters) and hands the reply to `done`; the reply is empty
-    // when nothing usable came. One exchange at a time: the caller waits for `done` before the next.
-    void Exchange(const std::string& command, Done done, ExchangeMode mode = ExchangeMode::Notify);
+    // Sends the command (cut or filled to eight characters) and hands how it went to `done`, as soon as it
+    // has ended (from inside this call when it could not begin). One exchange at a time: the caller waits for
+    // `done` before the next.
+    void Exchange(const std::string& command, Done done);
     // Runs after every exchange, before its `done`.
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
-    // Asked when a connection is refused, at most once per exchange; none: the exchange goes on without the TV.
-    void SetRecovery(ConnectRecovery* recovery) { recovery_ = recovery; }
 
     void SocketReady(tcp::SocketHandle socket);
     void DeadlineReached();
@@ -72,12 +80,24 @@ public:
 
     [[nodiscard]] bool Busy() const { return step_ != Step::Idle; }
     [[nodiscard]] tcp::SocketHandle Socket() const { return socket_; }
+    // The TV's address (dotted) that the last exchange connected to or tried; empty when it had none.
+    [[nodiscard]] const std::string& Address() const { return address_; }
 
 private:
-    enum class Step { Idle, Connecting, AwaitLoginPrompt, AwaitPasswordPrompt, AwaitAcceptance, ReplyWindow };
+    enum class Step {
+        Idle,
+        LookingUp,
+        Connecting,
+        AwaitLoginPrompt,
+        AwaitPasswordPrompt,
+        AwaitAcceptance,
+        ReplyWindow
+    };
 
     void Open();
-    void ConnectFailed();
+    // `named`: the settings named a host, whose address this is (empty: it has none).
+    void AddressKnown(bool named, const std::string& address);
+    void ConnectEnded(tcp::ConnectProgress progress);
     void StartLogin();
     void AwaitText(Step step, const char* text);
     void LoginStepEnded(bool seen);
@@ -86,14 +106,11 @@ private:
     void CollectReply();
     void CloseSocket();
     void ForgetLogin();
-    void Finish(const std::string& reply);
-    void FinishAfterNotice(const std::string& text, const std::string& title, const std::string& reply);
+    void Finish(ExchangeOutcome outcome, const std::string& reply);
 
-    Loop& loop_;
-    LoginStoreAccess& logins_;
-    Notices& notices_;
+    LinkHost& host_;
     Endpoint endpoint_;
-    std::function<void()> endProgram_;
+    HostLookup lookup_;
 
     Step step_ = Step::Idle;
     tcp::SocketHandle socket_ = 0;
@@ -104,12 +121,11 @@ private:
     bool loggedIn_ = false;
     std::optional<TextWatch> awaited_;
     Done done_;
-    ExchangeMode mode_ = ExchangeMode::Notify;
     std::string address_;
+    std::optional<uint16_t> port_;
     bool reached_ = false;
-    bool connectedAgain_ = false;  // the one more connect after a recovery was made
+    std::string loginProblem_;
     Observer observer_;
-    ConnectRecovery* recovery_ = nullptr;
 };
 
 }  // namespace kelvarin

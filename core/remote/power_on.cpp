@@ -5,7 +5,7 @@
 
 #include "core/link/frame.h"
 #include "core/link/udp.h"
-#include "core/remote/mac_address.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin {
 namespace {
@@ -14,35 +14,47 @@ constexpr const char* kPowerOnCommand = "POWR1   ";
 
 bool TurnedOn(const std::string& reply) { return reply.compare(0, 2, "OK") == 0; }
 
+// What follows the power-on goes on in the same turn.
+void Finish(const CommandQueue::Done& done, const CommandQueue::Job& then) {
+    if (then) {
+        then(done);
+        return;
+    }
+    done();
+}
+
 }  // namespace
 
-PowerOn::PowerOn(Loop& loop, TvLink& link, Notices& notices, RemoteSettings& remote, TvLink::Endpoint endpoint)
-    : loop_(loop), link_(link), notices_(notices), remote_(remote), endpoint_(std::move(endpoint)) {}
+PowerOn::PowerOn(EventLoop& loop, ExchangeSteps& steps, RemoteSettings& remote, TvLink::Endpoint endpoint)
+    : loop_(loop), steps_(steps), remote_(remote), endpoint_(std::move(endpoint)) {}
 
-CommandQueue::Job PowerOn::Job() {
-    return [this](const CommandQueue::Done& done) {
-        done_ = done;
-        // Quiet: a TV in standby that refuses is the case this is for, not an error yet.
-        link_.Exchange(
-            kPowerOnCommand, [this](const std::string& reply) { FirstAnswer(reply); }, ExchangeMode::Quiet);
+CommandQueue::Job PowerOn::Job(CommandQueue::Job then) {
+    return [this, then = std::move(then)](const CommandQueue::Done& done) {
+        // Quietly: a TV in standby that refuses is the case this is for, not an error yet.
+        steps_.Send(
+            kPowerOnCommand, Telling::Quietly, done,
+            [this, then](const std::string& reply, const CommandQueue::Done& turn) { FirstAnswer(reply, turn, then); });
     };
 }
 
-void PowerOn::FirstAnswer(const std::string& reply) {
+void PowerOn::FirstAnswer(const std::string& reply, const CommandQueue::Done& done, const CommandQueue::Job& then) {
     if (TurnedOn(reply)) {
-        Finish();
+        Finish(done, then);
         return;
     }
+    done_ = done;
+    then_ = then;
     WakeUp();
 }
 
 void PowerOn::WakeUp() {
     const TvEndpoint endpoint = endpoint_();
     const std::optional<uint16_t> port = ParsePort(endpoint.port);
-    address_ = endpoint.address.empty() ? std::string() : tcp::ResolveHostAddress(endpoint.address);
+    // Where the first POWR1 went: the name is not looked up again.
+    address_ = steps_.LastAddress();
     const std::optional<MacAddress> mac = address_.empty() ? std::nullopt : remote_.MacFor(address_);
     if (!port || !mac) {
-        GiveUp();
+        GiveUp(std::exchange(done_, nullptr), std::exchange(then_, nullptr));
         return;
     }
     port_ = *port;
@@ -67,7 +79,7 @@ void PowerOn::ProbeDue() {
     }
     if (loop_.Clock() >= deadline_) {
         CloseProbe();
-        GiveUp();
+        GiveUp(std::exchange(done_, nullptr), std::exchange(then_, nullptr));
         return;
     }
     loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
@@ -81,26 +93,19 @@ void PowerOn::StartProbe() {
 void PowerOn::Connected() {
     // The TV takes connections again; the command goes over a link of its own, with the login where one is set.
     CloseProbe();
-    link_.Exchange(
-        kPowerOnCommand,
-        [this](const std::string& reply) {
-            if (TurnedOn(reply)) {
-                Finish();
-                return;
-            }
-            GiveUp();
-        },
-        ExchangeMode::Quiet);
+    const CommandQueue::Done done = std::exchange(done_, nullptr);
+    steps_.Send(kPowerOnCommand, Telling::Quietly, done,
+                [this, then = std::exchange(then_, nullptr)](const std::string& reply, const CommandQueue::Done& turn) {
+                    if (TurnedOn(reply)) {
+                        Finish(turn, then);
+                        return;
+                    }
+                    GiveUp(turn, then);
+                });
 }
 
-void PowerOn::GiveUp() {
-    notices_.Show(kPowerOnAdvice, "Kelvarin :: Error", [this] { Finish(); });
-}
-
-void PowerOn::Finish() {
-    CommandQueue::Done done = std::move(done_);
-    done_ = nullptr;
-    if (done) done();
+void PowerOn::GiveUp(const CommandQueue::Done& done, const CommandQueue::Job& then) {
+    steps_.Tell(kPowerOnAdvice, kErrorNoticeTitle, done, then);
 }
 
 void PowerOn::CloseProbe() { tcp::Close(probe_); }
@@ -109,6 +114,7 @@ void PowerOn::Close() {
     loop_.StopTimer(TimerId::WakeWait);
     CloseProbe();
     done_ = nullptr;
+    then_ = nullptr;
 }
 
 }  // namespace kelvarin

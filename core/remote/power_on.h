@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/commands/command_queue.h"
-#include "core/host/loop.h"
+#include "core/commands/exchange_steps.h"
 #include "core/link/tcp.h"
 #include "core/link/tv_link.h"
+#include "core/host/loop.h"
 #include "core/remote/remote_settings.h"
-#include "core/tray/notices.h"
 
 namespace kelvarin {
 
@@ -25,30 +25,31 @@ inline constexpr const char* kPowerOnAdvice =
 
 class PowerOn {
 public:
-    PowerOn(Loop& loop, TvLink& link, Notices& notices, RemoteSettings& remote, TvLink::Endpoint endpoint);
+    PowerOn(EventLoop& loop, ExchangeSteps& steps, RemoteSettings& remote, TvLink::Endpoint endpoint);
 
-    // The whole of it, as one command of the queue.
-    [[nodiscard]] CommandQueue::Job Job();
+    // The whole of it, as one command of the queue; `then`, when given, follows it as the rest of the same
+    // command (after the advice, once that has ended).
+    [[nodiscard]] CommandQueue::Job Job(CommandQueue::Job then = nullptr);
     // TimerId::WakeWait: the next look for the TV's connection.
     void ProbeDue();
     // The program unloads.
     void Close();
 
 private:
-    void FirstAnswer(const std::string& reply);
+    void FirstAnswer(const std::string& reply, const CommandQueue::Done& done, const CommandQueue::Job& then);
     void WakeUp();
     void StartProbe();
     void Connected();
-    void GiveUp();
-    void Finish();
+    void GiveUp(const CommandQueue::Done& done, const CommandQueue::Job& then);
     void CloseProbe();
 
-    Loop& loop_;
-    TvLink& link_;
-    Notices& notices_;
+    EventLoop& loop_;
+    ExchangeSteps& steps_;
     RemoteSettings& remote_;
     TvLink::Endpoint endpoint_;
+    // While the TV is woken up: the turn, and what follows.
     CommandQueue::Done done_;
+    CommandQueue::Job then_;
     std::string address_;
     uint16_t port_ = 0;
     double deadline_ = 0;

@@ -1,29 +1,26 @@
-// What the remote window and the wake-up remember between runs (Kelvarin-remote.ini in the program's folder):
-// read at the start, written whenever it changes while "Save settings" is ticked. The TV's hardware address is
-// learned from the system's neighbour table once a command has reached the TV.
+// What the remote window and the wake-up remember between runs (Kelvarin-remote.ini, kept by the settings
+// store). The TV's hardware address is learned from the system's neighbour table once a command has reached
+// the TV.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "core/host/neighbour_table.h"
 #include "core/link/tv_link.h"
-#include "core/remote/remote_file.h"
+#include "core/host/neighbour_table.h"
+#include "core/settings/remote_file.h"
+#include "core/settings/settings_store.h"
 
 namespace kelvarin {
 
 class RemoteSettings {
 public:
-    using SaveAllowed = std::function<bool()>;
+    RemoteSettings(NeighbourTable& neighbours, SettingsStore& store) : neighbours_(neighbours), store_(store) {}
 
-    RemoteSettings(NeighbourTable& neighbours, SaveAllowed saveAllowed);
+    [[nodiscard]] const RemoteFileContent& Content() const { return store_.Remote(); }
 
-    void Read(const std::string& folder);
-    [[nodiscard]] const RemoteFileContent& Content() const { return content_; }
-
-    void SetPlace(std::optional<Point> place);
-    void SetOnTop(bool onTop);
+    void SetPlace(std::optional<Point> place) { store_.SetRemotePlace(place); }
+    void SetOnTop(bool onTop) { store_.SetRemoteOnTop(onTop); }
     // After each exchange: a TV that took the connection is in the neighbour table now.
     void ExchangeEnded(const ExchangeRecord& record);
     // The hardware address to wake the TV at this address with: the neighbour table's (entries stay a while
@@ -31,13 +28,8 @@ public:
     [[nodiscard]] std::optional<MacAddress> MacFor(const std::string& dottedAddress);
 
 private:
-    void Change(const RemoteFileContent& content);
-
     NeighbourTable& neighbours_;
-    SaveAllowed saveAllowed_;
-    std::string folder_;
-    bool read_ = false;
-    RemoteFileContent content_;
+    SettingsStore& store_;
     std::string lookedUp_;  // the address the neighbour table was last read for after an exchange
 };
 

@@ -3,13 +3,23 @@
 #include <iterator>
 #include <utility>
 
-namespace kelvarin {
+#include "core/remote/remote_layout.h"
+#include "core/tray/screen_place.h"
 
-RemoteWindow::RemoteWindow(RemoteWindowHost& window, Loop& loop, TvLink& link, CommandQueue& queue,
-                           RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings)
+namespace kelvarin {
+namespace {
+
+// Screen pixels of a length of the window's layout.
+int32_t ScaledLayout(int layoutPixels, double scale) { return static_cast<int32_t>(layoutPixels * scale); }
+
+}  // namespace
+
+RemoteWindow::RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& loop, ExchangeSteps& steps,
+                           CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings)
     : window_(window),
+      screen_(screen),
       loop_(loop),
-      link_(link),
+      steps_(steps),
       queue_(queue),
       commands_(commands),
       powerOn_(powerOn),
@@ -17,8 +27,11 @@ RemoteWindow::RemoteWindow(RemoteWindowHost& window, Loop& loop, TvLink& link, C
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
+    // One that is shown is brought forward where it is.
+    std::optional<Point> place;
+    if (!shown_ && remembered.place) place = PlaceOnScreens(*remembered.place);
     window_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
-                              remembered.onTop, StatusText(), shown_ ? std::nullopt : remembered.place});
+                              remembered.onTop, StatusText(), place});
     shown_ = true;
     Run(StatusQueries());
 }
@@ -33,6 +46,16 @@ void RemoteWindow::Close() {
 
 void RemoteWindow::Unload() {
     if (shown_) KeepPlace();
+}
+
+// Where the window was left, unless no screen shows that place any more: then it comes onto the nearest screen,
+// the whole window inside. Its frame differs by desktop; room is made for a title bar as high as a row of
+// buttons and borders as wide as the gaps between them.
+Point RemoteWindow::PlaceOnScreens(Point remembered) {
+    const double scale = screen_.LayoutScale();
+    return KeepOnScreens(remembered, ScaledLayout(RemoteClientWidth() + 2 * kRemoteGap, scale),
+                         ScaledLayout(RemoteClientHeight() + kRemoteButtonHeight + 2 * kRemoteGap, scale),
+                         screen_.ScreenWorkAreas());
 }
 
 // A desktop that does not tell where windows are leaves the place remembered before.
@@ -146,9 +169,9 @@ void RemoteWindow::AskStatus(std::size_t query, const CommandQueue::Done& done) 
         return;
     }
     // Quietly: a TV that answers ERR or nothing leaves its part "unknown", no more.
-    link_.Exchange(
-        RemoteStatus::kQueries[query],
-        [this, query, done](const std::string& /*reply*/) { AskStatus(query + 1, done); }, ExchangeMode::Quiet);
+    steps_.Send(
+        RemoteStatus::kQueries[query], Telling::Quietly, done,
+        [this, query](const std::string& /*reply*/, const CommandQueue::Done& turn) { AskStatus(query + 1, turn); });
 }
 
 }  // namespace kelvarin

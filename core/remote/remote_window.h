@@ -7,9 +7,11 @@
 #include <string>
 
 #include "core/commands/command_queue.h"
+#include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
 #include "core/host/loop.h"
 #include "core/host/remote_window_host.h"
+#include "core/host/screen.h"
 #include "core/link/tv_link.h"
 #include "core/remote/power_on.h"
 #include "core/remote/remote_buttons.h"
@@ -28,8 +30,8 @@ inline constexpr uint32_t kChannelDigitsMs = 1500;
 
 class RemoteWindow {
 public:
-    RemoteWindow(RemoteWindowHost& window, Loop& loop, TvLink& link, CommandQueue& queue, RemoteCommands& commands,
-                 PowerOn& powerOn, RemoteSettings& settings);
+    RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& loop, ExchangeSteps& steps, CommandQueue& queue,
+                 RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings);
 
     // The tray menu's "&0 - Visual Remote": shows the window (or brings it forward) and asks the TV once for
     // what the status line shows.
@@ -57,12 +59,14 @@ private:
     void DropDigits();
     void ShowStatus();
     void KeepPlace();
+    [[nodiscard]] Point PlaceOnScreens(Point remembered);
     [[nodiscard]] CommandQueue::Job StatusQueries();
     void AskStatus(std::size_t query, const CommandQueue::Done& done);
 
     RemoteWindowHost& window_;
-    Loop& loop_;
-    TvLink& link_;
+    Screen& screen_;
+    EventLoop& loop_;
+    ExchangeSteps& steps_;
     CommandQueue& queue_;
     RemoteCommands& commands_;
     PowerOn& powerOn_;

@@ -4,7 +4,7 @@
 
 namespace kelvarin {
 
-Notices::Notices(NoticeArea& area, Dialogs& dialogs, Loop& loop, UserMessages& messages, IconShown iconShown)
+Notices::Notices(NoticeArea& area, Dialogs& dialogs, EventLoop& loop, UserMessages& messages, IconShown iconShown)
     : area_(area), dialogs_(dialogs), loop_(loop), messages_(messages), iconShown_(std::move(iconShown)) {}
 
 void Notices::Show(const std::string& text, const std::string& title, std::function<void()> then) {

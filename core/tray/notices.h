@@ -23,7 +23,7 @@ class Notices {
 public:
     using IconShown = std::function<bool()>;
 
-    Notices(NoticeArea& area, Dialogs& dialogs, Loop& loop, UserMessages& messages, IconShown iconShown);
+    Notices(NoticeArea& area, Dialogs& dialogs, EventLoop& loop, UserMessages& messages, IconShown iconShown);
 
     void Show(const std::string& text, const std::string& title, std::function<void()> then);
 
@@ -40,7 +40,7 @@ private:
 
     NoticeArea& area_;
     Dialogs& dialogs_;
-    Loop& loop_;
+    EventLoop& loop_;
     UserMessages& messages_;
     IconShown iconShown_;
     bool open_ = false;

@@ -14,7 +14,7 @@ constexpr const char* kNoTrayText =
 
 }  // namespace
 
-TrayController::TrayController(Tray& tray, SettingsWindowHost& window, Loop& loop, Notices& notices,
+TrayController::TrayController(Tray& tray, SettingsWindowHost& window, EventLoop& loop, Notices& notices,
                                UserMessages& messages, MenuLines lines, RunAction run,
                                std::function<void()> beforeRestore)
     : tray_(tray),

@@ -23,7 +23,7 @@ public:
     using RunAction = std::function<void(ActionId)>;
 
     // `beforeRestore` runs as the settings window comes back (the sign-in entry may have changed meanwhile).
-    TrayController(Tray& tray, SettingsWindowHost& window, Loop& loop, Notices& notices, UserMessages& messages,
+    TrayController(Tray& tray, SettingsWindowHost& window, EventLoop& loop, Notices& notices, UserMessages& messages,
                    MenuLines lines, RunAction run, std::function<void()> beforeRestore);
 
     // Hides the settings window into the tray; where there is no tray, the window stays and the user is told.
@@ -50,7 +50,7 @@ private:
 
     Tray& tray_;
     SettingsWindowHost& window_;
-    Loop& loop_;
+    EventLoop& loop_;
     Notices& notices_;
     UserMessages& messages_;
     MenuLines lines_;

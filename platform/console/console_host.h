@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/command_line.h"
@@ -21,7 +22,7 @@ using ShowBox = std::function<bool(const std::string& text, const std::string& t
 // Searches the network for the one TV a request names, waiting until the search has ended; what it found.
 using FindTv = std::function<std::vector<TvListing>(const TvSearchRequest& request)>;
 
-class ConsoleHost final : public NoDesktopPlatform, public Loop, public Process {
+class ConsoleHost final : public NoDesktopPlatform, public EventLoop, public Process {
 public:
     explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {}, FindTv findTv = {});
 
@@ -45,9 +46,10 @@ public:
     void StartTimer(TimerId id, uint32_t ms) override { loop_.StartTimer(id, ms); }
     void StopTimer(TimerId id) override { loop_.StopTimer(id); }
     // The loop's clock, which its timers run on.
-    double Clock() override { return loop_.Now(); }
-    void WatchSocket(tcp::SocketHandle socket) override { loop_.Watch(socket); }
-    void UnwatchSocket(tcp::SocketHandle socket) override { loop_.Unwatch(socket); }
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override { loop_.WatchSocket(socket, readiness); }
+    void UnwatchSocket(tcp::SocketHandle socket) override { loop_.UnwatchSocket(socket); }
+    void PostJob(Job job) override { loop_.PostJob(std::move(job)); }
 
     std::string ProgramFolder() override { return process_.ProgramFolder(); }
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }

@@ -43,6 +43,7 @@ public:
     void StartTvSearch(const TvSearchRequest& /*request*/) override {}
     double LayoutScale() override { return 1.0; }
     ScreenRect ScreenWorkArea() override { return {}; }
+    std::vector<ScreenRect> ScreenWorkAreas() override { return {}; }
     std::optional<Point> PointerPosition() override { return std::nullopt; }
     // No shell: the icon is never shown, so notices come out as messages and no menu opens.
     bool AddTrayIcon(const std::string& /*tooltip*/, const std::vector<MenuLine>& /*menu*/) override { return false; }

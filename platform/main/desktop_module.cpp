@@ -14,19 +14,31 @@
 namespace kelvarin {
 namespace {
 
-// The module's entry `name`, the module loaded on the first call; null (and said so once) when it is
-// not there.
+// Loaded on the first call; null when it is not there.
+void* DesktopModule() {
+    static void* const module = LoadProgramModule(kDesktopModuleFile);
+    return module;
+}
+
+// The module's entry `name`; null (and said so once) when the module is not there.
 void* DesktopEntryPoint(const char* name) {
-    static void* const module = [] {
-        if (void* loaded = LoadProgramModule(kDesktopModuleFile)) return loaded;
+    if (void* module = DesktopModule()) return dlsym(module, name);
+    static bool said = false;
+    if (!said) {
         std::fprintf(stderr, "Kelvarin: %s, the desktop part of the program, was not found beside it.\n",
                      kDesktopModuleFile);
-        return static_cast<void*>(nullptr);
-    }();
-    return module != nullptr ? dlsym(module, name) : nullptr;
+        said = true;
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+bool DesktopReachable() {
+    DesktopModule();
+    static const bool reachable = DisplayReachable();
+    return reachable;
+}
 
 int RunDesktopOrConsole(int argc, char** argv, const CommandLineRequest& request) {
     if (auto entry = reinterpret_cast<DesktopEntry>(DesktopEntryPoint(kDesktopEntryName))) return entry(argc, argv);
@@ -35,8 +47,7 @@ int RunDesktopOrConsole(int argc, char** argv, const CommandLineRequest& request
 
 bool ShowBoxOnDesktop(const char* program, const std::string& text, const std::string& title, BoxIcon icon) {
     // Asked only once a box is due: a command that goes out never waits for the display.
-    static const bool reachable = DisplayReachable();
-    if (!reachable) return false;
+    if (!DesktopReachable()) return false;
     auto entry = reinterpret_cast<MessageBoxEntry>(DesktopEntryPoint(kMessageBoxEntryName));
     return entry != nullptr && entry(program, text.c_str(), title.c_str(), icon == BoxIcon::Warning ? 1 : 0) == 0;
 }

@@ -7,6 +7,10 @@
 
 namespace kelvarin {
 
+// True when a display answers (see DisplayReachable), asked once the module is loaded: the X library is then
+// already in the process as Qt's, so the question loads and unloads no library of its own.
+bool DesktopReachable();
+
 // Loads the Qt host (kelvarin-qt.so) and runs it with the program's arguments (only plain C values cross
 // into the module: it reads them itself); where it cannot be found, says so and goes on with the console
 // host and the `request` read from them, so that commands from the command line still work.

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "core/app/command_line.h"
-#include "core/app/settings_model.h"
 #include "core/app/tv_finding.h"
+#include "core/settings/settings_file.h"
 #include "platform/main/program_module.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/qt_find/find_entry.h"

@@ -9,7 +9,6 @@
 #endif
 #ifdef KELVARIN_WITH_QT
 #include "platform/main/desktop_module.h"
-#include "platform/main/display_probe.h"
 #endif
 
 namespace {
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
             },
             TvFinder());
     }
-    if (kelvarin::DisplayReachable()) return kelvarin::RunDesktopOrConsole(argc, argv, request);
+    if (kelvarin::DesktopReachable()) return kelvarin::RunDesktopOrConsole(argc, argv, request);
 #endif
     return kelvarin::RunConsole(request, {}, TvFinder());
 }

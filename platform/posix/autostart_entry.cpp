@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/app/settings_file.h"
+#include "core/settings/file_replace.h"
 #include "platform/posix/settings_folder.h"
 
 namespace kelvarin::posix {

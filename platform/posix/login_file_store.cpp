@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/app/file_writes_posix.h"
 #include "core/link/login_text.h"
+#include "core/settings/file_writes_posix.h"
 #include "platform/posix/owner_only_file.h"
 #include "platform/posix/settings_folder.h"
 

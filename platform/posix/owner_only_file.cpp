@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/app/file_writes_posix.h"
+#include "core/settings/file_writes_posix.h"
 
 namespace kelvarin::posix {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "platform/posix/autostart_entry.h"
 #include "platform/posix/settings_folder.h"
-#include "platform/posix/steady_seconds.h"
 
 namespace kelvarin::posix {
 
@@ -20,8 +19,6 @@ PosixProcess::PosixProcess(std::string programFolder, std::unique_ptr<LoginStore
 
 PosixProcess::PosixProcess(std::unique_ptr<LoginStore> loginStore)
     : PosixProcess(SettingsFolder(), std::move(loginStore)) {}
-
-double PosixProcess::Clock() const { return SteadySeconds(); }
 
 bool PosixProcess::SetWorkingDirectory(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 

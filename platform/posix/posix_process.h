@@ -23,8 +23,6 @@ public:
     // The program's own: the settings folder chosen, and made where it is missing.
     explicit PosixProcess(std::unique_ptr<LoginStore> loginStore);
 
-    // Seconds with fractions, steadily increasing.
-    [[nodiscard]] double Clock() const;
     [[nodiscard]] const std::string& ProgramFolder() const { return programFolder_; }
     bool SetWorkingDirectory(const std::string& folder);
     // The XDG autostart entry of this process's environment, naming the program it runs.

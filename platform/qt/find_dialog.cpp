@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/app/tv_finding.h"
+#include "platform/qt/frame_place.h"
 #include "platform/qt/tv_search_loader.h"
 
 namespace kelvarin::qt {
@@ -78,6 +79,7 @@ std::optional<TvListing> RunFindDialog(QWidget* parent, const discovery::SearchO
         status->setText(QString::fromLatin1(kFindPick));
     }
 
+    if (parent != nullptr) PlaceOver(dialog, *parent);
     const bool picked = dialog.exec() == QDialog::Accepted && list->currentItem() != nullptr;
     if (search) search->Cancel();
     if (!picked) return std::nullopt;

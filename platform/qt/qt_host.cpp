@@ -14,6 +14,7 @@
 #include "platform/posix/neighbour_table.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/find_dialog.h"
+#include "platform/qt/frame_place.h"
 #include "platform/qt/latin1.h"
 #include "platform/qt/login_dialog.h"
 #include "platform/qt/program_icon.h"
@@ -42,8 +43,9 @@ QtHost::QtHost(std::string programFolder, std::unique_ptr<LoginStore> loginStore
       popup_([this](MenuEntryId id) {
           Deliver([id](App& app) { app.TrayEventArrived(MenuEntryChosen{id, MenuSource::ProgramPopup}); });
       }),
-      sources_([this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
-               [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }) {}
+      loop_({.timerFired = [this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
+             .socketReady =
+                 [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }}) {}
 
 QtHost::~QtHost() = default;
 
@@ -96,7 +98,7 @@ double QtHost::LogicalDpi() const { return QGuiApplication::primaryScreen()->log
 QPoint QtHost::Pointer() const { return pressedAt_.value_or(QCursor::pos()); }
 
 WindowState QtHost::GetWindowState() {
-    const Qt::WindowStates state = window_->windowState();
+    const Qt::WindowStates state = window_->State();
     if ((state & Qt::WindowMinimized) != 0) return WindowState::Minimized;
     if ((state & Qt::WindowMaximized) != 0) return WindowState::Maximized;
     return WindowState::Normal;
@@ -105,13 +107,13 @@ WindowState QtHost::GetWindowState() {
 void QtHost::SetWindowState(WindowState state) {
     switch (state) {
         case WindowState::Normal:
-            window_->setWindowState(Qt::WindowNoState);
+            window_->SetState(Qt::WindowNoState);
             break;
         case WindowState::Minimized:
-            window_->setWindowState(Qt::WindowMinimized);
+            window_->SetState(Qt::WindowMinimized);
             break;
         case WindowState::Maximized:
-            window_->setWindowState(Qt::WindowMaximized);
+            window_->SetState(Qt::WindowMaximized);
             break;
     }
 }
@@ -191,8 +193,13 @@ double QtHost::LayoutScale() { return LogicalDpi() / kLayoutDpi; }
 ScreenRect QtHost::ScreenWorkArea() {
     const QScreen* screen = QGuiApplication::screenAt(Pointer());
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return ToScreenRect(screen->availableGeometry());
+}
+
+std::vector<ScreenRect> QtHost::ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(ToScreenRect(screen->availableGeometry()));
+    return areas;
 }
 
 std::optional<Point> QtHost::PointerPosition() {
@@ -250,17 +257,21 @@ void QtHost::RemoteStatusChanged(const std::string& text) {
     if (remote_) remote_->ShowStatus(text);
 }
 
-void QtHost::StartTimer(TimerId id, uint32_t ms) { sources_.StartTimer(id, ms); }
+void QtHost::StartTimer(TimerId id, uint32_t ms) { loop_.StartTimer(id, ms); }
 
-void QtHost::StopTimer(TimerId id) { sources_.StopTimer(id); }
+void QtHost::StopTimer(TimerId id) { loop_.StopTimer(id); }
 
-void QtHost::WatchSocket(tcp::SocketHandle socket) { sources_.Watch(socket); }
+void QtHost::WatchSocket(tcp::SocketHandle socket, Readiness readiness) { loop_.WatchSocket(socket, readiness); }
 
-void QtHost::UnwatchSocket(tcp::SocketHandle socket) { sources_.Unwatch(socket); }
+void QtHost::UnwatchSocket(tcp::SocketHandle socket) { loop_.UnwatchSocket(socket); }
+
+void QtHost::PostJob(Job job) {
+    loop_.PostJob([this, job = std::move(job)] { Deliver([&job](App& /*app*/) { job(); }); });
+}
 
 void QtHost::EndProgram(int exitStatus) {
     ending_ = true;
-    sources_.StopAll();
+    loop_.StopAll();
     tray_->Clear();
     window_->hide();
     if (remote_) remote_->hide();

@@ -19,12 +19,12 @@
 #include "platform/posix/host_parts.h"
 #include "platform/posix/neighbour_table.h"
 #include "platform/posix/posix_process.h"
-#include "platform/qt/event_sources.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
 #include "platform/qt/tray_shell.h"
 #include "platform/qt/tv_search_module.h"
+#include "platform/qt_loop/qt_event_loop.h"
 
 namespace kelvarin {
 class App;
@@ -38,7 +38,7 @@ class QtHost final : public SettingsWindowHost,
                      public Tray,
                      public NoticeArea,
                      public RemoteWindowHost,
-                     public Loop,
+                     public EventLoop,
                      public TvSearchHost,
                      public Process {
 public:
@@ -79,6 +79,7 @@ public:
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
+    std::vector<ScreenRect> ScreenWorkAreas() override;
     std::optional<Point> PointerPosition() override;
     bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
     void RemoveTrayIcon() override;
@@ -89,9 +90,10 @@ public:
     void EndNotice() override {}
     void StartTimer(TimerId id, uint32_t ms) override;
     void StopTimer(TimerId id) override;
-    double Clock() override { return process_.Clock(); }
-    void WatchSocket(tcp::SocketHandle socket) override;
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override;
     void UnwatchSocket(tcp::SocketHandle socket) override;
+    void PostJob(Job job) override;
     std::string ProgramFolder() override { return process_.ProgramFolder(); }
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
@@ -122,7 +124,7 @@ private:
     std::unique_ptr<RemoteWindow> remote_;
     std::unique_ptr<TrayShell> tray_;
     PopupMenu popup_;
-    EventSources sources_;
+    QtEventLoop loop_;
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     discovery::SearchOptions searchOptions_;

@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
+#include "core/remote/remote_layout.h"
+#include "platform/qt/frame_place.h"
 #include "platform/qt/latin1.h"
 
 namespace kelvarin::qt {
@@ -97,8 +100,15 @@ RemoteWindow::RemoteWindow(const RemoteWindowView& view, RemoteWindowEvents even
     connect(onTop_, &QCheckBox::clicked, this, [this](bool ticked) { events_.onTopClicked(ticked); });
     status_ = new QLabel(this);
     status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for three lines, as on Windows, so that the window keeps its size as the line changes: a new size
+    // before the window manager has told where it put the window makes Qt move it by the frame's borders.
+    status_->setMinimumHeight(kRemoteStatusHeight);
     status_->setAccessibleName(QStringLiteral("Status"));
     auto* layout = new QVBoxLayout(this);
+    // The layout's gaps all round, as on Windows: the core keeps a window of the layout's size on the screen.
+    layout->setContentsMargins(kRemoteGap, kRemoteGap, kRemoteGap, kRemoteGap);
+    layout->setSpacing(kRemoteGap);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(grid);
     layout->addWidget(onTop_);
@@ -113,9 +123,9 @@ QPushButton* RemoteWindow::Button(RemoteButtonId id) const {
 
 void RemoteWindow::Show(const RemoteWindowView& view) {
     onTop_->setChecked(view.onTop);
-    setWindowFlag(Qt::WindowStaysOnTopHint, view.onTop);
+    KeepOnTop(view.onTop);
     ShowStatus(view.status);
-    if (view.place) move(view.place->x, view.place->y);
+    if (view.place) PlaceFrame(*this, QPoint(view.place->x, view.place->y));
     show();
     raise();
     activateWindow();
@@ -123,14 +133,21 @@ void RemoteWindow::Show(const RemoteWindowView& view) {
 
 void RemoteWindow::SetOnTop(bool onTop) {
     onTop_->setChecked(onTop);
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-    // A window whose flags change is hidden by Qt; it comes back where it was.
-    const bool shown = isVisible();
-    const QPoint at = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (!shown) return;
-    move(at);
-    show();
+    KeepOnTop(onTop);
+}
+
+// Told to the native window as it is: new flags would otherwise make Qt hide the window and make another, which
+// the window manager places anew.
+void RemoteWindow::KeepOnTop(bool onTop) {
+    const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == windowFlags()) return;
+    QWindow* native = windowHandle();
+    if (native == nullptr) {
+        setWindowFlags(flags);
+        return;
+    }
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 void RemoteWindow::ShowStatus(const std::string& text) {

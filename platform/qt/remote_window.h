@@ -52,6 +52,7 @@ protected:
 
 private:
     bool TakeKey(QKeyEvent* event);
+    void KeepOnTop(bool onTop);
 
     RemoteWindowEvents events_;
     std::vector<std::pair<RemoteButtonId, QPushButton*>> buttons_;

@@ -183,15 +183,44 @@ void SettingsWindow::ShowText(Control control, const std::string& text) {
         findStatus_->setText(FromLatin1(text));
         return;
     }
-    QLineEdit* edit = control == Control::Address ? address_ : port_;
-    const QSignalBlocker quiet(edit);
-    edit->setText(FromLatin1(text));
+    QLineEdit* field = control == Control::Address ? address_ : port_;
+    if (!HasNativeWindow()) {
+        textsUntilShown_[field] = FromLatin1(text);
+        return;
+    }
+    SetFieldText(field, FromLatin1(text));
+}
+
+void SettingsWindow::SetFieldText(QLineEdit* field, const QString& text) {
+    const QSignalBlocker quiet(field);
+    field->setText(text);
 }
 
 void SettingsWindow::ShowTicked(Control control, bool ticked) {
     QCheckBox* box = control == Control::SaveSettings ? saveSettings_ : startAtSignIn_;
     const QSignalBlocker quiet(box);
     box->setChecked(ticked);
+}
+
+bool SettingsWindow::HasNativeWindow() const { return testAttribute(Qt::WA_WState_Created); }
+
+Qt::WindowStates SettingsWindow::State() const { return HasNativeWindow() ? windowState() : stateUntilShown_; }
+
+void SettingsWindow::SetState(Qt::WindowStates state) {
+    if (HasNativeWindow()) {
+        setWindowState(state);
+        return;
+    }
+    stateUntilShown_ = state;
+}
+
+void SettingsWindow::setVisible(bool visible) {
+    if (visible && !HasNativeWindow()) {
+        for (const auto& [field, text] : textsUntilShown_) SetFieldText(field, text);
+        textsUntilShown_.clear();
+        if (stateUntilShown_ != Qt::WindowNoState) setWindowState(stateUntilShown_);
+    }
+    QWidget::setVisible(visible);
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {

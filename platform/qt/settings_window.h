@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/app/window_layout.h"
@@ -37,12 +38,20 @@ public:
     void ShowText(Control control, const std::string& text);
     // Control::SaveSettings or Control::StartAtSignIn.
     void ShowTicked(Control control, bool ticked);
+    // Minimized, maximized or neither. Qt makes a window of the window system for a change of state, so until the
+    // window is first shown the state is only kept here, and a program that starts in the tray makes none.
+    [[nodiscard]] Qt::WindowStates State() const;
+    void SetState(Qt::WindowStates state);
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Made when the window is first shown.
+    [[nodiscard]] bool HasNativeWindow() const;
+    static void SetFieldText(QLineEdit* field, const QString& text);
     // The place of a control of the table in the window's client area, scaled.
     [[nodiscard]] QRect ControlRect(const ControlLayout& control) const;
     QWidget* MakeControl(const ControlLayout& control, QWidget* parent);
@@ -58,6 +67,9 @@ private:
     QLabel* findStatus_ = nullptr;
     QCheckBox* saveSettings_ = nullptr;
     QCheckBox* startAtSignIn_ = nullptr;
+    Qt::WindowStates stateUntilShown_ = Qt::WindowNoState;
+    // A field lays its text out as soon as it is given it: until the window is first shown, the texts wait here.
+    std::map<QLineEdit*, QString> textsUntilShown_;
 };
 
 }  // namespace kelvarin::qt

@@ -2,7 +2,16 @@
 
 namespace kelvarin::qt {
 
-TvFinder::TvFinder(QObject* parent) : QObject(parent) {}
+TvFinder::TvFinder(QObject* parent)
+    : QObject(parent),
+      loop_({.timerFired =
+                 [this](TimerId /*id*/) {
+                     if (search_) search_->TimerFired();
+                 },
+             .socketReady =
+                 [this](tcp::SocketHandle socket) {
+                     if (search_) search_->SocketReady(socket);
+                 }}) {}
 
 TvFinder::~TvFinder() { Cancel(); }
 
@@ -11,7 +20,6 @@ void TvFinder::Start(const discovery::SearchOptions& options) {
     // The search is kept after it ended, until the next one: it may end from inside its own delivery.
     discovery::SearchListener& listener = *this;
     search_ = std::make_unique<discovery::TvSearch>(loop_, fetcher_, listener, options);
-    loop_.DeliverTo(search_.get());
     search_->Start();
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/discovery/tv_search.h"
 #include "platform/qt_find/description_fetcher_qt.h"
-#include "platform/qt_find/search_loop_qt.h"
+#include "platform/qt_loop/qt_event_loop.h"
 
 namespace kelvarin::qt {
 
@@ -33,7 +33,7 @@ private:
     void TvFound(const discovery::FoundTv& tv) override;
     void SearchEnded(const discovery::SearchSummary& summary) override;
 
-    QtSearchLoop loop_;
+    QtEventLoop loop_;
     QtDescriptionFetcher fetcher_;
     std::unique_ptr<discovery::TvSearch> search_;
 };

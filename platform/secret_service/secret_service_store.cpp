@@ -13,8 +13,8 @@
 #include <thread>
 #include <utility>
 
-#include "core/app/file_writes_posix.h"
 #include "core/link/login_text.h"
+#include "core/settings/file_writes_posix.h"
 #include "platform/posix/owner_only_file.h"
 #include "platform/posix/settings_folder.h"
 #include "platform/secret_service/libsecret_library.h"

@@ -1,8 +1,5 @@
 #include "platform/win32/event_window.h"
 
-#include <winsock2.h>
-
-#include <algorithm>
 #include <utility>
 
 #include "platform/win32/popup_menu.h"
@@ -14,16 +11,11 @@
 namespace kelvarin::win32 {
 namespace {
 
-// Timer identifiers of 0 mean none to SetTimer.
-UINT_PTR NativeTimerId(TimerId id) { return static_cast<UINT_PTR>(id) + 1; }
-
 Point PointerNow() {
     POINT p{};
     if (!GetCursorPos(&p)) return {};
     return {p.x, p.y};
 }
-
-SOCKET NativeSocket(tcp::SocketHandle socket) { return static_cast<SOCKET>(socket); }
 
 }  // namespace
 
@@ -53,14 +45,6 @@ LRESULT EventWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 events_.ToApp([e = *event](App& app) { app.TrayEventArrived(e); });
             }
             return 0;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return 0;
-        case kSocketMessage:
-            if ((WSAGETSELECTEVENT(lParam) & (FD_READ | FD_CLOSE)) != 0) {
-                OnSocket(static_cast<tcp::SocketHandle>(wParam));
-            }
-            return 0;
         case kMenuChoiceMessage: {
             const MenuEntryChosen chosen{static_cast<MenuEntryId>(wParam), MenuSource::ProgramPopup};
             events_.ToApp([chosen](App& app) { app.TrayEventArrived(chosen); });
@@ -72,56 +56,6 @@ LRESULT EventWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcA(window_, message, wParam, lParam);
     }
-}
-
-void EventWindow::StartTimer(TimerId id, uint32_t ms) {
-    Timer& timer = timers_[static_cast<std::size_t>(id)];
-    timer.running = true;
-    ++timer.generation;
-    SetTimer(window_, NativeTimerId(id), ms, nullptr);
-}
-
-void EventWindow::StopTimer(TimerId id) {
-    Timer& timer = timers_[static_cast<std::size_t>(id)];
-    timer.running = false;
-    ++timer.generation;
-    KillTimer(window_, NativeTimerId(id));
-}
-
-void EventWindow::OnTimer(UINT_PTR nativeId) {
-    KillTimer(window_, nativeId);
-    if (nativeId == 0 || nativeId > timers_.size()) return;
-    const auto id = static_cast<TimerId>(nativeId - 1);
-    Timer& timer = timers_[nativeId - 1];
-    if (!timer.running) return;  // a tick that was queued before the timer stopped
-    timer.running = false;
-    const uint32_t generation = timer.generation;
-    events_.ToApp([this, id, generation](App& app) {
-        if (timers_[static_cast<std::size_t>(id)].generation == generation) app.TimerFired(id);
-    });
-}
-
-void EventWindow::WatchSocket(tcp::SocketHandle socket) {
-    if (!Watched(socket)) watched_.push_back(socket);
-    // Also posts at once when bytes are waiting already.
-    WSAAsyncSelect(NativeSocket(socket), window_, kSocketMessage, FD_READ | FD_CLOSE);
-}
-
-void EventWindow::UnwatchSocket(tcp::SocketHandle socket) {
-    std::erase(watched_, socket);
-    // The socket stays non-blocking, as the link keeps it anyway.
-    WSAAsyncSelect(NativeSocket(socket), window_, 0, 0);
-}
-
-bool EventWindow::Watched(tcp::SocketHandle socket) const {
-    return std::find(watched_.begin(), watched_.end(), socket) != watched_.end();
-}
-
-void EventWindow::OnSocket(tcp::SocketHandle socket) {
-    if (!Watched(socket)) return;
-    events_.ToApp([this, socket](App& app) {
-        if (Watched(socket)) app.SocketReady(socket);
-    });
 }
 
 void EventWindow::PostMenuChoice(MenuEntryId id) {

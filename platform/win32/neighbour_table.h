@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/host/neighbour_table.h"
-#include "core/remote/mac_address.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin::win32 {
 

@@ -1,7 +1,6 @@
 #include "platform/win32/remote_window.h"
 
-#include <algorithm>
-
+#include "core/remote/remote_layout.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/remote_keys_win32.h"
 #include "platform/win32/window_classes.h"
@@ -18,17 +17,11 @@ constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 constexpr int kFirstButtonId = 2000;
 constexpr int kOnTopId = 1900;
 constexpr int kStatusId = 1901;
-// Three lines of the status line's text, at 96 dots per inch.
-constexpr int kStatusHeight = 52;
 
 HWND MakeChild(HWND parent, HINSTANCE instance, const char* windowClass, const std::string& text, DWORD style, int id) {
     return CreateWindowExA(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
-
-int ClientWidth() { return kRemoteColumns * kRemoteButtonWidth + (kRemoteColumns + 1) * kRemoteGap; }
-
-int RowTop(int row) { return kRemoteGap + row * (kRemoteButtonHeight + kRemoteGap); }
 
 }  // namespace
 
@@ -43,8 +36,9 @@ RemoteWindow::~RemoteWindow() {
 }
 
 void RemoteWindow::Create(const RemoteWindowView& view) {
-    window_ = CreateWindowExA(kWindowExStyle, kRemoteWindowClass, view.title.c_str(), kWindowStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, ClientWidth(), RowTop(Rows()), nullptr, nullptr, instance_, this);
+    window_ =
+        CreateWindowExA(kWindowExStyle, kRemoteWindowClass, view.title.c_str(), kWindowStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, RemoteClientWidth(), RemoteClientHeight(), nullptr, nullptr, instance_, this);
     // Created in the table's order, which is the order Tab goes through them.
     for (const RemoteButtonView& b : view.buttons) {
         buttons_.push_back({b, MakeChild(window_, instance_, "BUTTON", b.caption, WS_TABSTOP | BS_PUSHBUTTON,
@@ -65,12 +59,6 @@ void RemoteWindow::AddTooltips() {
     AddTooltip(tooltip_, window_, onTop_, onTopTooltip_.c_str());
 }
 
-int RemoteWindow::Rows() const {
-    int rows = 0;
-    for (const Button& b : buttons_) rows = std::max(rows, b.view.row + 1);
-    return rows;
-}
-
 void RemoteWindow::Layout(uint32_t dpi, const RECT* suggested) {
     const HFONT old = font_;
     font_ = MakeLayoutFont(SettingsWindowLayout(), dpi, false, false);
@@ -80,17 +68,16 @@ void RemoteWindow::Layout(uint32_t dpi, const RECT* suggested) {
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     };
     for (const Button& b : buttons_) {
-        place(b.window, kRemoteGap + b.view.column * (kRemoteButtonWidth + kRemoteGap), RowTop(b.view.row),
+        place(b.window, kRemoteGap + b.view.column * (kRemoteButtonWidth + kRemoteGap), RemoteRowTop(b.view.row),
               b.view.columnSpan * kRemoteButtonWidth + (b.view.columnSpan - 1) * kRemoteGap, kRemoteButtonHeight);
     }
-    const int inner = ClientWidth() - 2 * kRemoteGap;
-    const int rows = Rows();
-    place(onTop_, kRemoteGap, RowTop(rows), inner, kRemoteButtonHeight);
-    place(status_, kRemoteGap, RowTop(rows + 1), inner, kStatusHeight);
+    const int inner = RemoteClientWidth() - 2 * kRemoteGap;
+    const int rows = RemoteGridRows();
+    place(onTop_, kRemoteGap, RemoteRowTop(rows), inner, kRemoteButtonHeight);
+    place(status_, kRemoteGap, RemoteRowTop(rows + 1), inner, kRemoteStatusHeight);
     if (old != nullptr) DeleteObject(old);
 
-    FitWindowToClient(window_, ClientWidth(), RowTop(rows + 1) + kStatusHeight + kRemoteGap, kWindowStyle,
-                      kWindowExStyle, dpi, suggested);
+    FitWindowToClient(window_, RemoteClientWidth(), RemoteClientHeight(), kWindowStyle, kWindowExStyle, dpi, suggested);
 }
 
 LRESULT CALLBACK RemoteWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

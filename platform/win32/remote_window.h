@@ -41,7 +41,6 @@ private:
     void AddTooltips();
     void Layout(uint32_t dpi, const RECT* suggested);
     void OnCommand(int id, int code);
-    [[nodiscard]] int Rows() const;
 
     struct Button {
         RemoteButtonView view;

@@ -18,12 +18,6 @@ HICON LoadProgramIcon(HINSTANCE instance) {
     return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, 32, 32, 0));
 }
 
-double QueryTicksPerSecond() {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart);
-}
-
 HINSTANCE WithSystemServices(HINSTANCE instance) {
     // The tooltip control and the version 6 look of the buttons and fields.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -31,6 +25,22 @@ HINSTANCE WithSystemServices(HINSTANCE instance) {
     // COM, for the taskbar's button list.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     return instance;
+}
+
+ScreenRect WorkAreaOf(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(monitor, &info);
+    const RECT& work = info.rcWork;
+    return {work.left, work.top, work.right, work.bottom};
+}
+
+// Into room made before: nothing here may throw through the system's frames.
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM data) noexcept {
+    auto& areas = *reinterpret_cast<std::vector<ScreenRect>*>(data);
+    if (areas.size() == areas.capacity()) return FALSE;
+    areas.push_back(WorkAreaOf(monitor));
+    return TRUE;
 }
 
 }  // namespace
@@ -42,8 +52,20 @@ Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
       window_(instance, programIcon_, events_),
       remote_(instance, programIcon_, events_),
       eventWindow_(instance, window_.Window(), events_),
-      tray_(eventWindow_.Window(), programIcon_, std::move(shell)),
-      ticksPerSecond_(QueryTicksPerSecond()) {
+      // A tick or a socket held back behind a request is dropped when it is out of date by then.
+      loop_({.timerFired =
+                 [this](TimerId id) {
+                     events_.ToApp([this, id, starts = loop_.Starts(id)](App& app) {
+                         if (loop_.Starts(id) == starts) app.TimerFired(id);
+                     });
+                 },
+             .socketReady =
+                 [this](tcp::SocketHandle socket) {
+                     events_.ToApp([this, socket](App& app) {
+                         if (loop_.Watched(socket)) app.SocketReady(socket);
+                     });
+                 }}),
+      tray_(eventWindow_.Window(), programIcon_, std::move(shell)) {
     pump_.SetDialogWindow(window_.Window());
     pump_.SetFilter([this](MSG& message) { return remote_.TakeMessage(message); });
 }
@@ -127,11 +149,15 @@ double Win32Host::LayoutScale() { return win32::LayoutScale(window_.Dpi()); }
 ScreenRect Win32Host::ScreenWorkArea() {
     POINT pointer{};
     GetCursorPos(&pointer);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    return {work.left, work.top, work.right, work.bottom};
+    return WorkAreaOf(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST));
+}
+
+std::vector<ScreenRect> Win32Host::ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    // The monitors there now, and room for a few plugged in meanwhile.
+    areas.reserve(static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)) + 4);
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 std::optional<Point> Win32Host::PointerPosition() {
@@ -199,10 +225,8 @@ Platform Win32Host::Parts() {
             .loginStore = *this};
 }
 
-double Win32Host::Clock() {
-    LARGE_INTEGER now{};
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / ticksPerSecond_;
+void Win32Host::PostJob(Job job) {
+    loop_.PostJob([this, job = std::move(job)] { events_.Deliver(job); });
 }
 
 bool Win32Host::AutostartEnabled() { return RunEntryPresent(); }

@@ -15,6 +15,7 @@
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32_find/tv_finder.h"
+#include "platform/win32_find/window_loop.h"
 
 namespace kelvarin::win32 {
 
@@ -24,7 +25,7 @@ class Win32Host final : public SettingsWindowHost,
                         public Tray,
                         public NoticeArea,
                         public RemoteWindowHost,
-                        public Loop,
+                        public EventLoop,
                         public TvSearchHost,
                         public Process,
                         public SignInEntryHost,
@@ -54,6 +55,7 @@ public:
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
+    std::vector<ScreenRect> ScreenWorkAreas() override;
     std::optional<Point> PointerPosition() override;
     bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
     void RemoveTrayIcon() override;
@@ -62,11 +64,13 @@ public:
     void PopUpTrayMenu(const std::vector<MenuLine>& menu, std::optional<Point> returnTo) override;
     bool ShowNotice(const Notice& notice) override;
     void EndNotice() override;
-    void StartTimer(TimerId id, uint32_t ms) override { eventWindow_.StartTimer(id, ms); }
-    void StopTimer(TimerId id) override { eventWindow_.StopTimer(id); }
-    double Clock() override;
-    void WatchSocket(tcp::SocketHandle socket) override { eventWindow_.WatchSocket(socket); }
-    void UnwatchSocket(tcp::SocketHandle socket) override { eventWindow_.UnwatchSocket(socket); }
+    void StartTimer(TimerId id, uint32_t ms) override { loop_.StartTimer(id, ms); }
+    void StopTimer(TimerId id) override { loop_.StopTimer(id); }
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override { loop_.WatchSocket(socket, readiness); }
+    void UnwatchSocket(tcp::SocketHandle socket) override { loop_.UnwatchSocket(socket); }
+    // The job runs as an event of the App's: held back while a request of the App's is carried out.
+    void PostJob(Job job) override;
     std::string ProgramFolder() override;
     bool SetWorkingDirectory(const std::string& folder) override;
     [[noreturn]] void EndProgram(int exitStatus) override;
@@ -86,9 +90,9 @@ private:
     SettingsWindow window_;
     RemoteWindow remote_;
     EventWindow eventWindow_;
+    WindowLoop loop_;
     TrayIcon tray_;
     MessagePump pump_;
-    double ticksPerSecond_;
     CredentialStore loginStore_;
     SystemNeighbourTable neighbours_;
     // The dialog's search apart from the first start's, which may still run when the dialog opens.

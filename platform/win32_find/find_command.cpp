@@ -12,7 +12,7 @@
 #include "core/discovery/tv_search.h"
 #include "core/link/tcp.h"
 #include "platform/win32_find/description_fetcher_winhttp.h"
-#include "platform/win32_find/search_loop_select.h"
+#include "platform/win32_find/window_loop.h"
 
 namespace kelvarin::win32 {
 namespace {
@@ -65,14 +65,26 @@ int RunFindCommand(uint16_t controlPort) {
     }
     int status = 1;
     {
-        SelectSearchLoop loop;
-        WinHttpDescriptionFetcher fetcher([&loop](std::function<void()> job) { loop.Post(std::move(job)); });
+        discovery::TvSearch* running = nullptr;
+        WindowLoop loop({.timerFired =
+                             [&running](TimerId /*id*/) {
+                                 if (running != nullptr) running->TimerFired();
+                             },
+                         .socketReady =
+                             [&running](tcp::SocketHandle socket) {
+                                 if (running != nullptr) running->SocketReady(socket);
+                             }});
+        WinHttpDescriptionFetcher fetcher([&loop](std::function<void()> job) { loop.PostJob(std::move(job)); });
         Printer printer;
         discovery::SearchOptions options;
         options.controlPort = controlPort;
         discovery::TvSearch search(loop, fetcher, printer, options);
+        running = &search;
         search.Start();
-        loop.Run(search, [&printer] { return printer.Ended(); });
+        // The search runs from the thread's messages, a window of no one's, until it has ended.
+        MSG message{};
+        while (!printer.Ended() && GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        running = nullptr;
         status = printer.Found() > 0 ? 0 : 1;
     }
     tcp::Cleanup();

@@ -4,7 +4,16 @@
 
 namespace kelvarin::win32 {
 
-TvFinder::TvFinder() : fetcher_([this](std::function<void()> job) { loop_.Post(std::move(job)); }) {}
+TvFinder::TvFinder()
+    : loop_({.timerFired =
+                 [this](TimerId /*id*/) {
+                     if (search_) search_->TimerFired();
+                 },
+             .socketReady =
+                 [this](tcp::SocketHandle socket) {
+                     if (search_) search_->SocketReady(socket);
+                 }}),
+      fetcher_([this](std::function<void()> job) { loop_.PostJob(std::move(job)); }) {}
 
 TvFinder::~TvFinder() { Cancel(); }
 
@@ -13,7 +22,6 @@ void TvFinder::Start(const discovery::SearchOptions& options, Reports reports) {
     reports_ = std::move(reports);
     discovery::SearchListener& listener = *this;
     search_ = std::make_unique<discovery::TvSearch>(loop_, fetcher_, listener, options);
-    loop_.DeliverTo(search_.get());
     search_->Start();
 }
 
@@ -27,7 +35,7 @@ void TvFinder::TvFound(const discovery::FoundTv& tv) {
 }
 
 void TvFinder::SearchEnded(const discovery::SearchSummary& summary) {
-    loop_.Post([this, summary, generation = generation_] {
+    loop_.PostJob([this, summary, generation = generation_] {
         if (generation == generation_ && reports_.ended) reports_.ended(summary);
     });
 }

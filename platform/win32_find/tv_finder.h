@@ -9,7 +9,7 @@
 
 #include "core/discovery/tv_search.h"
 #include "platform/win32_find/description_fetcher_winhttp.h"
-#include "platform/win32_find/search_loop_window.h"
+#include "platform/win32_find/window_loop.h"
 
 namespace kelvarin::win32 {
 
@@ -35,7 +35,7 @@ private:
     void TvFound(const discovery::FoundTv& tv) override;
     void SearchEnded(const discovery::SearchSummary& summary) override;
 
-    WindowSearchLoop loop_;
+    WindowLoop loop_;
     WinHttpDescriptionFetcher fetcher_;
     Reports reports_;
     uint32_t generation_ = 0;  // counts starts and cancels: an end posted before either is dropped

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/app/known_tv_file.h"
+#include "core/settings/known_tv_file.h"
 #include "tests/support/session.h"
 #include "tools/tvsim/simulated_tv.h"
 
@@ -47,6 +49,9 @@ struct LearningSession : Session {
     void Apply() {
         Run([](App& a) { a.ApplyClicked(); });
     }
+    void Exit() {
+        Run([](App& a) { a.ExitClicked(); });
+    }
 };
 
 TEST(FoundAgainLearning, ThePickedTvIsKnownOnceACommandReachedIt) {
@@ -60,8 +65,11 @@ TEST(FoundAgainLearning, ThePickedTvIsKnownOnceACommandReachedIt) {
     EXPECT_FALSE(s.folder.Exists(kKnownTvFileName)) << "nothing has reached the TV yet";
     s.Pick(MenuEntryId::Mute);
     ASSERT_TRUE(s.tv.WaitForCommands(1, milliseconds(2000)));
-    EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile);
     EXPECT_EQ(s.host.tvSearches, 0) << "the listing had the UDN already";
+    EXPECT_FALSE(s.folder.Exists(kKnownTvFileName)) << "Kelvarin.ini does not hold that address yet";
+    s.Exit();
+    EXPECT_EQ(s.ReadSettings(), SettingsText("127.0.0.1", std::to_string(s.tv.Port()), "TV"));
+    EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile);
 }
 
 TEST(FoundAgainLearning, NothingIsLearnedFromACommandThatFailed) {
@@ -103,13 +111,25 @@ TEST(FoundAgainLearning, ATypedAddressIsLearnedFromAQuietSearchOnce) {
         EXPECT_TRUE(s.host.tvSearchRequests[0].quiet);
         EXPECT_TRUE(s.host.messageBoxes.empty() && s.host.questions.empty()) << "quietly";
         s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
+        s.Pick(MenuEntryId::Mute);
+        EXPECT_EQ(s.host.tvSearches, 1) << "once for this address";
+        EXPECT_FALSE(s.folder.Exists(kKnownTvFileName)) << "Kelvarin.ini does not hold that address yet";
+        s.Exit();
         EXPECT_EQ(s.folder.Exists(kKnownTvFileName), c.file != nullptr);
         if (c.file != nullptr) {
             EXPECT_EQ(s.folder.Read(kKnownTvFileName), c.file);
         }
-        s.Pick(MenuEntryId::Mute);
-        EXPECT_EQ(s.host.tvSearches, 1) << "once for this address";
     }
+}
+
+TEST(FoundAgainLearning, KeptAtOnceForTheAddressKelvarinIniHolds) {
+    tvsim::SimulatedTv tv{At("127.0.0.1")};
+    Session s;
+    s.StartInTray("127.0.0.1", tv.Port());
+    s.Pick(MenuEntryId::Mute);
+    ASSERT_EQ(s.host.tvSearchRequests.size(), 1U);
+    s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.1", "Living room", "", "uuid:tv-1"}}); });
+    EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile);
 }
 
 // The program ends once the command is sent: a search would only have sent requests onto the network.
@@ -205,7 +225,7 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
         EXPECT_EQ(s.host.tvSearchRequests[0].controlPort, s.moved.Port());
         EXPECT_EQ(s.host.tvSearchRequests[0].limitMs, 2000U);
         EXPECT_FALSE(s.host.tvSearchRequests[0].quiet) << "the user waits for this one";
-        EXPECT_TRUE(s.app->Busy()) << "the command waits for the search";
+        EXPECT_FALSE(s.app->Busy()) << "the command waits for the search, and holds no other meanwhile";
         s.Run([&c](App& app) { app.TvSearchEnded(c.found); });
         // NobodyToAsk is what a host without a desktop answers.
         ASSERT_EQ(s.host.questions.size(), c.asked ? 1U : 0U);
@@ -224,10 +244,81 @@ TEST(FoundAgain, TheSearchAfterAFailedConnection) {
         EXPECT_EQ(s.moved.RawFrames().size(), c.received);
         EXPECT_FALSE(s.app->Busy());
         EXPECT_EQ(s.ReadSettings(), s.settings) << "Kelvarin.ini is written at Exit only";
-        // The new address is known once the command has reached it.
-        EXPECT_EQ(s.folder.Read(kKnownTvFileName),
-                  c.received > 0 ? "[TV]\r\nTVAddress=127.0.0.2\r\nUDN=uuid:tv-1\r\n" : kKnownFile);
+        EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile) << "nor the new address in Kelvarin-tv.ini";
     }
+}
+
+// Yes to the new address, the command reaches the TV there, and the program ends: Kelvarin-tv.ini and the
+// wake-up lines of Kelvarin-remote.ini stay about the address Kelvarin.ini holds, whichever way it ends.
+TEST(FoundAgain, TheFilesStayAboutTheAddressKelvarinIniHolds) {
+    const MacAddress oldMac{0x34, 0xF6, 0x2D, 0x00, 0x00, 0x01};
+    const MacAddress newMac{0x34, 0xF6, 0x2D, 0x00, 0x00, 0x02};
+    const auto remoteFile = [](const char* onTop, const std::string& address, const std::string& mac) {
+        return std::string("[Remote window]\r\nOnTop=") + onTop + "\r\n\r\n[Wake-up]\r\nTVAddress=" + address +
+               "\r\nTVMac=" + mac + "\r\nWakePort=9\r\nWakeBroadcast=255.255.255.255\r\n";
+    };
+    const std::string atStart = remoteFile("0", "127.0.0.1", "34:F6:2D:00:00:01");
+    // "Keep on top" ticked meanwhile: written at once, with the wake-up lines it had.
+    const std::string oldRemote = remoteFile("1", "127.0.0.1", "34:F6:2D:00:00:01");
+    struct Case {
+        const char* what;
+        std::function<void(App&)> end;
+        bool readOnly;        // Kelvarin.ini cannot be written
+        std::string address;  // in Kelvarin.ini afterwards
+        std::string knownTv;
+        std::string remote;
+    };
+    const Case cases[] = {
+        {"the close button: nothing saved", [](App& app) { app.WindowClosed(); }, false, "127.0.0.1", kKnownFile,
+         oldRemote},
+        {"Exit: all three about the new address", [](App& app) { app.ExitClicked(); }, false, "127.0.0.2",
+         "[TV]\r\nTVAddress=127.0.0.2\r\nUDN=uuid:tv-1\r\n", remoteFile("1", "127.0.0.2", "34:F6:2D:00:00:02")},
+        {"Exit, Kelvarin.ini read-only: nothing saved", [](App& app) { app.ExitClicked(); }, true, "127.0.0.1",
+         kKnownFile, oldRemote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tvsim::SimulatedTv moved{At("127.0.0.2")};
+        Session s;
+        const std::string port = std::to_string(moved.Port());
+        s.WriteSettings(SettingsText("127.0.0.1", port, "TV"));
+        s.folder.Write(kKnownTvFileName, kKnownFile);
+        s.folder.Write("Kelvarin-remote.ini", atStart);
+        s.host.neighbours["127.0.0.1"] = oldMac;
+        s.host.neighbours["127.0.0.2"] = newMac;
+        s.Start();
+        s.host.questionAnswers.push_back(QuestionAnswer::Yes);
+        s.Pick(MenuEntryId::Mute);
+        s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.2", "Living room", "", "uuid:tv-1"}}); });
+        ASSERT_TRUE(moved.WaitForCommands(1, milliseconds(2000)));
+        ASSERT_EQ(s.host.Logged("neighbour table 127.0.0.2"), 1) << "its hardware address is known now";
+        EXPECT_EQ(s.folder.Read(kKnownTvFileName), kKnownFile) << "not before Kelvarin.ini holds the new address";
+        s.Run([](App& app) { app.RemoteOnTopClicked(true); });
+        EXPECT_EQ(s.folder.Read("Kelvarin-remote.ini"), oldRemote);
+        if (c.readOnly)
+            std::filesystem::permissions(s.folder.File(kSettingsFileName), std::filesystem::perms::owner_read);
+        EXPECT_NE(s.Run(c.end), -1) << "the program ended";
+        EXPECT_EQ(s.ReadSettings(), SettingsText(c.address, port, "TV"));
+        EXPECT_EQ(s.folder.Read(kKnownTvFileName), c.knownTv);
+        EXPECT_EQ(s.folder.Read("Kelvarin-remote.ini"), c.remote);
+    }
+}
+
+// A command chosen while the search for the first one runs goes out at once; it fails at the old address and asks
+// for no search of its own, so that the answer about the first one is the first one's.
+TEST(FoundAgain, OneCommandAtATimeIsSentAgain) {
+    MovedTvSession s;
+    s.host.questionAnswers = {QuestionAnswer::Yes};
+    s.Pick(MenuEntryId::Mute);
+    s.Pick(MenuEntryId::ChannelUp);
+    EXPECT_EQ(s.host.tvSearches, 1);
+    EXPECT_EQ(s.host.Reports(), (std::vector<std::string>{kErrorLine, kErrorLine}));
+    s.Run([](App& app) { app.TvSearchEnded({{"127.0.0.2", "", "", "uuid:tv-1"}}); });
+    EXPECT_EQ(s.host.questions.size(), 1U);
+    EXPECT_EQ(s.app->Address(), "127.0.0.2");
+    ASSERT_TRUE(s.moved.WaitForCommands(1, milliseconds(2000)));
+    EXPECT_EQ(s.moved.RawFrames(), std::vector<std::string>{"MUTE0   \r"});
+    EXPECT_FALSE(s.app->Busy());
 }
 
 TEST(FoundAgain, TheCommandIsSentAgainOnlyOnce) {
@@ -264,6 +355,13 @@ TEST(FoundAgain, ABrokenFileKnowsNoTv) {
         "[TV]\r\nUDN=uuid:tv-1\r\n",
         "[TV]\r\nTVAddress=\r\nUDN=uuid:tv-1\r\n",
         "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid tv 1\r\n",
+        // A field is never cut short: what is left of it would still find the TV, or look for another one.
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1,junk\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1,junk\r\nUDN=uuid:tv-1\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv,1\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1=junk\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1=junk\r\nUDN=uuid:tv-1\r\n",
+        "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1,\r\n",
         "\x89PNG\r\n\x1a\n\xff\xfe=\x01",
     };
     for (const char* text : broken) {

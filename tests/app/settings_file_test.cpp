@@ -1,8 +1,6 @@
 // The settings file on disk: what the read takes from whatever stands in the file's place, and how
 // the save replaces it: never through a link, keeping the file's mode and owner, refusing a
 // read-only file, leaving nothing of its own behind.
-#include "core/app/settings_file.h"
-
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/settings/file_replace.h"
 #include "tests/support/background_process.h"
 #include "tests/support/session.h"
 
@@ -264,6 +263,35 @@ TEST(SettingsSave, WhatStandsInTheFilesPlace) {
         EXPECT_EQ(f.elsewhere.Read("victim"), c.victimAfter);
         EXPECT_EQ(f.here.Entries(), std::vector<std::string>{kSettingsFileName});
         EXPECT_EQ(f.elsewhere.Entries(), std::vector<std::string>{"victim"});
+    }
+}
+
+TEST(SettingsSave, AFileThatHoldsTheBytesAlreadyIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::string before;
+        mode_t mode;
+        bool saved;
+        bool sameFile;  // the very file (its inode) is still there
+    };
+    const Case cases[] = {
+        {"the same bytes", kNew, 0644, true, true},
+        {"the same bytes, read-only: nothing to refuse", kNew, 0444, true, true},
+        {"other bytes", kOld, 0644, true, false},
+        {"other bytes, read-only: refused", kOld, 0444, false, true},
+        {"the same bytes and more", kNew + "x", 0644, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders f;
+        f.here.Write(kSettingsFileName, c.before);
+        chmod(f.file.c_str(), c.mode);
+        const ino_t before = Lstat(f.file).st_ino;
+        EXPECT_EQ(ReplaceFileIfChanged(f.file, kNew), c.saved);
+        EXPECT_EQ(Lstat(f.file).st_ino == before, c.sameFile);
+        EXPECT_EQ(f.here.Read(kSettingsFileName), c.saved ? kNew : c.before);
+        EXPECT_EQ(ModeOf(f.file), c.mode);
+        EXPECT_EQ(f.here.Entries(), std::vector<std::string>{kSettingsFileName});
     }
 }
 

@@ -1,5 +1,5 @@
 // Where Kelvarin.ini is looked for in the program's folder: on POSIX a backslash is part of a name.
-#include "core/app/settings_path.h"
+#include "core/settings/settings_path.h"
 
 #include <gtest/gtest.h>
 

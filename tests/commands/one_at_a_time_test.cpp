@@ -1,12 +1,13 @@
 // One TV command at a time: a menu asked for while a command is in flight opens at once, and what is chosen
 // from it runs when the command has ended, in the order chosen, with the same bytes on the wire. At most 8
-// wait; a choice beyond that is dropped. Entries that do not talk to the TV never wait. However quick the
-// picks, the stack stays as deep as one pick's.
+// wait; a choice beyond that is dropped. A notice holds only the command that raised it. Entries that do not
+// talk to the TV never wait. However quick the picks, the stack stays as deep as one pick's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "tests/support/tv_session.h"
 
@@ -19,6 +20,7 @@ using std::chrono::milliseconds;
 const Point kIcon{700, 1060};
 const std::string kInvalidChannel = "Kelvarin Error: Invalid Channel Number for current Channel Mode.";
 const std::string kUnsupported = "Kelvarin :: Warning: This command seems to be unsupported by your TV.";
+const std::string kConnectError = "Kelvarin :: Error: Error connecting to TV.";
 
 long CountStarting(const std::vector<std::string>& log, const std::string& start) {
     return std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(start, 0) == 0; });
@@ -78,20 +80,86 @@ TEST(OneAtATime, ACommandChosenDuringALoginRunsAfterIt) {
     EXPECT_FALSE(s.app->Busy());
 }
 
-TEST(OneAtATime, ACommandChosenDuringANoticeRunsOnceTheNoticeHasEnded) {
+// The wait for a notice is the wait of the command that raised it: a command chosen meanwhile runs at once.
+TEST(OneAtATime, ACommandChosenDuringANoticeRunsAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(TvSession&)> fail;  // before the first choice
+        MenuEntryId first;
+        std::string notice;
+        std::vector<std::string> receivedFirst;
+        std::function<void(TvSession&)> mend;  // before the second choice, while the notice shows
+    };
+    const auto setPort = [](TvSession& s, int port) {
+        s.host.Post([port](App& app) { app.PortEdited(std::to_string(port)); });
+    };
+    const Case cases[] = {
+        {"an unsupported command",
+         [](TvSession& s) { s.tv.AnswerErrTo("TEXT1   "); },
+         Teletext,
+         kUnsupported,
+         {"TEXT1   "},
+         [](TvSession& s) { s.tv.ClearReplies(); }},
+        {"the TV away, then back",
+         [&](TvSession& s) { setPort(s, tvsim::ClosedPort()); },
+         Mute,
+         kConnectError,
+         {},
+         [&](TvSession& s) { setPort(s, s.tv.Port()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TvSession s;
+        s.host.onNotice = nullptr;                      // the tray reports the end only when the user clicks the notice
+        s.host.SetInstant(TimerId::NoticePass, false);  // and its 30 s do not pass while the TV answers
+        c.fail(s);
+        PickLater(s.host, c.first);
+        ASSERT_TRUE(s.host.RunUntil([&] { return s.host.notices.size() == 1; }));
+        EXPECT_EQ(s.tv.Received(), c.receivedFirst);
+        c.mend(s);
+        PickLater(s.host, ChannelUp);
+        std::vector<std::string> both = c.receivedFirst;
+        both.emplace_back("CHUP    ");
+        ASSERT_TRUE(s.host.RunUntil([&] { return s.tv.Received() == both && !s.app->Busy(); }, 3))
+            << "Channel Up went out while the notice showed";
+        EXPECT_EQ(s.host.noticeEnds, 0);
+        s.host.Post(NoticeEnded{NoticeEndReason::Clicked});
+        s.host.RunUntilIdle();
+        EXPECT_EQ(s.tv.Received(), both);
+        EXPECT_EQ(s.Notices(), std::vector<std::string>{c.notice});
+        EXPECT_FALSE(s.app->Busy());
+    }
+}
+
+// What follows a notice within its command (here the volume's second half, after the login store's word) never
+// goes out on top of another exchange: it waits for the one in flight, then comes before the commands still
+// waiting.
+TEST(OneAtATime, WhatFollowsANoticeWaitsForTheExchangeInFlightThenComesFirst) {
     TvSession s;
-    s.tv.AnswerErrTo("TEXT1   ");
-    s.host.onNotice = nullptr;  // the tray reports the end only when the user clicks the notice
-    PickLater(s.host, Teletext);
+    s.host.replyReady = ScriptedHost::ReplyReady{.tvPort = s.tv.Port()};
+    s.host.onNotice = nullptr;
+    s.host.loginStore.problem = "Kelvarin did not use the TV's login in /x/tv-login: others may read it.";
+    PickLater(s.host, VolumeUp);
     ASSERT_TRUE(s.host.RunUntil([&] { return s.host.notices.size() == 1; }));
-    PickLater(s.host, Mute);
-    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.StartsOf(TimerId::NoticePass).size() >= 4; }));
-    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"TEXT1   "});
-    EXPECT_TRUE(s.app->Busy());
+    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"VOLM????"}) << "the query went out before the notice";
+    s.host.loginStore.problem.clear();
     s.host.Post(NoticeEnded{NoticeEndReason::Clicked});
+    // While Channel Up waits for its reply, Mute is chosen and then the notice's pass comes.
+    bool once = false;
+    s.host.replyReady->beforeWait = [&] {
+        if (std::exchange(once, true)) return;
+        PickLater(s.host, Mute);
+        s.host.Post([](App& app) { app.TimerFired(TimerId::NoticePass); });
+    };
+    PickLater(s.host, ChannelUp);
     s.host.RunUntilIdle();
-    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"TEXT1   ", "MUTE0   "}));
-    EXPECT_EQ(s.Notices(), std::vector<std::string>{kUnsupported});
+    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{"VOLM????", "CHUP    ", "VOLM025 ", "MUTE0   "}));
+    EXPECT_EQ(s.tv.Wire(), (std::vector<std::string>{"VOLM????\r", "CHUP    \r", "VOLM025 \r", "MUTE0   \r"}))
+        << "each on a connection of its own";
+    EXPECT_EQ(s.Notices(),
+              std::vector<std::string>{"Kelvarin :: Error: " +
+                                       std::string("Kelvarin did not use the TV's login in /x/tv-login: others "
+                                                   "may read it.")});
     EXPECT_FALSE(s.app->Busy());
 }
 

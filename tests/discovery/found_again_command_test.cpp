@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/app/known_tv_file.h"
+#include "core/settings/known_tv_file.h"
 #include "tests/discovery/portable_program.h"
 #include "tests/discovery/test_network.h"
 #include "tests/discovery/test_tv.h"

@@ -2,6 +2,8 @@
 
 #include <net/if.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +69,24 @@ std::string AddTestAddress(int host) {
     const std::string address = "192.168.77." + std::to_string(host);
     // "replace": the tests of one process share its namespace, and some ask for the same address.
     if (!Run({"ip", "addr", "replace", address + "/24", "dev", kTestInterface})) std::abort();
+    return address;
+}
+
+std::string AddSilentHost(int host) {
+    const std::string address = "192.168.77." + std::to_string(host);
+    // kv1's hardware address, asked of this namespace's own kernel (/sys shows the namespace it was mounted in).
+    ifreq request{};
+    std::snprintf(request.ifr_name, sizeof request.ifr_name, "kv1");
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const bool asked = fd >= 0 && ioctl(fd, SIOCGIFHWADDR, &request) == 0;
+    if (fd >= 0) close(fd);
+    char mac[18] = {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(request.ifr_hwaddr.sa_data);
+    std::snprintf(mac, sizeof mac, "%02x:%02x:%02x:%02x:%02x:%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
+                  bytes[5]);
+    if (!asked || !Run({"ip", "neigh", "replace", address, "lladdr", mac, "dev", kTestInterface, "nud", "permanent"})) {
+        std::abort();
+    }
     return address;
 }
 

@@ -17,6 +17,9 @@ bool InTestNetwork();
 
 // "192.168.77.<host>", added to kv0 so that a simulated TV can listen there.
 std::string AddTestAddress(int host);
+// "192.168.77.<host>" as a host that is there but never answers: a permanent neighbour entry sends its
+// packets to kv1, whose kernel drops them (the address is not its own), so a connect to it stays unanswered.
+std::string AddSilentHost(int host);
 
 }  // namespace kelvarin::testing
 

@@ -106,6 +106,40 @@ TEST(ConsoleSettings, WhatStandsInTheFilesPlace) {
     }
 }
 
+TEST(ConsoleSettings, AOneShotWritesTheFileOnlyWhenItsBytesWouldChange) {
+    tvsim::SimulatedTv tv;
+    const std::string settings = SettingsText("127.0.0.1", std::to_string(tv.Port()), "TV");
+    std::string lineFeeds = settings;
+    for (std::size_t at = lineFeeds.find('\r'); at != std::string::npos; at = lineFeeds.find('\r', at)) {
+        lineFeeds.erase(at, 1);
+    }
+    struct Case {
+        const char* name;
+        std::string before;
+        bool sameFile;  // the very file (its inode) is still there
+    };
+    const Case cases[] = {
+        {"the six lines as the exit writes them: left alone", settings, true},
+        {"line feeds alone: rewritten", lineFeeds, false},
+        {"a seventh line: rewritten", settings + "kept?\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed p;
+        p.folder.Write(kSettingsFileName, c.before);
+        struct stat before {};
+        ASSERT_EQ(lstat(p.file.c_str(), &before), 0);
+        const Ending ending = p.Run({"/CMD=POWR0"});
+        EXPECT_EQ(ending.exitStatus, 0);
+        EXPECT_EQ(p.Err(), "");
+        struct stat after {};
+        ASSERT_EQ(lstat(p.file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+        EXPECT_EQ(p.folder.Read(kSettingsFileName), settings);
+        EXPECT_EQ(p.folder.Entries(), (std::vector<std::string>{kSettingsFileName, "kelvarin"}));
+    }
+}
+
 TEST(ConsoleSettings, AReadOnlyFileIsLeftAsItWasAndTheUserIsTold) {
     tvsim::SimulatedTv tv;
     Installed p;

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/link/tcp.h"
+#include "tests/support/connect_now.h"
 #include "tests/support/tv_session.h"
 
 namespace kelvarin::testing {
@@ -57,8 +58,8 @@ TEST(ControlCharacters, ReachNoResolverAndNoConnection) {
         SCOPED_TRACE(c.name);
         const std::string resolved = tcp::ResolveHostAddress(c.address);
         EXPECT_NE(resolved, "127.0.0.1") << "the cut name was looked up";
-        EXPECT_EQ(tcp::Connect(resolved, port), -1);
-        EXPECT_EQ(tcp::Connect(c.address, port), -1);
+        EXPECT_EQ(ConnectNow(resolved, port), -1);
+        EXPECT_EQ(tcp::StartConnect(c.address, port), -1) << "refused before any connect";
     }
     EXPECT_EQ(tv.ConnectionsAccepted(), 0);
 }

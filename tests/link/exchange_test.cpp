@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "core/link/tcp.h"
+#include "tests/support/connect_now.h"
+#include "tests/support/open_sockets.h"
 #include "tests/support/tv_session.h"
 #include "tools/tvsim/socket_util.h"
 
@@ -229,7 +231,7 @@ TEST(Exchange, RefusedConnectionGivesOneNoticeAndNothingSent) {
     s.Run([](App& app) { app.PortEdited(std::to_string(tvsim::ClosedPort())); });
     s.Pick(MenuEntryId::TvOff);
     EXPECT_EQ(s.Notices(), std::vector<std::string>{kConnectError});
-    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200}) << "the reply window runs all the same";
+    EXPECT_TRUE(s.host.StartsOf(TimerId::Exchange).empty()) << "no reply is waited for without a link";
     EXPECT_TRUE(s.app->TrayIconShown());
     EXPECT_FALSE(s.app->Busy());
 }
@@ -300,9 +302,9 @@ TEST(SocketFunctions, ResolveConnectAndClose) {
     tcp::SocketHandle none = 0;
     tcp::Close(none);
     EXPECT_EQ(none, 0);
-    EXPECT_EQ(tcp::Connect("127.0.0.1", tvsim::ClosedPort()), -1);
+    EXPECT_EQ(ConnectNow("127.0.0.1", tvsim::ClosedPort()), -1);
     tvsim::SimulatedTv tv;
-    tcp::SocketHandle link = tcp::Connect("127.0.0.1", tv.Port());
+    tcp::SocketHandle link = ConnectNow("127.0.0.1", tv.Port());
     ASSERT_GT(link, 0);
     EXPECT_EQ(tcp::Peek(link), 0) << "nothing has arrived yet, and the socket does not block";
     tcp::Close(link);
@@ -312,7 +314,7 @@ TEST(SocketFunctions, ResolveConnectAndClose) {
 TEST(SocketFunctions, WaitAndReadWhatArrivesUntilTheTvHangsUp) {
     tvsim::SimulatedTv tv;
     tv.CloseAfterAnswer(true);
-    tcp::SocketHandle link = tcp::Connect("127.0.0.1", tv.Port());
+    tcp::SocketHandle link = ConnectNow("127.0.0.1", tv.Port());
     ASSERT_GT(link, 0);
     std::string bytes;
     EXPECT_FALSE(tcp::WaitReadable(link, 0));
@@ -327,9 +329,21 @@ TEST(SocketFunctions, WaitAndReadWhatArrivesUntilTheTvHangsUp) {
     tcp::Close(link);
 }
 
-TEST(SocketFunctions, ConnectToAListenerThatNeverAcceptsGivesUp) {
+// A TV whose connection queue is full takes no connection: the connect waits, holding nothing, until the
+// exchange's deadline gives it up; its socket is closed and the user told.
+TEST(Exchange, AConnectThatIsNeverTakenEndsAtItsBoundAndClosesItsSocket) {
     tvsim::NeverAcceptingServer server;
-    EXPECT_EQ(tcp::Connect("127.0.0.1", server.Port(), 300), -1);
+    Session s;
+    s.StartInTray("127.0.0.1", server.Port());
+    const std::size_t sockets = OpenSockets();
+    s.host.Post(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.Logged("watch socket connecting") == 1; }));
+    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{tcp::kConnectTimeoutMs});
+    EXPECT_EQ(OpenSockets(), sockets + 1);
+    s.host.ComeDue(TimerId::Exchange);
+    ASSERT_TRUE(s.host.RunUntil([&] { return !s.host.notices.empty(); }));
+    EXPECT_EQ(s.host.notices[0].text, "Error connecting to TV.");
+    EXPECT_EQ(OpenSockets(), sockets);
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "core/link/tcp.h"
+#include "tools/tvsim/simulated_tv.h"
 
 namespace kelvarin::posix {
 namespace {
@@ -49,8 +54,8 @@ struct Recorder final : EventLoop::Receiver {
 
 // Runs the loop until it has nothing left, or gives up after `seconds` on its clock.
 void RunDry(EventLoop& loop, Recorder& recorder, double seconds = 5) {
-    const double end = loop.Now() + seconds;
-    while (loop.Now() < end && loop.RunOnce(recorder, end - loop.Now())) {
+    const double end = loop.Clock() + seconds;
+    while (loop.Clock() < end && loop.RunOnce(recorder, end - loop.Clock())) {
     }
 }
 
@@ -73,18 +78,18 @@ TEST(EventLoop, AWatchedSocketIsDeliveredWhileItIsReadyAndWatched) {
     Recorder r;
     SocketPair quiet;
     SocketPair talking;
-    loop.Watch(quiet.ours);
-    loop.Watch(talking.ours);
-    loop.Watch(talking.ours);  // watched twice is watched once
+    loop.WatchSocket(quiet.ours, Readiness::Readable);
+    loop.WatchSocket(talking.ours, Readiness::Readable);
+    loop.WatchSocket(talking.ours, Readiness::Readable);  // watched twice is watched once
     EXPECT_TRUE(loop.RunOnce(r, 0.01)) << "a limit ends the wait";
     EXPECT_TRUE(r.events.empty());
     talking.Send();
     int deliveries = 0;
     r.onSocket = [&](tcp::SocketHandle socket) {
         // Not read: it stays ready, and comes again until it is no longer watched.
-        if (++deliveries == 2) loop.Unwatch(socket);
+        if (++deliveries == 2) loop.UnwatchSocket(socket);
     };
-    loop.Unwatch(quiet.ours);
+    loop.UnwatchSocket(quiet.ours);
     RunDry(loop, r);
     const std::string ready = "socket " + std::to_string(talking.ours);
     EXPECT_EQ(r.events, (std::vector<std::string>{ready, ready}));
@@ -95,9 +100,9 @@ TEST(EventLoop, ASocketThatStaysReadyDoesNotHoldBackADueTimer) {
     Recorder r;
     SocketPair pair;
     pair.Send();
-    loop.Watch(pair.ours);
+    loop.WatchSocket(pair.ours, Readiness::Readable);
     loop.StartTimer(TimerId::Exchange, 20);
-    r.onTimer = [&](TimerId) { loop.Unwatch(pair.ours); };
+    r.onTimer = [&](TimerId) { loop.UnwatchSocket(pair.ours); };
     RunDry(loop, r);
     ASSERT_FALSE(r.events.empty());
     EXPECT_EQ(r.events.back(), "exchange");
@@ -111,11 +116,11 @@ TEST(EventLoop, AHandlerThatUnwatchesAnotherReadySocketKeepsItFromBeingDelivered
     SocketPair second;
     first.Send();
     second.Send();
-    loop.Watch(first.ours);
-    loop.Watch(second.ours);
+    loop.WatchSocket(first.ours, Readiness::Readable);
+    loop.WatchSocket(second.ours, Readiness::Readable);
     r.onSocket = [&](tcp::SocketHandle) {
-        loop.Unwatch(first.ours);
-        loop.Unwatch(second.ours);
+        loop.UnwatchSocket(first.ours);
+        loop.UnwatchSocket(second.ours);
     };
     RunDry(loop, r);
     EXPECT_EQ(r.events.size(), 1U);
@@ -128,18 +133,52 @@ TEST(EventLoop, InstantTimersPassOnTheVirtualClockOnceNoSocketIsWatched) {
     pair.Send();
     loop.SetInstant(TimerId::NoticePass, true);
     loop.StartTimer(TimerId::NoticePass, 30000);
-    loop.Watch(pair.ours);
+    loop.WatchSocket(pair.ours, Readiness::Readable);
     ASSERT_TRUE(loop.RunOnce(r));
     EXPECT_EQ(r.events, std::vector<std::string>{"socket " + std::to_string(pair.ours)}) << "the socket is heard first";
-    loop.Unwatch(pair.ours);
-    const double before = loop.Now();
+    loop.UnwatchSocket(pair.ours);
+    const double before = loop.Clock();
     ASSERT_TRUE(loop.RunOnce(r));
     EXPECT_EQ(r.events.back(), "notice");
-    EXPECT_GE(loop.Now() - before, 29.0) << "its interval passed on the loop's clock";
+    EXPECT_GE(loop.Clock() - before, 29.0) << "its interval passed on the loop's clock";
     // Timers not in the set wait as before.
     loop.StartTimer(TimerId::Exchange, 30000);
     EXPECT_TRUE(loop.RunOnce(r, 0.01));
     EXPECT_EQ(r.events.back(), "notice");
+}
+
+TEST(EventLoop, AConnectUnderWayIsDeliveredOnceItHasEnded) {
+    EventLoop loop;
+    Recorder r;
+    tvsim::SimulatedTv tv;
+    tcp::SocketHandle socket = tcp::StartConnect("127.0.0.1", tv.Port());
+    ASSERT_GT(socket, 0);
+    loop.WatchSocket(socket, Readiness::Writable);
+    r.onSocket = [&](tcp::SocketHandle s) {
+        EXPECT_EQ(tcp::CheckConnect(s), tcp::ConnectProgress::Connected);
+        loop.UnwatchSocket(s);
+    };
+    RunDry(loop, r);
+    EXPECT_EQ(r.events, std::vector<std::string>{"socket " + std::to_string(socket)});
+    tcp::Close(socket);
+}
+
+TEST(EventLoop, AJobFromAnotherThreadWakesTheWaitAndRunsOnTheLoopsThread) {
+    EventLoop loop;
+    Recorder r;
+    loop.StartTimer(TimerId::Exchange, 30000);  // what the loop would wait for without the job
+    std::vector<std::thread::id> ranOn;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.PostJob([&] { ranOn.push_back(std::this_thread::get_id()); });
+    });
+    ASSERT_TRUE(loop.RunOnce(r, 10.0));
+    poster.join();
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_TRUE(r.events.empty()) << "the timer still waits";
+    loop.StopTimer(TimerId::Exchange);
+    loop.PostJob([] {});
+    EXPECT_TRUE(loop.HasWork()) << "a job that waits is work";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """What a screen reader sees of a program, over the accessibility bus (AT-SPI), printed as JSON.
 
   atspi_view.py tree APP       the program's windows and every object in them: role, name, description,
-                               extents on the screen, and whether it can take the focus
+                               extents on the screen, whether it can take the focus, and its text
   atspi_view.py focused APP    the object of the program that has the keyboard's focus
 
 It runs in the environment of the session whose bus it asks (DBUS_SESSION_BUS_ADDRESS)."""
@@ -28,6 +28,7 @@ def application(name):
 def describe(node):
     states = node.get_state_set()
     extents = node.get_extents(Atspi.CoordType.SCREEN)
+    text = node.get_text_iface()
     return {
         "role": node.get_role_name(),
         "name": node.get_name() or "",
@@ -36,6 +37,7 @@ def describe(node):
         "focusable": states.contains(Atspi.StateType.FOCUSABLE),
         "focused": states.contains(Atspi.StateType.FOCUSED),
         "showing": states.contains(Atspi.StateType.SHOWING),
+        "text": text.get_text(0, -1) if text is not None else "",
     }
 
 

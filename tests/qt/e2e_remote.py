@@ -4,10 +4,11 @@ meet it.
 
 "0" in the tray's menu opens the remote window, which asks the TV once for its power, volume and input. Over the
 accessibility bus (AT-SPI), every control of the remote window and of the settings window has a role and a name
-(the buttons also their key, in their description), and Tab reaches each button of the remote in the table's
+(the buttons also their key, in their description; the settings window once it is shown), and Tab reaches each button of the remote in the table's
 order, then "Keep on top". Clicks on buttons (found by the places the screen reader is given) and keys send what
 the TV expects; the status line follows; "Keep on top" makes the window stay above; Escape closes it; Exit writes
-its place and the choice into Kelvarin-remote.ini. Screenshots go to the artefacts folder.
+its place and the choice into Kelvarin-remote.ini. A command pressed while a failure's notice shows reaches the TV at
+once. Screenshots go to the artefacts folder.
 
 Exit status: 0 passed, 1 failed, 77 skipped (the simulated TV was not built, or no accessibility bus)."""
 
@@ -26,6 +27,8 @@ from e2e_tray import SKIPPED, Desktop, Session, Tv, close_all, report_failure, s
 from private_session import session_bus_config  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Qt's double-click interval (0.4 s), and a little more.
+DOUBLE_CLICK_TIME = 0.6
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # The table's buttons as a screen reader names them, in the order Tab goes through them.
 TAB_ORDER = (["Power on", "Mute on or off", "Power off", "Next input", "Channel mode TV or DTV", "Teletext"]
@@ -131,15 +134,6 @@ def scenario(s, tv, reader, artefacts, folder):
     check(not unnamed, "objects of the remote without a name: %r" % unnamed)
     check(all("(" in o["description"] for o in controls if o["name"] in ("Volume up", "OK", "Power off")),
           "a button's description names its key")
-    settings = reader.window("Kelvarin Settings", holding="Save settings")
-    check(settings is not None, "the screen reader sees no settings window")
-    fields = [o for o in settings["objects"] if o["focusable"]]
-    check([o["role"] for o in fields if o["role"] == "text"] == ["text", "text"], "the settings' fields: %r" % fields)
-    nameless = [o for o in fields if not o["name"]]
-    check(not nameless, "controls of the settings window without a name: %r" % nameless)
-    check({o["name"] for o in fields if o["role"] == "text"} == {"Your TV's IP address:", "Your TV's TCP port:"},
-          "the fields are named by their labels: %r" % [o["name"] for o in fields])
-
     # Tab reaches each control, in the table's order, and comes round to the first again.
     s.desktop.xdotool("windowactivate", "--sync", remote)
     wait_for("the focus on the first button", lambda: reader.focused_name() == TAB_ORDER[0])
@@ -164,6 +158,22 @@ def scenario(s, tv, reader, artefacts, folder):
         tv.wait_commands(sent)
     s.shot("remote-after-keys.png")
 
+    # A notice holds only the command that raised it: with the TV away, M gives "Error connecting to TV."; the TV
+    # comes back, and I reaches it while that notice still shows.
+    tv.away()
+    s.desktop.xdotool("key", "m")
+    balloon = wait_for("the balloon of the failed connection", lambda: s.balloons() and s.balloons()[0])
+    tv.back()
+    s.desktop.xdotool("windowactivate", "--sync", remote_windows(s.desktop)[0])
+    s.desktop.xdotool("key", "i")
+    wait_for("I to reach the TV during the notice", lambda: tv.commands() == ["ITGD    "], 3.0)
+    tv.checked = 1
+    check(s.balloons(), "the notice still shows")
+    s.shot("remote-during-notice.png")
+    _, bx, by, bw, bh, _ = balloon
+    s.desktop.xdotool("mousemove", str(bx + bw // 3), str(by + bh // 2), "click", "1")
+    wait_for("the balloon to go once clicked", lambda: not s.balloons())
+
     click(s.desktop, reader, "Keep on top")
     wait_for("the window to stay above the others",
              lambda: "_NET_WM_STATE_ABOVE" in s.desktop.run("xprop", "-id", remote_windows(s.desktop)[0],
@@ -173,6 +183,27 @@ def scenario(s, tv, reader, artefacts, folder):
     s.desktop.xdotool("key", "Escape")
     wait_for("Escape to close the window", lambda: not remote_windows(s.desktop))
     check(s.find_icon(), "the program stayed in the tray")
+
+    # The settings window, once it is shown: its fields are named by their labels, and it holds the settings.
+    s.press_icon(["mousedown", "1", "mouseup", "1"])
+    s.wait_menu("the menu for Settings...")
+    s.desktop.xdotool("key", "s")
+    wait_for("the settings window", s.settings_window)
+    settings = wait_for("the screen reader to see the settings window",
+                        lambda: reader.window("Kelvarin Settings", holding="Save settings"))
+    fields = [o for o in settings["objects"] if o["focusable"]]
+    check([o["role"] for o in fields if o["role"] == "text"] == ["text", "text"], "the settings' fields: %r" % fields)
+    nameless = [o for o in fields if not o["name"]]
+    check(not nameless, "controls of the settings window without a name: %r" % nameless)
+    check({o["name"] for o in fields if o["role"] == "text"} == {"Your TV's IP address:", "Your TV's TCP port:"},
+          "the fields are named by their labels: %r" % [o["name"] for o in fields])
+    texts = {o["name"]: o["text"] for o in fields if o["role"] == "text"}
+    check(texts == {"Your TV's IP address:": "127.0.0.1", "Your TV's TCP port:": str(tv.port)},
+          "the fields hold the settings: %r" % texts)
+    s.desktop.xdotool("windowactivate", "--sync", s.settings_window(), "key", "Return")
+    s.icon = wait_for("Apply to put the program back in the tray", lambda: not s.settings_window() and s.find_icon())
+    # A press at the same place this soon after the one that opened the menu would be a double click's second.
+    time.sleep(DOUBLE_CLICK_TIME)
 
     s.press_icon(["mousedown", "1", "mouseup", "1"])
     s.wait_menu("the menu for Exit")

@@ -91,8 +91,12 @@ class Tv:
     """kelvarin-tvsim on an ephemeral loopback port; the commands it received, as it prints them."""
 
     def __init__(self, program):
+        self.program = program
+        self._start(0)
+
+    def _start(self, port):
         self.process = subprocess.Popen(
-            [program, "--port", "0", "--volume", str(TV_VOLUME), "--max-volume", str(TV_MAX_VOLUME)],
+            [self.program, "--port", str(port), "--volume", str(TV_VOLUME), "--max-volume", str(TV_MAX_VOLUME)],
             stdout=subprocess.PIPE, text=True)
         first = self.process.stdout.readline()
         match = re.match(r"kelvarin-tvsim listening on 127\.0\.0\.1:(\d+)", first)
@@ -101,11 +105,20 @@ class Tv:
         self.port = int(match.group(1))
         self.lines = []
         self.checked = 0  # commands already matched by wait_commands
-        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=self._read, args=(self.process, self.lines), daemon=True).start()
 
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.append(line.rstrip("\n"))
+    @staticmethod
+    def _read(process, lines):
+        for line in process.stdout:
+            lines.append(line.rstrip("\n"))
+
+    def away(self):
+        """The TV is gone from the network: its port refuses connections."""
+        self.close()
+
+    def back(self):
+        """The TV is back at the same port, as it was at the start."""
+        self._start(self.port)
 
     def commands(self):
         return [re.match(r'"([^"]*)"', line).group(1) for line in list(self.lines) if line.startswith('"')]
@@ -121,12 +134,12 @@ class Tv:
 
 
 class Session:
-    def __init__(self, desktop, tv, kelvarin, folder, artefacts):
+    def __init__(self, desktop, tv, kelvarin, folder, artefacts, address="127.0.0.1"):
         self.desktop = desktop
         self.artefacts = artefacts
         self.settings = os.path.join(folder, "Kelvarin.ini")
-        self.expected_settings = ("[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
-                                  % tv.port).encode("ascii")
+        self.expected_settings = ("[General]\r\nTVAddress=%s\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
+                                  % (address, tv.port)).encode("ascii")
         program = os.path.join(folder, "kelvarin")
         shutil.copy(kelvarin, program)
         # The desktop part travels with the program.

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/known_tv_file.h"
+#include "core/settings/known_tv_file.h"
 #include "tests/discovery/search_run.h"
 #include "tests/discovery/test_network.h"
 #include "tests/discovery/test_tv.h"
@@ -65,8 +65,8 @@ struct FoundAgainFixture : HostFixture, ::testing::Test {
         app.PortEdited(std::to_string(tv->ControlPort()));
         Mute();
         ASSERT_TRUE(TvReceives(tv->Control(), 1));
-        ASSERT_TRUE(RunUntil([this] { return folder.Exists(kKnownTvFileName); }, 2));
-        EXPECT_EQ(folder.Read(kKnownTvFileName), "[TV]\r\nTVAddress=192.168.77.2\r\nUDN=uuid:tv-1\r\n");
+        ASSERT_TRUE(RunUntil([this] { return !app.Busy(); }, 2));
+        EXPECT_FALSE(folder.Exists(kKnownTvFileName)) << "known now; kept with Kelvarin.ini's address, at Exit";
         // The TV gets another address, on the same port.
         const uint16_t port = tv->ControlPort();
         tv.reset();
@@ -88,20 +88,21 @@ TEST_F(FoundAgainFixture, YesPutsTheNewAddressInAndSendsTheCommandThere) {
     EXPECT_EQ(AddressField(), "192.168.77.3");
     EXPECT_EQ(app.Address(), "192.168.77.3");
     EXPECT_TRUE(RunUntil([this] { return !app.Busy(); }, 2));
-    EXPECT_EQ(folder.Read(kKnownTvFileName), "[TV]\r\nTVAddress=192.168.77.3\r\nUDN=uuid:tv-1\r\n");
     EXPECT_FALSE(folder.Exists("Kelvarin.ini")) << "applied and saved only as ever";
+    EXPECT_FALSE(folder.Exists(kKnownTvFileName)) << "nor the TV's UDN before it";
 }
 
 TEST_F(FoundAgainFixture, NoChangesNothing) {
     BoxesSeen seen;
     AnswerBoxes(seen, 2, QMessageBox::No);
     Mute();
-    ASSERT_TRUE(RunUntil([this] { return !app.Busy(); }, 10));
+    ASSERT_TRUE(RunUntil([&seen] { return seen.texts.size() == 2; }, 10));
+    EXPECT_TRUE(RunUntil([this] { return !app.Busy(); }, 2));
     EXPECT_EQ(seen.texts, (QStringList{kError, kQuestion}));
     EXPECT_TRUE(tv->Control().RawFrames().empty());
     EXPECT_EQ(AddressField(), "192.168.77.2");
     EXPECT_EQ(app.Address(), "192.168.77.2");
-    EXPECT_EQ(folder.Read(kKnownTvFileName), "[TV]\r\nTVAddress=192.168.77.2\r\nUDN=uuid:tv-1\r\n");
+    EXPECT_FALSE(folder.Exists(kKnownTvFileName));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "platform/qt/event_sources.h"
+#include "platform/qt_loop/qt_event_loop.h"
 #include "tests/qt/host_fixture.h"
 #include "tests/qt/private_bus.h"
 #include "tools/tvsim/simulated_tv.h"
@@ -18,17 +20,18 @@
 namespace kelvarin::qt::testing {
 namespace {
 
-// Event sources whose reports are recorded, with when they came.
+// The loop, its reports recorded with when they came.
 struct SourcesFixture : ::testing::Test {
     std::vector<std::pair<TimerId, qint64>> fired;
     std::vector<tcp::SocketHandle> ready;
     std::function<void(tcp::SocketHandle)> onReady;
     QElapsedTimer clock;
-    EventSources sources{[this](TimerId id) { fired.emplace_back(id, clock.elapsed()); },
-                         [this](tcp::SocketHandle s) {
-                             ready.push_back(s);
-                             if (onReady) onReady(s);
-                         }};
+    QtEventLoop loop{{.timerFired = [this](TimerId id) { fired.emplace_back(id, clock.elapsed()); },
+                      .socketReady =
+                          [this](tcp::SocketHandle s) {
+                              ready.push_back(s);
+                              if (onReady) onReady(s);
+                          }}};
     int pair[2] = {-1, -1};
 
     SourcesFixture() {
@@ -43,12 +46,12 @@ struct SourcesFixture : ::testing::Test {
 };
 
 TEST_F(SourcesFixture, ATimerFiresOnceAfterItsTimeAndARestartPutsItOff) {
-    sources.StartTimer(TimerId::Exchange, 200);
-    sources.StartTimer(TimerId::NoticePass, 300);
+    loop.StartTimer(TimerId::Exchange, 200);
+    loop.StartTimer(TimerId::NoticePass, 300);
     RunUntil([] { return false; }, 0.1);
-    sources.StartTimer(TimerId::NoticePass, 300);  // anew, from now
-    sources.StartTimer(TimerId::ReopenMenu, 50);
-    sources.StopTimer(TimerId::ReopenMenu);
+    loop.StartTimer(TimerId::NoticePass, 300);  // anew, from now
+    loop.StartTimer(TimerId::ReopenMenu, 50);
+    loop.StopTimer(TimerId::ReopenMenu);
     RunUntil([] { return false; }, 0.7);
     ASSERT_EQ(fired.size(), 2U);
     EXPECT_EQ(fired[0].first, TimerId::Exchange);
@@ -58,8 +61,8 @@ TEST_F(SourcesFixture, ATimerFiresOnceAfterItsTimeAndARestartPutsItOff) {
 }
 
 TEST_F(SourcesFixture, AWatchedSocketReportsBytesAndTheHangUpUntilUnwatched) {
-    sources.Watch(pair[0]);
-    sources.Watch(pair[0]);  // once is once
+    loop.WatchSocket(pair[0], Readiness::Readable);
+    loop.WatchSocket(pair[0], Readiness::Readable);  // once is once
     RunUntil([] { return false; }, 0.1);
     EXPECT_TRUE(ready.empty()) << "nothing waits yet";
     // The App reads what came, as the link does; the report comes once for the bytes.
@@ -72,7 +75,7 @@ TEST_F(SourcesFixture, AWatchedSocketReportsBytesAndTheHangUpUntilUnwatched) {
     RunUntil([] { return false; }, 0.1);
     EXPECT_EQ(ready, std::vector<tcp::SocketHandle>{pair[0]});
     // The TV hangs up: reported, and the App unwatches from within the report; no report follows.
-    onReady = [this](tcp::SocketHandle s) { sources.Unwatch(s); };
+    onReady = [this](tcp::SocketHandle s) { loop.UnwatchSocket(s); };
     close(pair[1]);
     pair[1] = -1;
     ASSERT_TRUE(RunUntil([this] { return ready.size() == 2; }, 2.0));
@@ -80,11 +83,56 @@ TEST_F(SourcesFixture, AWatchedSocketReportsBytesAndTheHangUpUntilUnwatched) {
     EXPECT_EQ(ready.size(), 2U);
 }
 
+TEST_F(SourcesFixture, AConnectUnderWayIsReportedOnceItHasEndedEitherWay) {
+    struct Case {
+        const char* name;
+        bool listening;
+        tcp::ConnectProgress outcome;
+    };
+    for (const Case c :
+         {Case{"taken", true, tcp::ConnectProgress::Connected}, Case{"refused", false, tcp::ConnectProgress::Failed}}) {
+        SCOPED_TRACE(c.name);
+        tvsim::SimulatedTv tv;
+        const uint16_t port = c.listening ? tv.Port() : tvsim::ClosedPort();
+        tcp::SocketHandle socket = tcp::StartConnect("127.0.0.1", port);
+        ASSERT_GT(socket, 0);
+        ready.clear();
+        std::optional<tcp::ConnectProgress> seen;
+        onReady = [&](tcp::SocketHandle s) {
+            seen = tcp::CheckConnect(s);
+            loop.UnwatchSocket(s);
+        };
+        loop.WatchSocket(socket, Readiness::Writable);
+        ASSERT_TRUE(RunUntil([&] { return seen.has_value(); }, 2.0));
+        EXPECT_EQ(*seen, c.outcome);
+        tcp::Close(socket);
+    }
+}
+
+TEST_F(SourcesFixture, AJobFromAnotherThreadRunsOnTheLoopsThreadInTheOrderPosted) {
+    const std::thread::id loopThread = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool onLoopThread = true;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i) {
+            loop.PostJob([&, i] {
+                onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
+                ran.push_back(i);
+            });
+        }
+    });
+    poster.join();
+    EXPECT_TRUE(ran.empty()) << "not from inside the post";
+    ASSERT_TRUE(RunUntil([&] { return ran.size() == 3; }, 2.0));
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(onLoopThread);
+}
+
 TEST_F(SourcesFixture, NothingIsReportedOnceAllStopped) {
-    sources.StartTimer(TimerId::Exchange, 20);
-    sources.Watch(pair[0]);
+    loop.StartTimer(TimerId::Exchange, 20);
+    loop.WatchSocket(pair[0], Readiness::Readable);
     ASSERT_EQ(write(pair[1], "x", 1), 1);
-    sources.StopAll();
+    loop.StopAll();
     RunUntil([] { return false; }, 0.2);
     EXPECT_TRUE(fired.empty());
     EXPECT_TRUE(ready.empty());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/remote/remote_file.h"
+#include "core/settings/remote_file.h"
 #include "tests/qt/host_fixture.h"
 #include "tests/qt/private_bus.h"
 

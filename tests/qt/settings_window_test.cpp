@@ -180,6 +180,29 @@ TEST_F(WindowFixture, EnterAppliesFromAFieldAndFromTheApplyButton) {
     EXPECT_FALSE(Control<QPushButton>("exit")->isDefault());
 }
 
+// A start that goes straight to the tray makes no window of the window system for the settings window; brought
+// back from the tray it comes as a window that was never minimized would, with the settings in its fields, and
+// after it has been in the tray once more, the same again.
+TEST_F(WindowFixture, MadeOnlyWhenFirstShownAndRestoredWithItsSettings) {
+    StartInTray(10002);
+    ASSERT_TRUE(app.TrayIconShown());
+    EXPECT_EQ(window.windowHandle(), nullptr) << "a window made at the start";
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        host.TrayEventArrived(RestoreRequested{});
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_NE(window.windowHandle(), nullptr);
+        EXPECT_FALSE(window.isMinimized());
+        EXPECT_EQ(host.GetWindowState(), WindowState::Normal);
+        EXPECT_EQ(Control<QLineEdit>("address")->text(), "127.0.0.1");
+        EXPECT_EQ(Control<QLineEdit>("port")->text(), "10002");
+        EXPECT_TRUE(Control<QCheckBox>("saveSettings")->isChecked());
+        QTest::mouseClick(Control<QPushButton>("apply"), Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(app.TrayIconShown());
+    }
+}
+
 TEST_F(WindowFixture, AltAAppliesLikeTheButton) {
     ShowActive();
     QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);

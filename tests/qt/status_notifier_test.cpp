@@ -289,22 +289,25 @@ TEST_F(OnStatusNotifierTray, ATrayThatCannotDrawTheMenuGetsOursAtItsPlace) {
 }
 
 // The warning of a rejected step waits for its notification; a choice made meanwhile runs once it has gone.
-TEST_F(OnStatusNotifierTray, ANoticeEndsWhenItsNotificationIsDismissedAndWhatWasChosenMeanwhileRuns) {
-    tv.AnswerErrTo("VOLM025 ");
-    tv.SetVolume(20);
+TEST_F(OnStatusNotifierTray, ANoticeEndsWhenItsNotificationIsDismissedAndWhatWasChosenMeanwhileRunsAtOnce) {
+    tv.AnswerErrTo("VOLM????");
     Click(MenuEntryId::VolumeUp);
     ASSERT_TRUE(RunUntil([this] { return !panel.Notices().isEmpty(); }, 5.0));
     EXPECT_EQ(panel.Notices(),
               QStringList{"Kelvarin :: Warning|This command seems to be unsupported by your TV.|30000|0"});
     Click(MenuEntryId::ChannelDown);
-    RunUntil([] { return false; }, 0.5);
-    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 "})) << "nothing while the notice shows";
+    ASSERT_TRUE(TvReceives(tv, 2, 5));
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "CHDW    "})) << "while the notice shows";
+    EXPECT_EQ(panel.Notices().size(), 1);
     QElapsedTimer clock;
     clock.start();
     panel.Close(2);
-    ASSERT_TRUE(TvReceives(tv, 3, 5));
+    // What follows the warning within Volume Up: the volume's own notice.
+    ASSERT_TRUE(RunUntil([this] { return panel.Notices().size() == 2; }, 5.0));
     EXPECT_LT(clock.elapsed(), 3000) << "well before the 30 s limit";
-    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "VOLM025 ", "CHDW    "}));
+    EXPECT_TRUE(
+        panel.Notices().at(1).startsWith("Kelvarin :: Error|Could not retrieve current Volume value from TV.|30000|"));
+    EXPECT_EQ(tv.Received(), (std::vector<std::string>{"VOLM????", "CHDW    "}));
     EXPECT_TRUE(f.app.FailureReported());
 }
 

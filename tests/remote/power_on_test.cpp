@@ -116,6 +116,26 @@ TEST(PowerOn, ATvThatNeverAnswersGetsTheAdviceWithinTheWait) {
     }
 }
 
+// The advice holds only the power-on: the user turns the TV on with its own remote, and "Allow turning on over the
+// network" reaches it while the advice still shows.
+TEST(PowerOn, TheButtonPressedDuringTheAdviceGoesOutAtOnce) {
+    PowerOnSession s(StandbyTv(0, false),
+                     [](const tvsim::SimulatedTv& /*tv*/) { return PowerOnSession::WakeLines(tvsim::ClosedPort()); });
+    s.host.onNotice = nullptr;                      // the tray reports the end only when the user clicks the notice
+    s.host.SetInstant(TimerId::NoticePass, false);  // and its 30 s do not pass while the TV answers
+    s.host.Post([](App& app) { app.RemoteButtonClicked(RemoteButtonId::PowerOn); });
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.notices.size() == 1; }));
+    s.tv.SetPower(true);
+    s.host.Post([](App& app) { app.RemoteButtonClicked(RemoteButtonId::AllowNetworkPowerOn); });
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.tv.Received() == std::vector<std::string>{"RSPW2   "}; }, 3))
+        << "RSPW2 went out while the advice showed";
+    EXPECT_EQ(s.host.noticeEnds, 0);
+    s.host.Post(NoticeEnded{NoticeEndReason::Clicked});
+    s.host.RunUntilIdle();
+    EXPECT_EQ(s.host.Reports(), std::vector<std::string>{kAdvice});
+    EXPECT_EQ(s.tv.State().powerOnMode, 2);
+}
+
 TEST(PowerOn, TheWakeUpGoesToTheBroadcastAddressAndTheTvs) {
     // A listener of the test's own stands for the broadcast address, on the same port as the TV's.
     const int broadcast = socket(AF_INET, SOCK_DGRAM, 0);

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/remote/remote_file.h"
+#include "core/settings/remote_file.h"
 #include "tests/remote/remote_session.h"
 
 namespace kelvarin::testing {
 namespace {
+
+// The main screen, and one to its left.
+const std::vector<ScreenRect> kTwoScreens{{0, 0, 1920, 1080}, {-1280, 0, 0, 1024}};
 
 TEST(RemoteWindow, OpensFromTheMenuWithTheTablesButtons) {
     RemoteSession s;
@@ -43,6 +46,7 @@ TEST(RemoteWindow, ClosesToTheTrayAndComesBackWhereItWas) {
         std::string kept;
         {
             RemoteSession s;
+            s.host.workAreas = kTwoScreens;
             s.Open();
             s.host.remotePlace = Point{-300, 120};  // the user moved it, onto a screen left of the main one
             EXPECT_EQ(s.Run(c.close), -1) << "the program stays";
@@ -53,12 +57,48 @@ TEST(RemoteWindow, ClosesToTheTrayAndComesBackWhereItWas) {
             EXPECT_NE(kept.find("[Remote window]\r\nLeft=-300\r\nTop=120\r\nOnTop=0\r\n"), std::string::npos) << kept;
         }
         Session next;
+        next.host.workAreas = kTwoScreens;
         next.folder.Write(kRemoteFileName, kept);
         next.StartInTray("127.0.0.1", tvsim::ClosedPort());
         next.Run(MenuEntryChosen{MenuEntryId::VisualRemote, MenuSource::TrayDrawn});
         ASSERT_FALSE(next.host.remoteShows.empty());
         EXPECT_EQ(next.host.remoteShows.back().place, (Point{-300, 120}));
     }
+}
+
+TEST(RemoteWindow, APlaceOnAScreenThatIsGoneComesBackOntoTheWorkArea) {
+    struct Case {
+        const char* name;
+        double layoutScale;
+        std::vector<ScreenRect> screens;
+        Point expected;
+    };
+    // The window's layout with room for a frame: 318 by 532 pixels at 96 dots per inch.
+    const Case cases[] = {
+        {"the screen to the left is gone", 1.0, {{0, 0, 1920, 1040}}, {0, 120}},
+        {"at twice the pixels, higher than the screen: its top on it", 2.0, {{0, 0, 1920, 1040}}, {0, 0}},
+        {"both are there", 1.0, kTwoScreens, {-300, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.host.workAreas = c.screens;
+        s.host.layoutScale = c.layoutScale;
+        s.folder.Write(kRemoteFileName, "[Remote window]\r\nLeft=-300\r\nTop=120\r\nOnTop=0\r\n");
+        s.StartInTray("127.0.0.1", tvsim::ClosedPort());
+        s.Run(MenuEntryChosen{MenuEntryId::VisualRemote, MenuSource::TrayDrawn});
+        ASSERT_FALSE(s.host.remoteShows.empty());
+        EXPECT_EQ(s.host.remoteShows.back().place, c.expected);
+    }
+
+    // Below and to the right of the one screen there is: the window's layout is kept inside it.
+    Session s;
+    s.host.workAreas = {{0, 0, 1024, 742}};
+    s.folder.Write(kRemoteFileName, "[Remote window]\r\nLeft=3000\r\nTop=2000\r\nOnTop=0\r\n");
+    s.StartInTray("127.0.0.1", tvsim::ClosedPort());
+    s.Run(MenuEntryChosen{MenuEntryId::VisualRemote, MenuSource::TrayDrawn});
+    ASSERT_FALSE(s.host.remoteShows.empty());
+    EXPECT_EQ(s.host.remoteShows.back().place, (Point{1024 - 318, 742 - 532}));
 }
 
 TEST(RemoteWindow, StaysOnTopWhenAskedAndRemembersIt) {

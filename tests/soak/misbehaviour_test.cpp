@@ -82,16 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryMisbehaviour, ::testing::ValuesIn(kMisbeha
 
 TEST(Faults, NeverAcceptingListenerGivesUpEveryTimeWithoutLeaking) {
     tvsim::NeverAcceptingServer server;
+    Session s;
+    s.StartInTray("127.0.0.1", server.Port());
     const std::size_t descriptors = OpenDescriptorCount();
-    int connected = 0;
-    for (int i = 0; i < kRepeats; ++i) {
-        tcp::SocketHandle link = tcp::Connect("127.0.0.1", server.Port(), 50);
-        if (link != -1) {
-            ++connected;
-            tcp::Close(link);
-        }
+    for (int i = 1; i <= kRepeats; ++i) {
+        s.host.Post(MenuEntryChosen{MenuEntryId::Mute, MenuSource::TrayDrawn});
+        ASSERT_TRUE(s.host.RunUntil([&] { return s.host.Logged("watch socket connecting") == i; }));
+        // Its bound has come: the connect is given up.
+        s.host.ComeDue(TimerId::Exchange);
+        ASSERT_TRUE(s.host.RunUntilIdle());
+        ASSERT_EQ(s.host.Reports().size(), static_cast<std::size_t>(i));
+        EXPECT_EQ(s.host.Reports().back(), kConnectError);
     }
-    EXPECT_EQ(connected, 0);
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
 

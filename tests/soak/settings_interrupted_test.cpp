@@ -14,7 +14,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/app/settings_file.h"
+#include "core/settings/file_replace.h"
 #include "tests/support/session.h"
 
 namespace kelvarin::testing {

@@ -15,10 +15,10 @@ struct ChildResult {
 };
 
 struct ChildOptions {
-    std::string workingDirectory;  // empty: this process's
-    std::vector<std::string> unsetEnvironment;  // names removed from the child's environment
+    std::string workingDirectory;                                     // empty: this process's
+    std::vector<std::string> unsetEnvironment;                        // names removed from the child's environment
     std::vector<std::pair<std::string, std::string>> setEnvironment;  // names and values given to it
-    int timeoutSeconds = 60;  // the child is killed after this long
+    int timeoutSeconds = 60;                                          // the child is killed after this long
     std::optional<std::string> input;  // the child's stdin, then its end; none: this process's stdin
 };
 

@@ -29,6 +29,8 @@ const char* TimerName(TimerId id) {
             return "ChannelDigits";
         case TimerId::WakeWait:
             return "WakeWait";
+        case TimerId::Search:
+            return "Search";
     }
     return "?";
 }

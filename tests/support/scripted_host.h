@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/app.h"
@@ -33,7 +34,7 @@ class ScriptedHost final : public SettingsWindowHost,
                            public Tray,
                            public NoticeArea,
                            public RemoteWindowHost,
-                           public Loop,
+                           public EventLoop,
                            public NeighbourTable,
                            public TvSearchHost,
                            public Process,
@@ -103,6 +104,7 @@ public:
     std::optional<Point> pointer = Point{};  // none: the desktop does not tell
     bool pointerMovable = true;              // false: the desktop keeps the pointer where the user put it
     ScreenRect workArea{0, 0, 1920, 1080};
+    std::vector<ScreenRect> workAreas{workArea};  // every screen's
     double layoutScale = 1.0;
     std::deque<std::string> inputAnswers;  // one per input box; none left: cancelled
     // One per menu the program pops up, delivered as MenuEntryChosen once the request has returned;
@@ -190,6 +192,7 @@ public:
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override { return layoutScale; }
     ScreenRect ScreenWorkArea() override { return workArea; }
+    std::vector<ScreenRect> ScreenWorkAreas() override { return workAreas; }
     std::optional<Point> PointerPosition() override { return pointer; }
     bool AddTrayIcon(const std::string& tooltip, const std::vector<MenuLine>& menu) override;
     void RemoveTrayIcon() override;
@@ -199,9 +202,10 @@ public:
     void EndNotice() override;
     void StartTimer(TimerId id, uint32_t ms) override;
     void StopTimer(TimerId id) override;
-    double Clock() override { return loop_.Now(); }
-    void WatchSocket(tcp::SocketHandle socket) override;
+    double Clock() override { return loop_.Clock(); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override;
     void UnwatchSocket(tcp::SocketHandle socket) override;
+    void PostJob(Job job) override { loop_.PostJob(std::move(job)); }
     std::string ProgramFolder() override { return programFolder; }
     bool SetWorkingDirectory(const std::string& folder) override;
     [[noreturn]] void EndProgram(int status) override;
@@ -219,6 +223,8 @@ public:
     [[nodiscard]] std::string RemoteStatusShown() const;
     // Timers of this kind come due at once, their time passing on the virtual clock.
     void SetInstant(TimerId id, bool instant) { loop_.SetInstant(id, instant); }
+    // The running timer of this kind comes due at the loop's next turn, as though its time had passed.
+    void ComeDue(TimerId id) { loop_.ComeDue(id); }
 
 private:
     void Note(std::string line);

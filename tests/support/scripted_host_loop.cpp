@@ -152,16 +152,16 @@ void ScriptedHost::WaitForReply() {
     poll(&ready, 1, static_cast<int>(std::ceil(replyReady->longestWaitSeconds * 1000)));
 }
 
-void ScriptedHost::WatchSocket(tcp::SocketHandle socket) {
+void ScriptedHost::WatchSocket(tcp::SocketHandle socket, Readiness readiness) {
     NoteStackDepth();
-    Note("watch socket");
-    loop_.Watch(socket);
+    Note(readiness == Readiness::Readable ? "watch socket" : "watch socket connecting");
+    loop_.WatchSocket(socket, readiness);
 }
 
 void ScriptedHost::UnwatchSocket(tcp::SocketHandle socket) {
     NoteStackDepth();
     Note("unwatch socket");
-    loop_.Unwatch(socket);
+    loop_.UnwatchSocket(socket);
 }
 
 }  // namespace kelvarin::testing

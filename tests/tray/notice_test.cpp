@@ -1,5 +1,6 @@
 // Notices at the tray icon, and the wait for each to end: what follows a notice runs once it has ended,
-// or after 30 s when the tray never says so. A TV that refuses the connection gives the notice here.
+// or after 30 s when the tray never says so. A TV that refuses the connection gives the notice here, to
+// Channel Up chosen from the menu of a left press: the menu's opening again is what follows the notice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 std::vector<std::string> NoticeCourse(const std::vector<std::string>& log) {
     std::vector<std::string> course;
     for (const std::string& line : log) {
-        for (const char* kind : {"notice", "event notice", "timer Exchange 200", "icon"}) {
+        for (const char* kind : {"notice", "event notice", "timer ReopenMenu", "icon"}) {
             if (line.rfind(kind, 0) == 0) {
                 course.push_back(line);
                 break;
@@ -32,19 +33,23 @@ struct InTray : ::testing::Test {
         s.StartInTray("127.0.0.1", tvsim::ClosedPort());
         s.host.log.clear();
     }
-    void PickTvOff() { s.host.Post(MenuEntryChosen{MenuEntryId::TvOff, MenuSource::TrayDrawn}); }
+    void PickChannelUp() {
+        s.host.menuChoices = {MenuEntryId::ChannelUp};
+        s.host.Post(MenuRequested{MouseButton::Left, {640, 1050}});
+    }
+    [[nodiscard]] bool Followed() const { return !s.host.StartsOf(TimerId::ReopenMenu).empty(); }
 };
 
 TEST_F(InTray, TheNoticeShowsThenTheCommandGoesOnOnceItHasEnded) {
-    PickTvOff();
+    PickChannelUp();
     s.host.RunUntilIdle();
     ASSERT_EQ(s.host.notices.size(), 1U);
     EXPECT_EQ(s.host.notices[0].title, "Kelvarin :: Error");
     EXPECT_EQ(s.host.notices[0].text, "Error connecting to TV.");
     EXPECT_EQ(NoticeCourse(s.host.log),
               (std::vector<std::string>{"notice Kelvarin :: Error: Error connecting to TV.",
-                                        "event notice ended timed out", "notice over", "timer Exchange 200"}))
-        << "without a link the exchange still takes its reply window, after the notice";
+                                        "event notice ended timed out", "notice over", "timer ReopenMenu 50"}))
+        << "the menu opens again once the notice has ended";
     EXPECT_EQ(s.host.StartsOf(TimerId::NoticePass), std::vector<uint32_t>{500});
     EXPECT_FALSE(s.app->Busy());
     EXPECT_TRUE(s.app->TrayIconShown());
@@ -57,50 +62,51 @@ TEST_F(InTray, EveryKindOfEndEndsTheWaitAtTheNextPass) {
         s.host.timerStarts.clear();
         s.host.noticeEnds = 0;
         s.host.onNotice = [this, how](const Notice&) { s.host.Post(NoticeEnded{how}); };
-        PickTvOff();
+        PickChannelUp();
         s.host.RunUntilIdle();
         EXPECT_EQ(PassesOf(s.host), 1) << "a notice that ended at once still costs one pass";
         EXPECT_EQ(s.host.noticeEnds, 1) << "the icon is shown as normal again";
-        EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200});
+        EXPECT_EQ(s.host.StartsOf(TimerId::ReopenMenu), std::vector<uint32_t>{50});
         EXPECT_FALSE(s.app->Busy());
     }
 }
 
 TEST_F(InTray, TheWaitGoesOnUntilTheNoticeEnds) {
     s.host.onNotice = nullptr;
-    PickTvOff();
+    PickChannelUp();
     ASSERT_TRUE(s.host.RunUntil([&] { return PassesOf(s.host) == 3; }));
-    EXPECT_TRUE(s.host.StartsOf(TimerId::Exchange).empty()) << "nothing after the notice ran yet";
-    // The user clicks the icon and chooses nothing, and a tray-drawn line that does nothing: the notice stays.
-    s.host.Post(MenuRequested{MouseButton::Right, {800, 1000}});
-    s.host.Post(MenuEntryChosen{MenuEntryId::Title, MenuSource::TrayDrawn});
+    EXPECT_FALSE(Followed()) << "nothing after the notice ran yet";
+    // The user presses on the icon and picks the menu's title, which does nothing: the notice stays.
+    s.host.Post(MenuRequested{MouseButton::Left, {800, 1000}});
+    s.host.Post(MenuEntryChosen{MenuEntryId::Title, MenuSource::ProgramPopup});
     ASSERT_TRUE(s.host.RunUntil([&] { return PassesOf(s.host) == 6; }));
     EXPECT_EQ(s.host.noticeEnds, 0);
-    EXPECT_TRUE(s.app->Busy());
-    EXPECT_EQ(s.host.menus.size(), 1U) << "the menu opened during the wait";
+    EXPECT_FALSE(s.app->Busy()) << "the wait is the command's own: it holds no other";
+    EXPECT_EQ(s.host.menus.size(), 2U) << "the menu opened during the wait";
+    EXPECT_FALSE(Followed());
     s.host.Post(NoticeEnded{NoticeEndReason::Clicked});
     s.host.RunUntilIdle();
     EXPECT_EQ(PassesOf(s.host), 6);
     EXPECT_EQ(s.host.noticeEnds, 1);
-    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200});
+    EXPECT_EQ(s.host.StartsOf(TimerId::ReopenMenu), std::vector<uint32_t>{50});
 }
 
 TEST_F(InTray, ATrayThatNeverReportsTheEndHoldsWhatFollowsAtMost30Seconds) {
     s.host.onNotice = nullptr;
     const double start = s.host.Clock();
-    PickTvOff();
+    PickChannelUp();
     ASSERT_TRUE(s.host.RunUntil([&] { return s.host.noticeEnds == 1; }));
     const double waited = s.host.Clock() - start;
     EXPECT_GE(waited, 30.0);
     EXPECT_LE(waited, 30.5);
     s.host.RunUntilIdle();
-    EXPECT_EQ(s.host.StartsOf(TimerId::Exchange), std::vector<uint32_t>{200}) << "then the command went on";
+    EXPECT_EQ(s.host.StartsOf(TimerId::ReopenMenu), std::vector<uint32_t>{50}) << "then the command went on";
     EXPECT_FALSE(s.app->Busy());
 }
 
 TEST_F(InTray, RestoringTheWindowDuringTheWaitEndsIt) {
     s.host.onNotice = [this](const Notice&) { s.host.Post(RestoreRequested{}); };
-    PickTvOff();
+    PickChannelUp();
     s.host.RunUntilIdle();
     EXPECT_EQ(PassesOf(s.host), 1);
     EXPECT_TRUE(s.host.windowVisible);
@@ -111,7 +117,7 @@ TEST_F(InTray, RestoringTheWindowDuringTheWaitEndsIt) {
 
 TEST_F(InTray, ATrayThatRestartsLosesTheNoticeAndGetsTheIconBack) {
     s.host.onNotice = [this](const Notice&) { s.host.Post(ShellRestarted{}); };
-    PickTvOff();
+    PickChannelUp();
     s.host.RunUntilIdle();
     EXPECT_EQ(PassesOf(s.host), 1) << "the lost notice does not hold what follows";
     ASSERT_EQ(s.host.tooltips.size(), 2U);
@@ -122,7 +128,7 @@ TEST_F(InTray, ATrayThatRestartsLosesTheNoticeAndGetsTheIconBack) {
 
 TEST_F(InTray, ANoticeTheDesktopCannotShowBecomesAMessageBoxAtOnce) {
     s.host.noticesAvailable = false;
-    PickTvOff();
+    PickChannelUp();
     s.host.RunUntilIdle();
     ASSERT_EQ(s.host.messageBoxes.size(), 1U);
     EXPECT_EQ(s.host.messageBoxes[0].text, "Error connecting to TV.");

@@ -113,6 +113,9 @@ def scenario(args):
             # started from its own file, and Wine names a program started by its Unix path on drive Z:.
             started = wine.start(installed_exe, cwd=folder, log=log)
             check(d.driver("wait-tray", seconds=120)[0], f"{what}: Kelvarin runs in the tray")
+            # Exit leaves a file alone that holds its bytes already: other line ends make its save show.
+            with open(ini, "wb") as f:
+                f.write(settings.replace(b"\r\n", b"\n"))
             os.utime(ini, (LONG_AGO, LONG_AGO))
             return started
 

@@ -5,8 +5,9 @@
 input and shows them in its status line. Its buttons, in the table's order, send what the TV expects when
 clicked; a button's tooltip names its key; the keys (arrows, Enter, Backspace, digits, + and -, Page Up,
 Home, M, Shift+P) send the same; "Keep on top" makes it a topmost window; Escape closes it to the tray, and
-it opens again where it was put; Alt+F4 closes it too; Exit writes the place into Kelvarin-remote.ini.
-Screenshots go to the work folder."""
+it opens again where it was put; Alt+F4 closes it too; Exit writes the place into Kelvarin-remote.ini. The next
+start opens it at that place; a place kept for a monitor that is gone comes onto the work area. Screenshots go to
+the work folder."""
 
 import os
 import time
@@ -39,6 +40,20 @@ def wait_status(d, part, seconds=10):
             return True
         time.sleep(0.1)
     return False
+
+
+def exit_program(d, program):
+    d.driver("post", EVENT_LEFT_DOWN)
+    d.choose(d.menu_rect(), "e")
+    check(d.driver("wait-ended", seconds=30)[0], "Exit ended the program")
+    program.wait(30)
+
+
+def start_and_open(d, wine, exe, app, work, log_name):
+    """A start of its own, in the tray; the remote window opened from the menu: the program and its frame."""
+    program = wine.start(exe, cwd=app, log=open(os.path.join(work, log_name), "w"))
+    check(d.driver("wait-tray", seconds=120)[0], "started in the tray")
+    return program, open_remote(d)
 
 
 def scenario(args):
@@ -109,16 +124,29 @@ def scenario(args):
         d.keys("alt+F4")
         check(d.driver("wait-no-remote", seconds=10)[0], "Alt+F4 closed it as its close button does")
 
-        d.driver("post", EVENT_LEFT_DOWN)
-        d.choose(d.menu_rect(), "e")
-        check(d.driver("wait-ended", seconds=30)[0], "Exit ended the program")
-        program.wait(30)
+        exit_program(d, program)
         with open(os.path.join(app, "Kelvarin-remote.ini"), "rb") as f:
             remembered = f.read()
         check(b"[Remote window]\r\nLeft=40\r\nTop=30\r\nOnTop=1\r\n" in remembered,
               f"Kelvarin-remote.ini holds the place and the on-top choice ({remembered!r})")
         with open(os.path.join(app, "Kelvarin.ini"), "rb") as f:
             check(f.read() == settings_file("127.0.0.1", tv.port, "TV"), "Kelvarin.ini keeps its six lines")
+
+        program, rect = start_and_open(d, wine, exe, app, args.work, "kelvarin-next-start.log")
+        check(rect[0:2] == [40, 30], f"the next start opened it where it was kept ({rect})")
+        exit_program(d, program)
+
+        # Kept while a second monitor was to the right of and below this one.
+        with open(os.path.join(app, "Kelvarin-remote.ini"), "wb") as f:
+            f.write(b"[Remote window]\r\nLeft=3000\r\nTop=2000\r\nOnTop=0\r\n")
+        program, rect = start_and_open(d, wine, exe, app, args.work, "kelvarin-monitor-gone.log")
+        d.screenshot("4-remote-brought-back.png")
+        _, out = d.driver("remote-work-area")
+        area = [int(v) for v in out.split()[1:5]]
+        check(area[0] <= rect[0] < area[2] and area[1] <= rect[1] < area[3],
+              f"a place off the screens came onto the work area {area} ({rect})")
+        check(rect[2] <= area[2], f"with the whole width of the window on it {area} ({rect})")
+        exit_program(d, program)
     finally:
         wine_session.end(wine, display, program)
         tv.stop()

@@ -41,6 +41,23 @@ def enter(lan=False):
         raise RuntimeError(f"the namespace holds other interfaces: {sorted(own)}")
 
 
+def add_silent_host(host):
+    """192.168.77.<host> as a host that is there but never answers: a permanent neighbour entry sends its packets
+    to kv1, whose kernel drops them (the address is not its own), so a connect to it stays unanswered."""
+    address = f"192.168.77.{host}"
+    link = subprocess.run(["ip", "-o", "link", "show", "kv1"], capture_output=True, text=True, check=True).stdout
+    mac = link.split("link/ether ")[1].split()[0]
+    ip("neigh", "replace", address, "lladdr", mac, "dev", INTERFACE, "nud", "permanent")
+    return address
+
+
+def connecting_to(address):
+    """The connects under way (SYN sent, no answer yet) to the address, in this namespace."""
+    out = subprocess.run(["ss", "-Htn", "state", "syn-sent", "dst", address], capture_output=True, text=True,
+                         check=True).stdout
+    return [line for line in out.splitlines() if line.strip()]
+
+
 def add_address(host):
     """192.168.77.<host> on kv0, for a simulated TV to listen on."""
     address = f"192.168.77.{host}"

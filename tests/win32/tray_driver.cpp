@@ -210,6 +210,17 @@ int RemoteCommand(const std::string& command, const char* argument, double secon
         PrintRect("remote", remote);
         return 0;
     }
+    if (command == "remote-work-area") {
+        // The work area of the monitor that holds the window.
+        HWND remote = VisibleRemote();
+        if (remote == nullptr) return Fail("no remote window");
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(MonitorFromWindow(remote, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        std::printf("work-area %ld %ld %ld %ld\n", work.left, work.top, work.right, work.bottom);
+        return 0;
+    }
     if (command == "remote-buttons") {
         // Every button's caption in creation order, which is the order Tab goes through them.
         HWND remote = VisibleRemote();
@@ -235,7 +246,7 @@ int main(int argc, char** argv) {
             "       %s wait-title|wait-no-title TITLE [seconds] | post EVENT | control CAPTION | field N | cursor\n"
             "       %s shortcut LNK | checked CAPTION | credential (the expected password on stdin)\n"
             "       %s wait-remote|wait-no-remote [seconds] | remote-button CAPTION | remote-status | remote-topmost\n"
-            "       %s remote-buttons | move-remote X,Y | find-... (tests/win32/find_driver.h)\n",
+            "       %s remote-buttons | remote-work-area | move-remote X,Y | find-... (tests/win32/find_driver.h)\n",
             argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/settings_file.h"
+#include "core/settings/file_replace.h"
 
 namespace kelvarin {
 namespace {

@@ -134,8 +134,9 @@ TEST_F(HostWithTheCore, AShellThatRestartsDuringABalloonGetsTheIconAndEndsTheWai
 
     calls.clear();
     PostMessageA(settings, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
-    // The wait ends at its next pass, without a call of its own: the new shell shows no balloon.
-    ASSERT_TRUE(PumpUntil([&] { return !app.Busy(); }, kPumpMs));
+    // The new shell shows no balloon: the icon comes back, and the wait ends at its next pass without a call of
+    // its own.
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }, kPumpMs));
     EXPECT_EQ(Messages(), (std::vector<DWORD>{NIM_ADD, NIM_SETVERSION}));
     EXPECT_EQ(Describe(calls.at(0).record), added) << "the icon as first added, the balloon's texts gone";
 }

@@ -44,7 +44,7 @@ void OneExchange(benchmark::State& state) {
     tvsim::SimulatedTv tv;
     const testing::TempFolder folder;
     ConsoleHost host(posix::PosixProcess(folder.Path(), std::make_unique<testing::MemoryLoginStore>()));
-    App app(host, {});
+    App app(host.Parts(), {});
     app.Start();
     app.AddressEdited("127.0.0.1");
     app.PortEdited(std::to_string(tv.Port()));

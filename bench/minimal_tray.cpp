@@ -22,8 +22,8 @@
 #include <functional>
 #include <string>
 
-#include "core/app/version.h"
 #include "core/app/window_layout.h"
+#include "core/product/version.h"
 #include "core/tray/tray_menu.h"
 #include "platform/qt/application_setup.h"
 #include "platform/qt/popup_menu.h"

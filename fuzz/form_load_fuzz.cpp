@@ -27,7 +27,7 @@ struct Loaded {
 Loaded Load(const TempFolder& folder, bool exit) {
     ScriptedHost host;
     host.programFolder = folder.Path();
-    kelvarin::App app(host, {});
+    kelvarin::App app(host.Parts(), {});
     host.Attach(app);
     host.Deliver([](kelvarin::App& started) { started.Start(); });
     Check(!host.exitStatus && host.Idle(), "a start without a command waits for the user");

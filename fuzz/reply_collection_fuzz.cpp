@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             frames.push_back(frame);
         }};
     {
-        kelvarin::App app(host, {});
+        kelvarin::App app(host.Parts(), {});
         host.Attach(app);
         host.Deliver([](kelvarin::App& started) { started.Start(); });
         host.Deliver([&](kelvarin::App& running) {

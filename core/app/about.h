@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/version.h"
+#include "core/product/version.h"
 
 namespace kelvarin {
 

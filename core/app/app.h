@@ -14,10 +14,10 @@
 #include "core/app/sign_in_entry.h"
 #include "core/app/tv_finding.h"
 #include "core/app/tv_login_entry.h"
-#include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
 #include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
+#include "core/host/user_messages.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
 #include "core/remote/power_on.h"
@@ -34,7 +34,7 @@ namespace kelvarin {
 
 class App {
 public:
-    App(Platform& host, CommandLineRequest request);
+    App(Platform host, CommandLineRequest request);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -94,7 +94,7 @@ private:
     [[noreturn]] void ExitProgram();
     [[noreturn]] void UnloadAndEnd();
 
-    Platform& host_;
+    Platform host_;
     CommandLineRequest request_;
     UserMessages messages_;
     SettingsStore store_;

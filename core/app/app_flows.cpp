@@ -18,37 +18,39 @@ void SkipOnFailure(Step&& step) {
 
 }  // namespace
 
-App::App(Platform& host, CommandLineRequest request)
+App::App(Platform host, CommandLineRequest request)
     : host_(host),
       request_(std::move(request)),
-      messages_(host),
-      settings_(host, store_),
-      notices_(host, messages_, [this] { return tray_.IconShown(); }),
-      linkHost_(host),
+      messages_(host.dialogs),
+      settings_(host.settingsWindow, store_),
+      notices_(host.noticeArea, host.dialogs, host.loop, messages_, [this] { return tray_.IconShown(); }),
+      linkHost_(host.loop, host.loginStore),
       link_(linkHost_,
             [this] {
                 return TvEndpoint{settings_.Address(), settings_.Port()};
             }),
       steps_(link_, queue_, notices_, [this] { UnloadAndEnd(); }),
       commands_(
-          host, steps_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
+          host.dialogs, host.screen, steps_, messages_, [this] { tray_.StepDone(); }, [this] { tray_.MenuChanged(); }),
       tray_(
-          host, notices_, messages_, [this] { return TrayMenuLines(commands_.ChannelModeCaption()); },
-          [this](ActionId id) { RunAction(id); }, [this] { signIn_.ShowState(); }),
-      signIn_(host, settings_, messages_),
-      loginEntry_(host, messages_),
-      remoteSettings_(host, store_),
-      powerOn_(host, steps_, remoteSettings_,
+          host.tray, host.settingsWindow, host.loop, notices_, messages_,
+          [this] { return TrayMenuLines(commands_.ChannelModeCaption()); }, [this](ActionId id) { RunAction(id); },
+          [this] { signIn_.ShowState(); }),
+      signIn_(host.signInEntry, settings_, messages_),
+      loginEntry_(host.dialogs, host.loginStore, messages_),
+      remoteSettings_(host.neighbours, store_),
+      powerOn_(host.loop, steps_, remoteSettings_,
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host, steps_, queue_, commands_, powerOn_, remoteSettings_),
-      foundAgain_(host, store_,
+      remote_(host.remoteWindow, host.screen, host.loop, steps_, queue_, commands_, powerOn_, remoteSettings_),
+      foundAgain_(host.dialogs, host.tvSearch, store_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);
                       finding_.AddressEdited();
                   }),
-      finding_(host, settings_, [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
+      finding_(host.dialogs, host.settingsWindow, host.tvSearch, settings_,
+               [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);
         remote_.ExchangeEnded(record);
@@ -59,8 +61,8 @@ App::App(Platform& host, CommandLineRequest request)
 
 void App::Start() {
     settings_.ShowSaveSettings();
-    programFolder_ = host_.ProgramFolder();
-    host_.SetWorkingDirectory(programFolder_);
+    programFolder_ = host_.process.ProgramFolder();
+    host_.process.SetWorkingDirectory(programFolder_);
     SkipOnFailure([&] { commands_.SetChannelModeDigital(settings_.ReadFile(programFolder_)); });
     signIn_.ShowState();
     if (tcp::Startup() != 0) {
@@ -99,7 +101,7 @@ void App::FinishStart() {
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
     if (tray_.IconShown()) return;
-    host_.SetWindowVisible(true);
+    host_.settingsWindow.SetWindowVisible(true);
     finding_.WindowShownAtStart();
 }
 
@@ -123,7 +125,7 @@ void App::RunAction(ActionId id) {
     if (CommandQueue::Job job = commands_.JobFor(id)) queue_.Run(std::move(job));
 }
 
-void App::ShowAbout() { host_.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
+void App::ShowAbout() { host_.dialogs.MessageBox(AboutText(), kAboutTitle, BoxIcon::Information); }
 
 void App::ExitProgram() {
     remote_.Unload();
@@ -140,7 +142,7 @@ void App::UnloadAndEnd() {
     if (socketsStarted_) tcp::Cleanup();
     socketsStarted_ = false;
     tray_.Unload();
-    host_.EndProgram(messages_.FailureReported() ? 1 : 0);
+    host_.process.EndProgram(messages_.FailureReported() ? 1 : 0);
     std::terminate();  // EndProgram never returns; nothing of the program may run after it
 }
 

@@ -14,8 +14,8 @@ std::string NowAnswersAtText(const std::string& address) {
     return "Your TV now answers at " + address + ". Change the address in Kelvarin's settings.";
 }
 
-FoundAgain::FoundAgain(Platform& host, SettingsStore& store, UseAddress useAddress)
-    : host_(host), store_(store), useAddress_(std::move(useAddress)) {}
+FoundAgain::FoundAgain(Dialogs& dialogs, TvSearchHost& search, SettingsStore& store, UseAddress useAddress)
+    : dialogs_(dialogs), tvSearch_(search), store_(store), useAddress_(std::move(useAddress)) {}
 
 bool FoundAgain::Knows(const std::string& address) const {
     return !store_.Tv().udn.empty() && !address.empty() && store_.Tv().udnAt == address;
@@ -42,7 +42,7 @@ void FoundAgain::ExchangeEnded(const ExchangeRecord& record) {
     TvSearchRequest request = SearchRequest(store_.Tv().port);
     request.tvAddress = record.address;
     request.quiet = true;
-    host_.StartTvSearch(request);
+    tvSearch_.StartTvSearch(request);
 }
 
 void FoundAgain::SearchEnded(const std::vector<TvListing>& found) {
@@ -71,7 +71,7 @@ void FoundAgain::ConnectFailed(const std::string& address) {
     outcome_ = nullptr;
     if (!recovering_) return;
     search_ = Search::Recovering;
-    host_.StartTvSearch(SearchRequest(store_.Tv().port, store_.Tv().udn));
+    tvSearch_.StartTvSearch(SearchRequest(store_.Tv().port, store_.Tv().udn));
 }
 
 void FoundAgain::Recover(Outcome outcome) {
@@ -93,7 +93,7 @@ void FoundAgain::Resolve() {
     }
     const std::string address = *movedTo_;
     const QuestionAnswer answer =
-        commandLine_ ? QuestionAnswer::NobodyToAsk : host_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle);
+        commandLine_ ? QuestionAnswer::NobodyToAsk : dialogs_.AskYesNo(FoundAgainQuestion(address), kFoundAgainTitle);
     switch (answer) {
         case QuestionAnswer::Yes:
             picked_ = KnownTv{address, store_.Tv().udn};
@@ -103,7 +103,7 @@ void FoundAgain::Resolve() {
         case QuestionAnswer::No:
             break;
         case QuestionAnswer::NobodyToAsk:
-            host_.MessageBox(NowAnswersAtText(address), kFoundAgainTitle, BoxIcon::Information);
+            dialogs_.MessageBox(NowAnswersAtText(address), kFoundAgainTitle, BoxIcon::Information);
             break;
     }
     outcome(false);

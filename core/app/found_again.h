@@ -14,7 +14,8 @@
 
 #include "core/commands/connect_recovery.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
+#include "core/host/dialogs.h"
+#include "core/host/tv_search_host.h"
 #include "core/settings/known_tv_file.h"
 #include "core/settings/settings_store.h"
 
@@ -30,7 +31,7 @@ public:
     // Puts the address into the field as if the user had typed it.
     using UseAddress = std::function<void(const std::string& address)>;
 
-    FoundAgain(Platform& host, SettingsStore& store, UseAddress useAddress);
+    FoundAgain(Dialogs& dialogs, TvSearchHost& search, SettingsStore& store, UseAddress useAddress);
 
     // The user took this TV from a listing into the address field.
     void Picked(const TvListing& tv);
@@ -52,7 +53,8 @@ private:
     [[nodiscard]] bool Knows(const std::string& address) const;
     void Resolve();
 
-    Platform& host_;
+    Dialogs& dialogs_;
+    TvSearchHost& tvSearch_;
     SettingsStore& store_;
     UseAddress useAddress_;
     std::optional<KnownTv> picked_;  // known once a command reaches it at this address

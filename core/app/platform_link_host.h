@@ -3,24 +3,26 @@
 
 #include <utility>
 
+#include "core/host/login_store_access.h"
+#include "core/host/loop.h"
 #include "core/link/link_host.h"
-#include "core/platform.h"
 
 namespace kelvarin {
 
 class PlatformLinkHost final : public LinkHost {
 public:
-    explicit PlatformLinkHost(Platform& host) : host_(host) {}
+    PlatformLinkHost(EventLoop& loop, LoginStoreAccess& logins) : loop_(loop), logins_(logins) {}
 
-    void StartDeadline(uint32_t ms) override { host_.StartTimer(TimerId::Exchange, ms); }
-    void StopDeadline() override { host_.StopTimer(TimerId::Exchange); }
-    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override { host_.WatchSocket(socket, readiness); }
-    void UnwatchSocket(tcp::SocketHandle socket) override { host_.UnwatchSocket(socket); }
-    void PostJob(std::function<void()> job) override { host_.PostJob(std::move(job)); }
-    LoginStore& TvLoginStore() override { return host_.TvLoginStore(); }
+    void StartDeadline(uint32_t ms) override { loop_.StartTimer(TimerId::Exchange, ms); }
+    void StopDeadline() override { loop_.StopTimer(TimerId::Exchange); }
+    void WatchSocket(tcp::SocketHandle socket, Readiness readiness) override { loop_.WatchSocket(socket, readiness); }
+    void UnwatchSocket(tcp::SocketHandle socket) override { loop_.UnwatchSocket(socket); }
+    void PostJob(std::function<void()> job) override { loop_.PostJob(std::move(job)); }
+    LoginStore& TvLoginStore() override { return logins_.TvLoginStore(); }
 
 private:
-    Platform& host_;
+    EventLoop& loop_;
+    LoginStoreAccess& logins_;
 };
 
 }  // namespace kelvarin

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/platform.h"
+#include "core/host/settings_window_host.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_store.h"
 
@@ -16,7 +16,7 @@ inline constexpr const char* kDefaultPort = "10002";
 
 class SettingsModel {
 public:
-    SettingsModel(Platform& host, SettingsStore& store) : host_(host), store_(store) {}
+    SettingsModel(SettingsWindowHost& window, SettingsStore& store) : window_(window), store_(store) {}
 
     [[nodiscard]] const std::string& Address() const { return store_.Tv().address; }
     [[nodiscard]] const std::string& Port() const { return store_.Tv().port; }
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool WriteFile(bool channelModeDigital) { return store_.WriteAtExit(channelModeDigital); }
 
 private:
-    Platform& host_;
+    SettingsWindowHost& window_;
     SettingsStore& store_;
     bool startAtSignIn_ = false;  // never in Kelvarin.ini
 };

@@ -10,10 +10,10 @@ constexpr const char* kErrorTitle = "Kelvarin Error";
 
 }  // namespace
 
-void SignInEntry::ShowState() { settings_.SetStartAtSignIn(host_.AutostartEnabled()); }
+void SignInEntry::ShowState() { settings_.SetStartAtSignIn(entry_.AutostartEnabled()); }
 
 void SignInEntry::BoxClicked(bool ticked) {
-    if (!host_.SetAutostart(ticked)) messages_.ShowFailure(kAutostartFailed, kErrorTitle, BoxIcon::Warning);
+    if (!entry_.SetAutostart(ticked)) messages_.ShowFailure(kAutostartFailed, kErrorTitle, BoxIcon::Warning);
     ShowState();
 }
 

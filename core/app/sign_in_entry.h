@@ -4,15 +4,15 @@
 
 #include "core/app/command_line.h"
 #include "core/app/settings_model.h"
-#include "core/app/user_messages.h"
-#include "core/platform.h"
+#include "core/host/sign_in_entry_host.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 
 class SignInEntry {
 public:
-    SignInEntry(Platform& host, SettingsModel& settings, UserMessages& messages)
-        : host_(host), settings_(settings), messages_(messages) {}
+    SignInEntry(SignInEntryHost& entry, SettingsModel& settings, UserMessages& messages)
+        : entry_(entry), settings_(settings), messages_(messages) {}
 
     // The check box shows what the host has now.
     void ShowState();
@@ -21,7 +21,7 @@ public:
     void ApplySwitch(AutostartSwitch which);
 
 private:
-    Platform& host_;
+    SignInEntryHost& entry_;
     SettingsModel& settings_;
     UserMessages& messages_;
 };

@@ -36,7 +36,7 @@ void TvFinding::FindClicked() {
 void TvFinding::WindowShownAtStart() {
     if (settings_.FileFound()) return;
     firstStartSearch_ = true;
-    host_.StartTvSearch(Request());
+    search_.StartTvSearch(Request());
 }
 
 void TvFinding::SearchEnded(const std::vector<TvListing>& found) {
@@ -49,18 +49,18 @@ void TvFinding::SearchEnded(const std::vector<TvListing>& found) {
         return;
     }
     Fill(found.front());
-    host_.ShowText(Control::FindStatus, FoundOneTvText(found.front().address));
+    window_.ShowText(Control::FindStatus, FoundOneTvText(found.front().address));
     lineShown_ = true;
 }
 
 void TvFinding::AddressEdited() {
     if (!lineShown_) return;
     lineShown_ = false;
-    host_.ShowText(Control::FindStatus, "");
+    window_.ShowText(Control::FindStatus, "");
 }
 
 void TvFinding::Pick(const std::vector<TvListing>& listed) {
-    const std::optional<TvListing> tv = host_.FindTvDialog(Request(), listed);
+    const std::optional<TvListing> tv = dialogs_.FindTvDialog(Request(), listed);
     if (tv) Fill(*tv);
 }
 

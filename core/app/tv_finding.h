@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/app/settings_model.h"
-#include "core/platform.h"
+#include "core/host/dialogs.h"
+#include "core/host/settings_window_host.h"
+#include "core/host/tv_search_host.h"
 
 namespace kelvarin {
 
@@ -38,8 +40,9 @@ public:
     // Runs when a TV from a listing went into the address field.
     using Picked = std::function<void(const TvListing& tv)>;
 
-    TvFinding(Platform& host, SettingsModel& settings, Picked picked)
-        : host_(host), settings_(settings), picked_(std::move(picked)) {}
+    TvFinding(Dialogs& dialogs, SettingsWindowHost& window, TvSearchHost& search, SettingsModel& settings,
+              Picked picked)
+        : dialogs_(dialogs), window_(window), search_(search), settings_(settings), picked_(std::move(picked)) {}
 
     // The "Find TV..." button: the host's dialog, then the settings window's fields.
     void FindClicked();
@@ -54,7 +57,9 @@ private:
     void Fill(const TvListing& tv);
     [[nodiscard]] TvSearchRequest Request() const;
 
-    Platform& host_;
+    Dialogs& dialogs_;
+    SettingsWindowHost& window_;
+    TvSearchHost& search_;
     SettingsModel& settings_;
     Picked picked_;
     bool firstStartSearch_ = false;

@@ -13,13 +13,13 @@ std::string WithReason(std::string text, const std::string& reason) {
 }  // namespace
 
 bool TvLoginEntry::Enter() {
-    LoginStore& store = host_.TvLoginStore();
+    LoginStore& store = logins_.TvLoginStore();
     TvLogin login;
     if (std::optional<TvLogin> stored = store.Load()) {
         login.name = stored->name;
         WipeSecret(stored->password);
     }
-    const LoginAnswer answer = host_.LoginDialog(login);
+    const LoginAnswer answer = dialogs_.LoginDialog(login);
     if (answer == LoginAnswer::Cancelled) {
         WipeSecret(login.password);
         return false;
@@ -44,7 +44,7 @@ bool TvLoginEntry::Enter() {
 }
 
 bool TvLoginEntry::Forget() {
-    LoginStore& store = host_.TvLoginStore();
+    LoginStore& store = logins_.TvLoginStore();
     if (store.Forget()) return true;
     messages_.ShowFailure(WithReason("The TV's login could not be removed.", store.Problem()), "Kelvarin Error",
                           BoxIcon::Warning);

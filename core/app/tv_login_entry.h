@@ -3,14 +3,16 @@
 #pragma once
 
 #include "core/app/command_line.h"
-#include "core/app/user_messages.h"
-#include "core/platform.h"
+#include "core/host/dialogs.h"
+#include "core/host/login_store_access.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 
 class TvLoginEntry {
 public:
-    TvLoginEntry(Platform& host, UserMessages& messages) : host_(host), messages_(messages) {}
+    TvLoginEntry(Dialogs& dialogs, LoginStoreAccess& logins, UserMessages& messages)
+        : dialogs_(dialogs), logins_(logins), messages_(messages) {}
 
     // The login dialog, then the host's store; false when nothing changed or the store failed (said so).
     bool Enter();
@@ -20,7 +22,8 @@ public:
     bool ApplySwitches(const CommandLineRequest& request);
 
 private:
-    Platform& host_;
+    Dialogs& dialogs_;
+    LoginStoreAccess& logins_;
     UserMessages& messages_;
 };
 

@@ -5,28 +5,11 @@
 #include <cstdint>
 #include <span>
 
+#include "core/host/control.h"
+
 namespace kelvarin {
 
 enum class ControlKind { Label, Link, Frame, TextBox, CheckBox, Button };
-
-// The settings window's controls, as the core and the hosts know them.
-enum class Control {
-    Welcome,
-    AddressFrame,
-    AddressLabel,
-    Address,
-    PortLabel,
-    Port,
-    SaveSettings,
-    Apply,
-    Exit,
-    Login,
-    Copyright,
-    About,
-    StartAtSignIn,
-    FindTv,
-    FindStatus,  // what the first start's search found
-};
 
 struct ControlLayout {
     Control control;
@@ -64,12 +47,5 @@ struct WindowLayout {
 
 const WindowLayout& SettingsWindowLayout();
 const ControlLayout& FindControl(Control control);
-
-// The channel-number input box, in layout pixels (hosts scale it with the screen), so that it can be kept on
-// screen; it opens up and to the left of the pointer by this much.
-inline constexpr double kInputBoxWidth = 360.0;
-inline constexpr double kInputBoxHeight = 150.0;
-inline constexpr double kInputBoxLeftOfPointer = 5000.0 / 15.0;
-inline constexpr double kInputBoxAbovePointer = 120.0;
 
 }  // namespace kelvarin

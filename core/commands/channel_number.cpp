@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "core/app/window_layout.h"
 #include "core/commands/remote_commands.h"
 #include "core/commands/text_to_int16.h"
+#include "core/host/dialogs.h"
 
 namespace kelvarin {
 namespace {
@@ -25,9 +25,9 @@ int32_t Scaled(double layoutPixels, double scale) {
 
 // Up and to the left of the pointer, kept on the screen's work area.
 Point RemoteCommands::ChannelNumberBoxPlace() {
-    const Point pointer = host_.PointerPosition().value_or(Point{});
-    const double scale = host_.LayoutScale();
-    const ScreenRect area = host_.ScreenWorkArea();
+    const Point pointer = screen_.PointerPosition().value_or(Point{});
+    const double scale = screen_.LayoutScale();
+    const ScreenRect area = screen_.ScreenWorkArea();
     return {KeepInside(pointer.x - Scaled(kInputBoxLeftOfPointer, scale), Scaled(kInputBoxWidth, scale), area.left,
                        area.right),
             KeepInside(pointer.y - Scaled(kInputBoxAbovePointer, scale), Scaled(kInputBoxHeight, scale), area.top,
@@ -36,7 +36,7 @@ Point RemoteCommands::ChannelNumberBoxPlace() {
 
 void RemoteCommands::EnterChannelNumber(const CommandQueue::Done& done) {
     SendChannelNumber(
-        host_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", ChannelNumberBoxPlace()),
+        dialogs_.InputBox("Please enter the desired Channel Number.", "Channel Number", "", ChannelNumberBoxPlace()),
         done);
 }
 

@@ -6,9 +6,10 @@
 
 namespace kelvarin {
 
-RemoteCommands::RemoteCommands(Platform& host, ExchangeSteps& steps, UserMessages& messages,
+RemoteCommands::RemoteCommands(Dialogs& dialogs, Screen& screen, ExchangeSteps& steps, UserMessages& messages,
                                std::function<void()> stepped, std::function<void()> modeChanged)
-    : host_(host),
+    : dialogs_(dialogs),
+      screen_(screen),
       steps_(steps),
       messages_(messages),
       stepped_(std::move(stepped)),

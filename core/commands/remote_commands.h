@@ -8,10 +8,11 @@
 #include <string>
 
 #include "core/actions/actions.h"
-#include "core/app/user_messages.h"
 #include "core/commands/command_queue.h"
 #include "core/commands/exchange_steps.h"
-#include "core/platform.h"
+#include "core/host/dialogs.h"
+#include "core/host/screen.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 
@@ -24,7 +25,7 @@ class RemoteCommands {
 public:
     // `stepped` runs after a stepping command (a volume or channel step, the channel mode) chosen from the tray
     // menu has gone out: the menu may open again. `modeChanged` runs when the channel mode's caption changed.
-    RemoteCommands(Platform& host, ExchangeSteps& steps, UserMessages& messages, std::function<void()> stepped,
+    RemoteCommands(Dialogs& dialogs, Screen& screen, ExchangeSteps& steps, UserMessages& messages, std::function<void()> stepped,
                    std::function<void()> modeChanged);
 
     // The job for an action that talks to the TV: its command (the Ok and Return keys' own without a number
@@ -52,7 +53,8 @@ private:
     void SendChannelNumber(const std::string& entry, const CommandQueue::Done& done);
     [[nodiscard]] Point ChannelNumberBoxPlace();
 
-    Platform& host_;
+    Dialogs& dialogs_;
+    Screen& screen_;
     ExchangeSteps& steps_;
     UserMessages& messages_;
     std::function<void()> stepped_;

@@ -10,7 +10,7 @@
 #include "core/discovery/net.h"
 #include "core/discovery/probe_answer.h"
 #include "core/discovery/tv_identity.h"
-#include "core/loop/event_loop.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::discovery {
 

@@ -1,4 +1,4 @@
-// A host's search request (core/platform.h) as the search's options, on the network its base names. Inline:
+// A host's search request (core/host/tv_search_host.h) as the search's options, on the network its base names. Inline:
 // hosts that hand the search to a module of their own link nothing of the search for this.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include "core/discovery/ipv4.h"
 #include "core/discovery/tv_search.h"
-#include "core/platform.h"
+#include "core/host/tv_search_host.h"
 
 namespace kelvarin::discovery {
 

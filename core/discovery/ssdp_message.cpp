@@ -1,6 +1,6 @@
 #include "core/discovery/ssdp_message.h"
 
-#include "core/app/version.h"
+#include "core/product/version.h"
 
 namespace kelvarin::discovery {
 namespace {

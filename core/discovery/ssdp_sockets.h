@@ -12,7 +12,7 @@
 #include "core/discovery/location_policy.h"
 #include "core/discovery/net.h"
 #include "core/discovery/tv_search.h"
-#include "core/loop/event_loop.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::discovery {
 

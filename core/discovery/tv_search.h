@@ -1,7 +1,7 @@
 // Finding the TVs on the local network: SSDP searches on every interface, the descriptions they point to,
 // and, when none of them is a TV a second into the search, a probe of the IP-control port across the local
 // subnets. Nothing here waits: the search goes on when its runner delivers its timer or a ready socket
-// (core/loop/event_loop.h, its timer TimerId::Search) or a fetched description (description_fetcher.h). Each TV is
+// (core/host/loop.h, its timer TimerId::Search) or a fetched description (description_fetcher.h). Each TV is
 // reported as it is found, the end once; both from inside those deliveries.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/discovery/description_fetcher.h"
-#include "core/loop/event_loop.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::discovery {
 

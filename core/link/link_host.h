@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/link/login_store.h"
-#include "core/link/readiness.h"
-#include "core/link/tcp.h"
+#include "core/host/login_store.h"
+#include "core/host/readiness.h"
+#include "core/host/socket_handle.h"
 
 namespace kelvarin {
 

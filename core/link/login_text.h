@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/link/login_store.h"
+#include "core/link/wipe_secret.h"
 
 namespace kelvarin {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace kelvarin::tcp {
+#include "core/host/socket_handle.h"
 
-using SocketHandle = int32_t;  // 0: no connection
+namespace kelvarin::tcp {
 
 // How long the link waits for a TV that never answers its connect (Windows' own default for a connect), and
 // for a name server that never answers.

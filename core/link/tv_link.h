@@ -17,7 +17,8 @@
 
 #include "core/link/host_lookup.h"
 #include "core/link/link_host.h"
-#include "core/link/login_store.h"
+#include "core/host/login_store.h"
+#include "core/link/wipe_secret.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
 #include "core/link/text_watch.h"

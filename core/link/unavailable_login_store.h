@@ -2,7 +2,7 @@
 // says so.
 #pragma once
 
-#include "core/link/login_store.h"
+#include "core/host/login_store.h"
 
 namespace kelvarin {
 

@@ -5,7 +5,7 @@
 
 #include "core/link/frame.h"
 #include "core/link/udp.h"
-#include "core/remote/mac_address.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin {
 namespace {
@@ -25,8 +25,8 @@ void Finish(const CommandQueue::Done& done, const CommandQueue::Job& then) {
 
 }  // namespace
 
-PowerOn::PowerOn(Platform& host, ExchangeSteps& steps, RemoteSettings& remote, TvLink::Endpoint endpoint)
-    : host_(host), steps_(steps), remote_(remote), endpoint_(std::move(endpoint)) {}
+PowerOn::PowerOn(EventLoop& loop, ExchangeSteps& steps, RemoteSettings& remote, TvLink::Endpoint endpoint)
+    : loop_(loop), steps_(steps), remote_(remote), endpoint_(std::move(endpoint)) {}
 
 CommandQueue::Job PowerOn::Job(CommandQueue::Job then) {
     return [this, then = std::move(then)](const CommandQueue::Done& done) {
@@ -62,8 +62,8 @@ void PowerOn::WakeUp() {
     const RemoteFileContent& where = remote_.Content();
     udp::SendDatagram(where.wakeBroadcast, where.wakePort, packet);
     if (where.wakeBroadcast != address_) udp::SendDatagram(address_, where.wakePort, packet);
-    deadline_ = host_.Clock() + kWakeWaitSeconds;
-    host_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
+    deadline_ = loop_.Clock() + kWakeWaitSeconds;
+    loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
 }
 
 void PowerOn::ProbeDue() {
@@ -77,12 +77,12 @@ void PowerOn::ProbeDue() {
         }
         if (progress == tcp::ConnectProgress::Failed) CloseProbe();
     }
-    if (host_.Clock() >= deadline_) {
+    if (loop_.Clock() >= deadline_) {
         CloseProbe();
         GiveUp(std::exchange(done_, nullptr), std::exchange(then_, nullptr));
         return;
     }
-    host_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
+    loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
 }
 
 void PowerOn::StartProbe() {
@@ -111,7 +111,7 @@ void PowerOn::GiveUp(const CommandQueue::Done& done, const CommandQueue::Job& th
 void PowerOn::CloseProbe() { tcp::Close(probe_); }
 
 void PowerOn::Close() {
-    host_.StopTimer(TimerId::WakeWait);
+    loop_.StopTimer(TimerId::WakeWait);
     CloseProbe();
     done_ = nullptr;
     then_ = nullptr;

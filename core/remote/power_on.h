@@ -12,7 +12,7 @@
 #include "core/commands/exchange_steps.h"
 #include "core/link/tcp.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
+#include "core/host/loop.h"
 #include "core/remote/remote_settings.h"
 
 namespace kelvarin {
@@ -25,7 +25,7 @@ inline constexpr const char* kPowerOnAdvice =
 
 class PowerOn {
 public:
-    PowerOn(Platform& host, ExchangeSteps& steps, RemoteSettings& remote, TvLink::Endpoint endpoint);
+    PowerOn(EventLoop& loop, ExchangeSteps& steps, RemoteSettings& remote, TvLink::Endpoint endpoint);
 
     // The whole of it, as one command of the queue; `then`, when given, follows it as the rest of the same
     // command (after the advice, once that has ended).
@@ -43,7 +43,7 @@ private:
     void GiveUp(const CommandQueue::Done& done, const CommandQueue::Job& then);
     void CloseProbe();
 
-    Platform& host_;
+    EventLoop& loop_;
     ExchangeSteps& steps_;
     RemoteSettings& remote_;
     TvLink::Endpoint endpoint_;

@@ -9,50 +9,10 @@
 #include <vector>
 
 #include "core/actions/actions.h"
+#include "core/host/remote_button_view.h"
 #include "core/remote/remote_keys.h"
 
 namespace kelvarin {
-
-// Fixed numbers, never reused: a host knows its buttons by them.
-enum class RemoteButtonId : uint16_t {
-    PowerOn = 1,
-    PowerOff = 2,
-    Input = 3,
-    ChannelMode = 4,
-    Teletext = 5,
-    Digit0 = 10,  // Digit1 .. Digit9 follow in order
-    Digit1 = 11,
-    Digit2 = 12,
-    Digit3 = 13,
-    Digit4 = 14,
-    Digit5 = 15,
-    Digit6 = 16,
-    Digit7 = 17,
-    Digit8 = 18,
-    Digit9 = 19,
-    Mute = 20,
-    Menu = 21,
-    Up = 22,
-    Down = 23,
-    Left = 24,
-    Right = 25,
-    Ok = 26,
-    Return = 27,
-    VolumeUp = 28,
-    VolumeDown = 29,
-    ChannelUp = 30,
-    ChannelDown = 31,
-    InputTuner = 40,
-    InputHdmi1 = 41,
-    InputHdmi2 = 42,
-    InputHdmi3 = 43,
-    InputHdmi4 = 44,
-    InputComponent = 45,
-    InputVideo1 = 46,
-    InputVideo2 = 47,
-    InputPc = 48,
-    AllowNetworkPowerOn = 60,
-};
 
 struct RemoteButton {
     RemoteButtonId id;
@@ -64,17 +24,6 @@ struct RemoteButton {
     RemoteKey key;  // None: only a click (or Tab and Space) presses it
     bool shift;
     ActionId action;  // its caption is what a screen reader says where the toolkit takes a name of its own
-};
-
-// A button as a host draws it.
-struct RemoteButtonView {
-    RemoteButtonId id;
-    std::string caption;
-    std::string accessibleName;
-    std::string tooltip;  // the description and, in brackets, the key: "Volume up (+)"
-    int row;
-    int column;
-    int columnSpan;
 };
 
 inline constexpr int kRemoteColumns = 3;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/link/tv_link.h"
-#include "core/platform.h"
+#include "core/host/neighbour_table.h"
 #include "core/settings/remote_file.h"
 #include "core/settings/settings_store.h"
 
@@ -15,7 +15,7 @@ namespace kelvarin {
 
 class RemoteSettings {
 public:
-    RemoteSettings(Platform& host, SettingsStore& store) : host_(host), store_(store) {}
+    RemoteSettings(NeighbourTable& neighbours, SettingsStore& store) : neighbours_(neighbours), store_(store) {}
 
     [[nodiscard]] const RemoteFileContent& Content() const { return store_.Remote(); }
 
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] std::optional<MacAddress> MacFor(const std::string& dottedAddress);
 
 private:
-    Platform& host_;
+    NeighbourTable& neighbours_;
     SettingsStore& store_;
     std::string lookedUp_;  // the address the neighbour table was last read for after an exchange
 };

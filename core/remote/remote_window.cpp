@@ -14,17 +14,24 @@ int32_t ScaledLayout(int layoutPixels, double scale) { return static_cast<int32_
 
 }  // namespace
 
-RemoteWindow::RemoteWindow(Platform& host, ExchangeSteps& steps, CommandQueue& queue, RemoteCommands& commands,
-                           PowerOn& powerOn, RemoteSettings& settings)
-    : host_(host), steps_(steps), queue_(queue), commands_(commands), powerOn_(powerOn), settings_(settings) {}
+RemoteWindow::RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& loop, ExchangeSteps& steps,
+                           CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings)
+    : window_(window),
+      screen_(screen),
+      loop_(loop),
+      steps_(steps),
+      queue_(queue),
+      commands_(commands),
+      powerOn_(powerOn),
+      settings_(settings) {}
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
     // One that is shown is brought forward where it is.
     std::optional<Point> place;
     if (!shown_ && remembered.place) place = PlaceOnScreens(*remembered.place);
-    host_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
-                            remembered.onTop, StatusText(), place});
+    window_.ShowRemoteWindow({kRemoteWindowTitle, RemoteButtonViews(), kRemoteOnTopCaption, kRemoteOnTopTooltip,
+                              remembered.onTop, StatusText(), place});
     shown_ = true;
     Run(StatusQueries());
 }
@@ -33,7 +40,7 @@ void RemoteWindow::Close() {
     if (!shown_) return;
     DropDigits();
     KeepPlace();
-    host_.CloseRemoteWindow();
+    window_.CloseRemoteWindow();
     shown_ = false;
 }
 
@@ -45,20 +52,20 @@ void RemoteWindow::Unload() {
 // the whole window inside. Its frame differs by desktop; room is made for a title bar as high as a row of
 // buttons and borders as wide as the gaps between them.
 Point RemoteWindow::PlaceOnScreens(Point remembered) {
-    const double scale = host_.LayoutScale();
+    const double scale = screen_.LayoutScale();
     return KeepOnScreens(remembered, ScaledLayout(RemoteClientWidth() + 2 * kRemoteGap, scale),
                          ScaledLayout(RemoteClientHeight() + kRemoteButtonHeight + 2 * kRemoteGap, scale),
-                         host_.ScreenWorkAreas());
+                         screen_.ScreenWorkAreas());
 }
 
 // A desktop that does not tell where windows are leaves the place remembered before.
 void RemoteWindow::KeepPlace() {
-    if (const std::optional<Point> place = host_.RemoteWindowPlace()) settings_.SetPlace(place);
+    if (const std::optional<Point> place = window_.RemoteWindowPlace()) settings_.SetPlace(place);
 }
 
 void RemoteWindow::OnTopClicked(bool onTop) {
     settings_.SetOnTop(onTop);
-    host_.SetRemoteOnTop(onTop);
+    window_.SetRemoteOnTop(onTop);
 }
 
 void RemoteWindow::ButtonClicked(RemoteButtonId id) {
@@ -91,7 +98,7 @@ void RemoteWindow::Press(const RemoteButton& button) {
         }
         if (action.kind == ActionKind::Return) {
             digits_.pop_back();
-            if (digits_.empty()) host_.StopTimer(TimerId::ChannelDigits);
+            if (digits_.empty()) loop_.StopTimer(TimerId::ChannelDigits);
             ShowStatus();
             return;
         }
@@ -116,7 +123,7 @@ void RemoteWindow::AddDigit(int digit) {
         return;
     }
     ShowStatus();
-    host_.StartTimer(TimerId::ChannelDigits, kChannelDigitsMs);
+    loop_.StartTimer(TimerId::ChannelDigits, kChannelDigitsMs);
 }
 
 void RemoteWindow::DigitsDue() {
@@ -124,7 +131,7 @@ void RemoteWindow::DigitsDue() {
 }
 
 void RemoteWindow::SendDigits() {
-    host_.StopTimer(TimerId::ChannelDigits);
+    loop_.StopTimer(TimerId::ChannelDigits);
     std::string entry = std::move(digits_);
     digits_.clear();
     ShowStatus();
@@ -133,7 +140,7 @@ void RemoteWindow::SendDigits() {
 
 void RemoteWindow::DropDigits() {
     if (digits_.empty()) return;
-    host_.StopTimer(TimerId::ChannelDigits);
+    loop_.StopTimer(TimerId::ChannelDigits);
     digits_.clear();
     ShowStatus();
 }
@@ -149,7 +156,7 @@ std::string RemoteWindow::StatusText() const {
 }
 
 void RemoteWindow::ShowStatus() {
-    if (shown_) host_.RemoteStatusChanged(StatusText());
+    if (shown_) window_.RemoteStatusChanged(StatusText());
 }
 
 CommandQueue::Job RemoteWindow::StatusQueries() {

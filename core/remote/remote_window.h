@@ -9,8 +9,10 @@
 #include "core/commands/command_queue.h"
 #include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
+#include "core/host/loop.h"
+#include "core/host/remote_window_host.h"
+#include "core/host/screen.h"
 #include "core/link/tv_link.h"
-#include "core/platform.h"
 #include "core/remote/power_on.h"
 #include "core/remote/remote_buttons.h"
 #include "core/remote/remote_keys.h"
@@ -28,8 +30,8 @@ inline constexpr uint32_t kChannelDigitsMs = 1500;
 
 class RemoteWindow {
 public:
-    RemoteWindow(Platform& host, ExchangeSteps& steps, CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn,
-                 RemoteSettings& settings);
+    RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& loop, ExchangeSteps& steps, CommandQueue& queue,
+                 RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings);
 
     // The tray menu's "&0 - Visual Remote": shows the window (or brings it forward) and asks the TV once for
     // what the status line shows.
@@ -61,7 +63,9 @@ private:
     [[nodiscard]] CommandQueue::Job StatusQueries();
     void AskStatus(std::size_t query, const CommandQueue::Done& done);
 
-    Platform& host_;
+    RemoteWindowHost& window_;
+    Screen& screen_;
+    EventLoop& loop_;
     ExchangeSteps& steps_;
     CommandQueue& queue_;
     RemoteCommands& commands_;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/remote/mac_address.h"
-#include "core/tray/geometry.h"
+#include "core/host/geometry.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin {
 

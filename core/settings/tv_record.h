@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/remote/mac_address.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin {
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/user_messages.h"
-#include "core/platform.h"
+#include "core/host/dialogs.h"
+#include "core/host/loop.h"
+#include "core/host/notice_area.h"
+#include "core/host/user_messages.h"
 
 namespace kelvarin {
 
@@ -21,7 +23,7 @@ class Notices {
 public:
     using IconShown = std::function<bool()>;
 
-    Notices(Platform& host, UserMessages& messages, IconShown iconShown);
+    Notices(NoticeArea& area, Dialogs& dialogs, EventLoop& loop, UserMessages& messages, IconShown iconShown);
 
     void Show(const std::string& text, const std::string& title, std::function<void()> then);
 
@@ -36,7 +38,9 @@ public:
 private:
     void Close();
 
-    Platform& host_;
+    NoticeArea& area_;
+    Dialogs& dialogs_;
+    EventLoop& loop_;
     UserMessages& messages_;
     IconShown iconShown_;
     bool open_ = false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/tray/geometry.h"
+#include "core/host/geometry.h"
 
 namespace kelvarin {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/app/version.h"
+#include "core/product/version.h"
 
 namespace kelvarin {
 namespace {
@@ -14,9 +14,12 @@ constexpr const char* kNoTrayText =
 
 }  // namespace
 
-TrayController::TrayController(Platform& host, Notices& notices, UserMessages& messages, MenuLines lines, RunAction run,
+TrayController::TrayController(Tray& tray, SettingsWindowHost& window, EventLoop& loop, Notices& notices,
+                               UserMessages& messages, MenuLines lines, RunAction run,
                                std::function<void()> beforeRestore)
-    : host_(host),
+    : tray_(tray),
+      window_(window),
+      loop_(loop),
       notices_(notices),
       messages_(messages),
       lines_(std::move(lines)),
@@ -26,36 +29,36 @@ TrayController::TrayController(Platform& host, Notices& notices, UserMessages& m
 std::string TrayController::Tooltip() { return ProductNameAndVersion() + " " + kCopyrightNotice; }
 
 void TrayController::MinimizeToTray() {
-    stateBeforeTray_ = host_.GetWindowState();
-    host_.SetWindowState(WindowState::Minimized);
-    if (!host_.AddTrayIcon(Tooltip(), lines_())) {
+    stateBeforeTray_ = window_.GetWindowState();
+    window_.SetWindowState(WindowState::Minimized);
+    if (!tray_.AddTrayIcon(Tooltip(), lines_())) {
         // Without an icon the window is the only way to reach the program: it stays, and the user learns why
         // with one message for each attempt, so that "Apply" never seems to do nothing.
-        host_.SetWindowState(stateBeforeTray_);
-        host_.SetWindowVisible(true);
+        window_.SetWindowState(stateBeforeTray_);
+        window_.SetWindowVisible(true);
         messages_.ShowFailure(kNoTrayText, kNoTrayTitle, BoxIcon::Warning);
         return;
     }
     iconShown_ = true;
-    host_.SetWindowVisible(false);
-    host_.SetTaskbarButtonVisible(false);
+    window_.SetWindowVisible(false);
+    window_.SetTaskbarButtonVisible(false);
 }
 
 void TrayController::RestoreFromTray() {
     beforeRestore_();
-    host_.SetWindowState(stateBeforeTray_);
-    host_.SetWindowVisible(true);
-    host_.SetTaskbarButtonVisible(true);
-    host_.RemoveTrayIcon();
+    window_.SetWindowState(stateBeforeTray_);
+    window_.SetWindowVisible(true);
+    window_.SetTaskbarButtonVisible(true);
+    tray_.RemoveTrayIcon();
     iconShown_ = false;
 }
 
 void TrayController::Unload() {
-    host_.RemoveTrayIcon();
+    tray_.RemoveTrayIcon();
     iconShown_ = false;
 }
 
-void TrayController::MenuChanged() { host_.TrayMenuChanged(lines_()); }
+void TrayController::MenuChanged() { tray_.TrayMenuChanged(lines_()); }
 
 void TrayController::EventArrived(const TrayEvent& event) {
     std::visit([this](const auto& e) { Handle(e); }, event);
@@ -64,14 +67,14 @@ void TrayController::EventArrived(const TrayEvent& event) {
 void TrayController::Handle(const MenuRequested& request) {
     leftClicked_ = request.button == MouseButton::Left;
     if (leftClicked_) pressedAt_ = request.where;
-    host_.PopUpTrayMenu(lines_(), std::nullopt);
+    tray_.PopUpTrayMenu(lines_(), std::nullopt);
 }
 
 void TrayController::Handle(const ShellRestarted&) {
     if (!iconShown_) return;
     // The restarted shell shows no notice either; a wait for one would only run into its limit.
     notices_.ShellRestarted();
-    host_.AddTrayIcon(Tooltip(), lines_());
+    tray_.AddTrayIcon(Tooltip(), lines_());
 }
 
 void TrayController::Handle(const MenuEntryChosen& choice) {
@@ -84,9 +87,9 @@ void TrayController::Handle(const MenuEntryChosen& choice) {
 }
 
 void TrayController::StepDone() {
-    if (leftClicked_) host_.StartTimer(TimerId::ReopenMenu, kReopenDelayMs);
+    if (leftClicked_) loop_.StartTimer(TimerId::ReopenMenu, kReopenDelayMs);
 }
 
-void TrayController::ReopenDue() { host_.PopUpTrayMenu(lines_(), pressedAt_); }
+void TrayController::ReopenDue() { tray_.PopUpTrayMenu(lines_(), pressedAt_); }
 
 }  // namespace kelvarin

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/user_messages.h"
-#include "core/platform.h"
+#include "core/host/loop.h"
+#include "core/host/settings_window_host.h"
+#include "core/host/tray.h"
+#include "core/host/user_messages.h"
 #include "core/tray/notices.h"
 #include "core/tray/tray_events.h"
 
@@ -21,8 +23,8 @@ public:
     using RunAction = std::function<void(ActionId)>;
 
     // `beforeRestore` runs as the settings window comes back (the sign-in entry may have changed meanwhile).
-    TrayController(Platform& host, Notices& notices, UserMessages& messages, MenuLines lines, RunAction run,
-                   std::function<void()> beforeRestore);
+    TrayController(Tray& tray, SettingsWindowHost& window, EventLoop& loop, Notices& notices, UserMessages& messages,
+                   MenuLines lines, RunAction run, std::function<void()> beforeRestore);
 
     // Hides the settings window into the tray; where there is no tray, the window stays and the user is told.
     void MinimizeToTray();
@@ -46,7 +48,9 @@ private:
     void Handle(const MenuEntryChosen& choice);
     [[nodiscard]] static std::string Tooltip();
 
-    Platform& host_;
+    Tray& tray_;
+    SettingsWindowHost& window_;
+    EventLoop& loop_;
     Notices& notices_;
     UserMessages& messages_;
     MenuLines lines_;

@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "core/tray/geometry.h"
+#include "core/host/geometry.h"
 #include "core/tray/tray_menu.h"
 
 namespace kelvarin {

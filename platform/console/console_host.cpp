@@ -78,7 +78,7 @@ int RunConsole(const CommandLineRequest& request, ShowBox showBox, FindTv findTv
         std::fprintf(stderr, "%s\n", kNoDesktopMessage);
         return kExitNoDesktop;
     }
-    App app(host, request);
+    App app(host.Parts(), request);
     app.Start();
     host.RunEvents(app);
     // "/TRAY" kept the program running, but without a desktop there is no tray to stay in.

@@ -10,6 +10,7 @@
 #include "core/app/command_line.h"
 #include "platform/console/no_desktop_platform.h"
 #include "platform/posix/event_loop.h"
+#include "platform/posix/host_parts.h"
 #include "platform/posix/neighbour_table.h"
 #include "platform/posix/posix_process.h"
 
@@ -21,9 +22,12 @@ using ShowBox = std::function<bool(const std::string& text, const std::string& t
 // Searches the network for the one TV a request names, waiting until the search has ended; what it found.
 using FindTv = std::function<std::vector<TvListing>(const TvSearchRequest& request)>;
 
-class ConsoleHost final : public NoDesktopPlatform {
+class ConsoleHost final : public NoDesktopPlatform, public EventLoop, public Process {
 public:
     explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {}, FindTv findTv = {});
+
+    // What the core is given of this host.
+    [[nodiscard]] Platform Parts() { return posix::HostParts(*this, process_, neighbours_); }
 
     // Delivers the timers' ticks, the ready sockets and a search's end to `app` until nothing is left to
     // wait for.
@@ -50,15 +54,10 @@ public:
     std::string ProgramFolder() override { return process_.ProgramFolder(); }
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
-    bool AutostartEnabled() override { return process_.AutostartEnabled(); }
-    bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
-    LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
-    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override {
-        return posix::NeighbourMac(dottedAddress);
-    }
 
 private:
     posix::PosixProcess process_;
+    posix::SystemNeighbourTable neighbours_;
     ShowBox showBox_;
     FindTv findTv_;
     posix::EventLoop loop_;

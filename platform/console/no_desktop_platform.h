@@ -10,7 +10,13 @@
 
 namespace kelvarin {
 
-class NoDesktopPlatform : public Platform {
+class NoDesktopPlatform : public SettingsWindowHost,
+                          public Dialogs,
+                          public Screen,
+                          public Tray,
+                          public NoticeArea,
+                          public RemoteWindowHost,
+                          public TvSearchHost {
 public:
     WindowState GetWindowState() override { return state_; }
     void SetWindowState(WindowState state) override { state_ = state; }

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "core/link/wipe_secret.h"
+
 namespace kelvarin {
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/loop/event_loop.h"
+#include "core/host/loop.h"
 
 namespace kelvarin {
 class App;

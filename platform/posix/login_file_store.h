@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/link/login_store.h"
+#include "core/link/wipe_secret.h"
 
 namespace kelvarin::posix {
 

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/remote/mac_address.h"
+#include "core/host/neighbour_table.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin::posix {
 
@@ -14,5 +15,13 @@ namespace kelvarin::posix {
 std::optional<MacAddress> NeighbourMacIn(const std::string& table, const std::string& dottedAddress);
 // The same from /proc/net/arp.
 std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress);
+
+// The same, as the core asks for it.
+class SystemNeighbourTable final : public NeighbourTable {
+public:
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override {
+        return posix::NeighbourMac(dottedAddress);
+    }
+};
 
 }  // namespace kelvarin::posix

@@ -1,13 +1,14 @@
 // What a POSIX host answers for the process, the same for the console and the Qt host: the clock, the
-// program's folder, the working directory, the sign-in entry and the TV's login store. A host holds one
-// and forwards its Platform calls to it.
+// program's folder, the working directory, the sign-in entry and the TV's login store. A host holds one,
+// gives it to the core for the sign-in entry and the login store, and forwards its process requests to it.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/link/login_store.h"
+#include "core/host/login_store_access.h"
+#include "core/host/sign_in_entry_host.h"
 
 namespace kelvarin::posix {
 
@@ -15,7 +16,7 @@ namespace kelvarin::posix {
 // options from argv: the core reads the command line as the user gave it.
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
 
-class PosixProcess {
+class PosixProcess final : public SignInEntryHost, public LoginStoreAccess {
 public:
     // `programFolder`: where Kelvarin.ini lives; `loginStore`: where the TV's login is kept.
     PosixProcess(std::string programFolder, std::unique_ptr<LoginStore> loginStore);
@@ -25,9 +26,9 @@ public:
     [[nodiscard]] const std::string& ProgramFolder() const { return programFolder_; }
     bool SetWorkingDirectory(const std::string& folder);
     // The XDG autostart entry of this process's environment, naming the program it runs.
-    bool AutostartEnabled();
-    bool SetAutostart(bool on);
-    LoginStore& TvLoginStore() { return *loginStore_; }
+    bool AutostartEnabled() override;
+    bool SetAutostart(bool on) override;
+    LoginStore& TvLoginStore() override { return *loginStore_; }
 
 private:
     std::string programFolder_;

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <cmath>
 
-#include "core/app/window_layout.h"
+#include "core/host/dialogs.h"
 #include "platform/qt/latin1.h"
 
 namespace kelvarin::qt {

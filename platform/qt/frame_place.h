@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "core/tray/geometry.h"
+#include "core/host/geometry.h"
 
 class QWidget;
 

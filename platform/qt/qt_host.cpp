@@ -257,10 +257,6 @@ void QtHost::RemoteStatusChanged(const std::string& text) {
     if (remote_) remote_->ShowStatus(text);
 }
 
-std::optional<MacAddress> QtHost::NeighbourMac(const std::string& dottedAddress) {
-    return posix::NeighbourMac(dottedAddress);
-}
-
 void QtHost::StartTimer(TimerId id, uint32_t ms) { loop_.StartTimer(id, ms); }
 
 void QtHost::StopTimer(TimerId id) { loop_.StopTimer(id); }

@@ -1,5 +1,6 @@
-// The Qt 6 Widgets host: every request of the platform interface carried out with Qt, and what the user and
-// the system do delivered to the App from Qt's event loop. It holds no behaviour of the program; the App
+// The Qt 6 Widgets host: the core's requests carried out with Qt, and what the user and the system do
+// delivered to the App from Qt's event loop. The sign-in entry, the login store and the neighbour table are
+// the POSIX host's, shared with the console host. It holds no behaviour of the program; the App
 // decides everything.
 #pragma once
 
@@ -15,6 +16,8 @@
 #include "core/link/unavailable_login_store.h"
 #include "core/platform.h"
 #include "core/tray/tray_events.h"
+#include "platform/posix/host_parts.h"
+#include "platform/posix/neighbour_table.h"
 #include "platform/posix/posix_process.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/remote_window.h"
@@ -29,13 +32,23 @@ class App;
 
 namespace kelvarin::qt {
 
-class QtHost final : public Platform {
+class QtHost final : public SettingsWindowHost,
+                     public Dialogs,
+                     public Screen,
+                     public Tray,
+                     public NoticeArea,
+                     public RemoteWindowHost,
+                     public EventLoop,
+                     public TvSearchHost,
+                     public Process {
 public:
     // `loginStore`: where the TV's login is kept; by default nowhere.
     explicit QtHost(std::string programFolder,
                     std::unique_ptr<LoginStore> loginStore = std::make_unique<UnavailableLoginStore>());
     ~QtHost() override;
 
+    // What the core is given of this host.
+    [[nodiscard]] Platform Parts() { return posix::HostParts(*this, process_, neighbours_); }
     // The App that gets the events; builds the settings window from its layout.
     void Attach(App& app);
     // The program's start.
@@ -84,15 +97,11 @@ public:
     std::string ProgramFolder() override { return process_.ProgramFolder(); }
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
-    bool AutostartEnabled() override { return process_.AutostartEnabled(); }
-    bool SetAutostart(bool on) override { return process_.SetAutostart(on); }
-    LoginStore& TvLoginStore() override { return process_.TvLoginStore(); }
     void ShowRemoteWindow(const RemoteWindowView& view) override;
     void CloseRemoteWindow() override;
     std::optional<Point> RemoteWindowPlace() override;
     void SetRemoteOnTop(bool onTop) override;
     void RemoteStatusChanged(const std::string& text) override;
-    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
 
     // None until the core first shows it.
     [[nodiscard]] RemoteWindow* Remote() { return remote_.get(); }
@@ -108,6 +117,7 @@ private:
     [[nodiscard]] double LogicalDpi() const;
 
     posix::PosixProcess process_;
+    posix::SystemNeighbourTable neighbours_;
     QIcon icon_;
     App* app_ = nullptr;
     std::unique_ptr<SettingsWindow> window_;

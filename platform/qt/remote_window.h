@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform.h"
+#include "core/host/remote_window_host.h"
+#include "core/remote/remote_buttons.h"
 
 class QCheckBox;
 class QKeyEvent;

@@ -20,7 +20,7 @@ int RunQt(int argc, char** argv) {
     QApplication application(argc, argv);
     PrepareApplication();
     QtHost host(posix::SettingsFolder(), secret_service::MakeLinuxLoginStore(true));
-    App app(host, ParseCommandLine(arguments));
+    App app(host.Parts(), ParseCommandLine(arguments));
     host.Attach(app);
     host.Start();
     return QApplication::exec();

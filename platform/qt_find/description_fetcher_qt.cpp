@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "core/app/version.h"
+#include "core/product/version.h"
 #include "platform/qt_find/description_reader.h"
 
 namespace kelvarin::qt {

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "core/loop/event_loop.h"
+#include "core/host/loop.h"
 
 namespace kelvarin::qt {
 

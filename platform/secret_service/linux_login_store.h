@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/link/login_store.h"
+#include "core/host/login_store.h"
 
 namespace kelvarin::secret_service {
 

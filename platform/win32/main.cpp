@@ -19,7 +19,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         return kelvarin::win32::RunFindCommand(kelvarin::SearchRequest(settings ? settings->port : "").controlPort);
     }
     kelvarin::win32::Win32Host host(instance);
-    kelvarin::App app(host, kelvarin::ParseCommandLine(arguments));
+    kelvarin::App app(host.Parts(), kelvarin::ParseCommandLine(arguments));
     host.Attach(app);
     app.Start();
     host.Run();

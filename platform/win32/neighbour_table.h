@@ -4,11 +4,20 @@
 #include <optional>
 #include <string>
 
-#include "core/remote/mac_address.h"
+#include "core/host/neighbour_table.h"
+#include "core/link/mac_address.h"
 
 namespace kelvarin::win32 {
 
 // The hardware address of the IPv4 address (dotted) where the table holds a resolved entry for it.
 std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress);
+
+// The same, as the core asks for it.
+class SystemNeighbourTable final : public NeighbourTable {
+public:
+    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override {
+        return win32::NeighbourMac(dottedAddress);
+    }
+};
 
 }  // namespace kelvarin::win32

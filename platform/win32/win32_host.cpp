@@ -6,7 +6,6 @@
 #include "platform/win32/find_dialog.h"
 #include "platform/win32/input_box.h"
 #include "platform/win32/login_dialog.h"
-#include "platform/win32/neighbour_table.h"
 #include "platform/win32/popup_menu.h"
 #include "platform/win32/process_info.h"
 #include "platform/win32/resource_ids.h"
@@ -211,8 +210,19 @@ void Win32Host::SetRemoteOnTop(bool onTop) {
     remote_.SetOnTop(onTop);
 }
 
-std::optional<MacAddress> Win32Host::NeighbourMac(const std::string& dottedAddress) {
-    return win32::NeighbourMac(dottedAddress);
+Platform Win32Host::Parts() {
+    return {.settingsWindow = *this,
+            .dialogs = *this,
+            .screen = *this,
+            .tray = *this,
+            .noticeArea = *this,
+            .remoteWindow = *this,
+            .loop = *this,
+            .neighbours = neighbours_,
+            .tvSearch = *this,
+            .process = *this,
+            .signInEntry = *this,
+            .loginStore = *this};
 }
 
 void Win32Host::PostJob(Job job) {

@@ -1,5 +1,5 @@
-// The program's host on Windows: every service of the platform interface, on the Win32 API, and the
-// windows through which the user's and the shell's doings reach the App.
+// The program's host on Windows: the core's requests carried out on the Win32 API, and the windows
+// through which the user's and the shell's doings reach the App.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "platform/win32/credential_store.h"
 #include "platform/win32/event_window.h"
 #include "platform/win32/message_pump.h"
+#include "platform/win32/neighbour_table.h"
 #include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
@@ -18,10 +19,22 @@
 
 namespace kelvarin::win32 {
 
-class Win32Host final : public Platform {
+class Win32Host final : public SettingsWindowHost,
+                        public Dialogs,
+                        public Screen,
+                        public Tray,
+                        public NoticeArea,
+                        public RemoteWindowHost,
+                        public EventLoop,
+                        public TvSearchHost,
+                        public Process,
+                        public SignInEntryHost,
+                        public LoginStoreAccess {
 public:
     explicit Win32Host(HINSTANCE instance, TrayIcon::Shell shell = TrayIcon::SystemShell());
 
+    // What the core is given of this host.
+    [[nodiscard]] Platform Parts();
     // From here on the windows' events go to the App.
     void Attach(App& app);
     // Dispatches events until WM_QUIT.
@@ -69,7 +82,6 @@ public:
     std::optional<Point> RemoteWindowPlace() override { return remote_.Place(); }
     void SetRemoteOnTop(bool onTop) override;
     void RemoteStatusChanged(const std::string& text) override { remote_.ShowStatus(text); }
-    std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
 
 private:
     HINSTANCE instance_;
@@ -82,6 +94,7 @@ private:
     TrayIcon tray_;
     MessagePump pump_;
     CredentialStore loginStore_;
+    SystemNeighbourTable neighbours_;
     // The dialog's search apart from the first start's, which may still run when the dialog opens.
     TvFinder dialogSearch_;
     TvFinder backgroundSearch_;

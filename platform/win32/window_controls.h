@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/app/window_layout.h"
 #include "platform/win32/win32_api.h"
 
 namespace kelvarin::win32 {

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "core/app/version.h"
 #include "core/discovery/ipv4.h"
 #include "core/discovery/location_policy.h"
+#include "core/product/version.h"
 #include "platform/win32_find/description_reader_xmllite.h"
 
 namespace kelvarin::win32 {

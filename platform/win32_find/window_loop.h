@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "core/loop/event_loop.h"
+#include "core/host/loop.h"
 #include "platform/win32_find/posted_jobs.h"
 
 namespace kelvarin::win32 {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/link/tcp.h"
 #include "tools/tvsim/simulated_tv.h"
 
 namespace kelvarin::posix {

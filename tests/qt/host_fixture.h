@@ -22,7 +22,7 @@ namespace kelvarin::qt::testing {
 struct HostFixture {
     kelvarin::testing::TempFolder folder;
     QtHost host{folder.Path()};
-    App app{host, CommandLineRequest{}};
+    App app{host.Parts(), CommandLineRequest{}};
 
     // A start without Kelvarin.ini searches for TVs: here on loopback alone, never on the machine's LAN.
     HostFixture() {

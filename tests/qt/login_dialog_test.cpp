@@ -84,14 +84,14 @@ struct LoginFixture : ::testing::Test {
     [[nodiscard]] virtual const char* Keyring() const { return "unlocked"; }
     kelvarin::testing::TempFolder folder;
     QtHost host{folder.Path(), secret_service::MakeLinuxLoginStore(true)};
-    App app{host, CommandLineRequest{}};
+    App app{host.Parts(), CommandLineRequest{}};
 
     void SetUp() override {
         ASSERT_STREQ(std::getenv("KELVARIN_TEST_KEYRING"), Keyring()) << "run through keyring_session.py";
         host.Attach(app);
         host.Window().show();
     }
-    void TearDown() override { host.TvLoginStore().Forget(); }
+    void TearDown() override { host.Parts().loginStore.TvLoginStore().Forget(); }
     // The login as the next start of the program finds it.
     static std::optional<TvLogin> Stored() { return secret_service::SecretServiceLoginStore(MarkerPath()).Load(); }
     void ClickLoginButton() { QTest::mouseClick(host.Window().findChild<QPushButton*>("login"), Qt::LeftButton); }
@@ -121,7 +121,7 @@ TEST_F(LoginFixture, OkStoresWhatWasTypedAndTheNextOpeningShowsOnlyTheName) {
 }
 
 TEST_F(LoginFixture, CancelLeavesTheStoredLoginAndForgetRemovesIt) {
-    ASSERT_TRUE(host.TvLoginStore().Save({"admin", "old-password"}));
+    ASSERT_TRUE(host.Parts().loginStore.TvLoginStore().Save({"admin", "old-password"}));
     DialogSeen seen;
     AnswerLoginDialog(seen, "someone else", "new-password", Press::Cancel);
     ClickLoginButton();
@@ -159,7 +159,7 @@ TEST_F(LockedKeyring, TheFailedSaveIsShownWithItsReason) {
     EXPECT_TRUE(text.startsWith("The TV's login could not be stored.")) << text.toStdString();
     EXPECT_TRUE(text.contains("locked")) << text.toStdString();
     EXPECT_FALSE(Stored().has_value());
-    EXPECT_FALSE(host.TvLoginStore().Load().has_value()) << "nor in the file";
+    EXPECT_FALSE(host.Parts().loginStore.TvLoginStore().Load().has_value()) << "nor in the file";
 }
 
 }  // namespace

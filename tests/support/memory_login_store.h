@@ -2,7 +2,7 @@
 // fail, so that a test sees what the core asked of it.
 #pragma once
 
-#include "core/link/login_store.h"
+#include "core/host/login_store.h"
 
 namespace kelvarin::testing {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/app/window_layout.h"
+
 namespace kelvarin::testing {
 
 ScriptedHost::ScriptedHost() {

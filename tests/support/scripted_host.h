@@ -28,7 +28,18 @@ struct ProgramEnded {
     int status;
 };
 
-class ScriptedHost final : public Platform {
+class ScriptedHost final : public SettingsWindowHost,
+                           public Dialogs,
+                           public Screen,
+                           public Tray,
+                           public NoticeArea,
+                           public RemoteWindowHost,
+                           public EventLoop,
+                           public NeighbourTable,
+                           public TvSearchHost,
+                           public Process,
+                           public SignInEntryHost,
+                           public LoginStoreAccess {
 public:
     struct Box {
         std::string text;
@@ -163,6 +174,9 @@ public:
     void ResetDeepestStack() { deepestStack_ = 0; }
 
     // --- the contract ---
+    // What the core is given: all of it this host's.
+    [[nodiscard]] Platform Parts() { return PlatformOf(*this); }
+
     WindowState GetWindowState() override { return windowState; }
     void SetWindowState(WindowState state) override;
     void SetWindowVisible(bool visible) override;

@@ -8,7 +8,7 @@ std::string SettingsText(const std::string& address, const std::string& port, co
 }
 
 int Session::Start(const std::string& commandLine) {
-    app = std::make_unique<App>(host, ParseCommandLine(commandLine));
+    app = std::make_unique<App>(host.Parts(), ParseCommandLine(commandLine));
     host.Attach(*app);
     host.Deliver([](App& started) { started.Start(); });
     host.RunUntilIdle();

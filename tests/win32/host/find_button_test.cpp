@@ -12,7 +12,7 @@ namespace {
 
 TEST(FindButton, ShownAtItsPlaceAfterTheLoginButton) {
     Win32Host host(GetModuleHandleA(nullptr));
-    App app(host, CommandLineRequest{});
+    App app(host.Parts(), CommandLineRequest{});
     host.Attach(app);
     HWND window = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
     ASSERT_NE(window, nullptr);

@@ -107,7 +107,7 @@ std::optional<TvLogin> HeldByWindows() {
 
 TEST(LoginButton, AtItsPlaceAndIntoTheCredentialManager) {
     Win32Host host(GetModuleHandleA(nullptr));
-    App app(host, CommandLineRequest{});
+    App app(host.Parts(), CommandLineRequest{});
     host.Attach(app);
     host.TvLoginStore().Forget();
     HWND window = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");

@@ -67,7 +67,7 @@ protected:
                        calls.push_back({message, record});
                        return true;
                    }};
-    App app{host, ParseCommandLine(std::string())};
+    App app{host.Parts(), ParseCommandLine(std::string())};
     HWND settings = nullptr;
     HWND events = nullptr;  // the host's hidden window, where the shell's callbacks arrive
 };

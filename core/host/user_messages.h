@@ -3,24 +3,24 @@
 
 #include <string>
 
-#include "core/platform.h"
+#include "core/host/dialogs.h"
 
 namespace kelvarin {
 
 class UserMessages {
 public:
-    explicit UserMessages(Platform& host) : host_(host) {}
+    explicit UserMessages(Dialogs& dialogs) : dialogs_(dialogs) {}
 
     void ShowFailure(const std::string& text, const std::string& title, BoxIcon icon) {
         failureReported_ = true;
-        host_.MessageBox(text, title, icon);
+        dialogs_.MessageBox(text, title, icon);
     }
     // A failure shown some other way (a notice).
     void NoteFailure() { failureReported_ = true; }
     [[nodiscard]] bool FailureReported() const { return failureReported_; }
 
 private:
-    Platform& host_;
+    Dialogs& dialogs_;
     bool failureReported_ = false;
 };
 

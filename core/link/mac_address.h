@@ -1,14 +1,12 @@
 // A network card's hardware address, and the Wake-on-LAN magic packet that wakes the machine that has it.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
-namespace kelvarin {
+#include "core/host/hardware_address.h"
 
-using MacAddress = std::array<uint8_t, 6>;
+namespace kelvarin {
 
 // Six pairs of hex digits between ':' or '-' ("34:F6:2D:0A:0B:0C"); none for anything else, and for the
 // all-zero address that the neighbour tables show for an entry still unresolved.

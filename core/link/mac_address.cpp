@@ -1,4 +1,4 @@
-#include "core/remote/mac_address.h"
+#include "core/link/mac_address.h"
 
 #include <algorithm>
 

@@ -28,7 +28,4 @@ public:
     [[nodiscard]] virtual std::string Problem() const { return {}; }
 };
 
-// Overwrites a secret's bytes before its memory is given back, so that no copy lingers.
-void WipeSecret(std::string& secret);
-
 }  // namespace kelvarin

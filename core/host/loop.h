@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/link/readiness.h"
-#include "core/link/tcp.h"
+#include "core/host/readiness.h"
+#include "core/host/socket_handle.h"
 
 namespace kelvarin {
 

@@ -1,4 +1,4 @@
-#include "core/link/login_store.h"
+#include "core/link/wipe_secret.h"
 
 namespace kelvarin {
 

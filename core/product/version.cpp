@@ -1,4 +1,4 @@
-#include "core/app/version.h"
+#include "core/product/version.h"
 
 namespace kelvarin {
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,9 +26,10 @@ using std::chrono::milliseconds;
 constexpr const char* kErrorLine = "Kelvarin :: Error: Error connecting to TV.";
 const std::string kKnownFile = "[TV]\r\nTVAddress=127.0.0.1\r\nUDN=uuid:tv-1\r\n";
 
-tvsim::Options At(const std::string& address) {
+tvsim::Options At(const std::string& address, uint16_t port = 0) {
     tvsim::Options options;
     options.bindAddress = address;
+    options.port = port;
     return options;
 }
 
@@ -157,9 +159,10 @@ TEST(FoundAgainLearning, NothingIsWrittenWithoutSaveSettings) {
 // --- after a failed connection ---
 
 // Kelvarin.ini and Kelvarin-tv.ini name 127.0.0.1, where nothing listens now; the TV has moved to 127.0.0.2,
-// on the same port.
+// on the same port. That port stays closed on 127.0.0.1: an ephemeral port of 127.0.0.2 may be one on which
+// another process listens at 127.0.0.1, which the failed connection would reach.
 struct MovedTvSession : Session {
-    tvsim::SimulatedTv moved{At("127.0.0.2")};
+    tvsim::SimulatedTv moved{At("127.0.0.2", tvsim::ClosedPort())};
     std::string settings = SettingsText("127.0.0.1", std::to_string(moved.Port()), "TV");
 
     explicit MovedTvSession(const std::string& knownFile = kKnownFile, const std::string& commandLine = "") {

@@ -182,12 +182,15 @@ class GnomeDesktop(Desktop):
         if self.x11:
             self.run("xdotool", "mousemove", str(x), str(y))
             return
-        # Relative motion only (absolute motion needs a screen cast stream): move by the difference.
+        # Relative motion only (absolute motion needs a screen cast stream): move by the difference. Mutter
+        # takes the motion on its input thread after the call has returned, so each move is waited for before
+        # the next is worked out from where the pointer is: else a busy shell gets the same move twice.
         for _ in range(5):
             at = self.pointer()
             if at == (x, y):
                 return
             self.ask_client("motion", x - at[0], y - at[1])
+            wait_for("the pointer to move from %r towards %r" % (at, (x, y)), lambda: self.pointer() != at, 10)
         raise Failure("the pointer did not reach %r; it is at %r" % ((x, y), self.pointer()))
 
     def press(self, button, pressed):

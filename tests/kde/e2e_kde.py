@@ -57,6 +57,9 @@ class PlasmaTray(Tray):
         area = area_of(menus[0])
         return area, self.shot.text_lines(area, is_text)
 
+    def menu_up(self):
+        return len(self.desktop.plasma_windows("menu")) == 1
+
     def drawn_elsewhere(self):
         """Points above the panel, outside the open menu and Plasma's notifications, that are not the desktop's
         background."""

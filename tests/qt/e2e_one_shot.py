@@ -30,11 +30,18 @@ LIBC_OBJECTS = {"stderr", "stdout", "stdin", "environ", "__environ"}
 UNSAVED = "Kelvarin Error"
 
 
+# Sockets that keep closed_port()'s ports bound until the run ends.
+HELD_PORTS = []
+
+
 def closed_port():
-    """A loopback port that nothing listens on: bound for a moment, then let go."""
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A loopback port that nothing listens on while the run lasts: bound, never listening, without
+    SO_REUSEADDR. A port let go at once could be taken by another test's listener before the program
+    connects, and the program's connection would reach that test's TV."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    HELD_PORTS.append(s)
+    return s.getsockname()[1]
 
 
 # name, arguments, address, port ("tv", "closed"), settings a folder instead of a file, the TV's commands,

@@ -234,8 +234,11 @@ TEST(TvProgramTest, EndsWithStatus1WhenTheWakeOnLanPortIsTaken) {
 }
 
 TEST(TvProgramTest, ListensOnTheGivenPort) {
-    // A port free a moment ago (ClosedPort's stays bound, so nothing could listen on it).
-    const uint16_t port = LocalPort(BindTcp("127.0.0.1", 0).Get());
+    // Held bound for the test's life: a port let go at once could be taken by another process before the
+    // program binds it, and the client would talk to that. Holder and program both set SO_REUSEADDR, so the
+    // program may bind beside the holder while no other process's ephemeral pick takes the port.
+    const UniqueFd holder = BindTcp("127.0.0.1", 0);
+    const uint16_t port = LocalPort(holder.Get());
     TvProgram program({"--port", std::to_string(port)});
     EXPECT_EQ(program.ReadLine(), "kelvarin-tvsim listening on 127.0.0.1:" + std::to_string(port));
     RawClient client(port);

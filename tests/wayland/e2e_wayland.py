@@ -134,18 +134,34 @@ class Tray:
         # Off the menu: the pointer would light an entry up, and it is drawn into the screenshot.
         self.desktop.move_pointer(10, HEIGHT - 10)
         shot = self.shot = self.desktop.screenshot(name)
-        # The menu's background, with the separators' lines, from a point that only the menu covers.
+        area = self.menu_area(shot)
+        return area and (area, shot.text_lines(area, is_text))
+
+    @staticmethod
+    def menu_area(shot):
+        """The menu's background, with the separators' lines, from a point that only the menu covers."""
         area = shot.region(MENU_POINT, is_menu_light)
-        if area is None or area[2] < 100 or area[3] < 100:
-            return None
-        return area, shot.text_lines(area, is_text)
+        return area if area is not None and area[2] >= 100 and area[3] >= 100 else None
+
+    def menu_up(self):
+        """Whether a menu is drawn, seen with the pointer left where it is."""
+        return self.menu_area(self.desktop.screenshot()) is not None
 
     def menu_shown(self, name=None):
         return self.menu(name) is not None
 
-    def click_icon(self, button="button1", count=1):
+    def click_icon(self, button="button1"):
         x, y = wait_for("the icon in the bar", self.icon)
-        self.desktop.click(x, y, button, count)
+        self.desktop.click(x, y, button)
+
+    def double_click_icon(self, button="button1"):
+        """A double click whose second press comes once the first has opened the menu, as it does on a desktop
+        that is not busy: a busy one draws the menu only after a second press that came too soon, and that press
+        opens it once more instead of closing it."""
+        x, y = wait_for("the icon in the bar", self.icon)
+        self.desktop.click(x, y, button)
+        wait_for("the menu after the first press", self.menu_up, 5)
+        self.desktop.click(x, y, button)
 
     def open_menu(self, button, name=None, watch=0.0):
         """Opens the menu with a click on the icon; for `watch` seconds more no window of ours may show."""
@@ -333,7 +349,7 @@ def double_click_is_the_menu(desktop, kelvarin, tray):
     menu, Plasma one that the item refuses (and so draws the menu); either way the first press opens the menu
     and the second closes it. Nothing of ours may be left open, nor a second menu, and the item stays in the
     tray."""
-    tray.click_icon("button1", count=2)
+    tray.double_click_icon("button1")
     deadline = time.monotonic() + 1.5
     while time.monotonic() < deadline:
         check(not kelvarin.windows(), "windows after a double click: %r" % described(kelvarin.windows()))

@@ -1,6 +1,7 @@
 """The simulated TV for the Wine sessions."""
 
 import re
+import socket
 import subprocess
 import threading
 import time
@@ -16,6 +17,7 @@ class TV:
 
     def __init__(self, tvsim, bind="127.0.0.1", port=0, announce=False, name=None, model=None, udn=None):
         self.address = bind
+        self.held = None  # the port's socket while the TV is switched off
         command = [tvsim, "--bind", bind, "--port", str(port), "--volume", "25"]
         if announce:
             command += ["--announce", "--name", name, "--model", model, "--udn", udn]
@@ -59,3 +61,19 @@ class TV:
         if self.process.poll() is None:
             self.process.terminate()
             self.process.wait(10)
+        if self.held:
+            self.held.close()
+            self.held = None
+
+    def switch_off(self):
+        """Stops the TV; its port then refuses connections, held bound (never listening) until stop(): a port let
+        go could be taken by another test's listener, which the program's connections would reach. SO_REUSEADDR
+        lets it bind beside the TV's connections that linger in TIME_WAIT; it still keeps the port out of every
+        other process's ephemeral pick."""
+        self.stop()
+        self.held = socket.socket()
+        self.held.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            self.held.bind((self.address, self.port))
+        except OSError as error:
+            raise Failure(f"the switched-off TV's port {self.port} was taken meanwhile: {error}")

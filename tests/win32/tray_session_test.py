@@ -105,7 +105,7 @@ def scenario(args):
         time.sleep(1)
         check(d.tray_icon_shown(), "after TaskbarCreated the program added its icon again")
 
-        tv.stop()  # the TV is switched off: its port refuses connections
+        tv.switch_off()  # its port refuses connections
         d.xdotool("mousemove", *press)
         d.driver("post", EVENT_LEFT_DOWN)
         menu = d.menu_rect()

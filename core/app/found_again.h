@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/commands/connect_recovery.h"
-#include "core/link/tv_link.h"
 #include "core/host/dialogs.h"
 #include "core/host/tv_search_host.h"
+#include "core/link/tv_link.h"
 #include "core/settings/known_tv_file.h"
 #include "core/settings/settings_store.h"
 

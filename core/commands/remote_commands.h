@@ -25,8 +25,8 @@ class RemoteCommands {
 public:
     // `stepped` runs after a stepping command (a volume or channel step, the channel mode) chosen from the tray
     // menu has gone out: the menu may open again. `modeChanged` runs when the channel mode's caption changed.
-    RemoteCommands(Dialogs& dialogs, Screen& screen, ExchangeSteps& steps, UserMessages& messages, std::function<void()> stepped,
-                   std::function<void()> modeChanged);
+    RemoteCommands(Dialogs& dialogs, Screen& screen, ExchangeSteps& steps, UserMessages& messages,
+                   std::function<void()> stepped, std::function<void()> modeChanged);
 
     // The job for an action that talks to the TV: its command (the Ok and Return keys' own without a number
     // typed), or the one worked out as it runs. None for the others.

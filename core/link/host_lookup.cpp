@@ -13,7 +13,7 @@ namespace kelvarin {
 struct HostLookup::Handover {
     std::mutex mutex;
     LinkHost* loop = nullptr;  // under mutex; none once given up
-    Answer answer;              // the loop's thread alone
+    Answer answer;             // the loop's thread alone
 };
 
 void HostLookup::Start(const std::string& host, Answer answer) {

@@ -15,13 +15,13 @@
 #include <string>
 #include <utility>
 
+#include "core/host/login_store.h"
 #include "core/link/host_lookup.h"
 #include "core/link/link_host.h"
-#include "core/host/login_store.h"
-#include "core/link/wipe_secret.h"
 #include "core/link/login_text.h"
 #include "core/link/tcp.h"
 #include "core/link/text_watch.h"
+#include "core/link/wipe_secret.h"
 
 namespace kelvarin {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/link/frame.h"
-#include "core/link/udp.h"
 #include "core/link/mac_address.h"
+#include "core/link/udp.h"
 
 namespace kelvarin {
 namespace {

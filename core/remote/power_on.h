@@ -10,9 +10,9 @@
 
 #include "core/commands/command_queue.h"
 #include "core/commands/exchange_steps.h"
+#include "core/host/loop.h"
 #include "core/link/tcp.h"
 #include "core/link/tv_link.h"
-#include "core/host/loop.h"
 #include "core/remote/remote_settings.h"
 
 namespace kelvarin {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/link/tv_link.h"
 #include "core/host/neighbour_table.h"
+#include "core/link/tv_link.h"
 #include "core/settings/remote_file.h"
 #include "core/settings/settings_store.h"
 

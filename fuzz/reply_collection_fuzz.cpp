@@ -79,7 +79,11 @@ int Stepped(int r) { return r + 5 > 100 ? 100 : r + 5; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Listener listener;
     static const kelvarin::testing::TempFolder folder;
-    static const std::size_t descriptors = kelvarin::testing::OpenDescriptorCount();
+    // Counted while a host is there: each host's loop holds its own wake-up pipe for as long as it lives.
+    static const std::size_t descriptors = [] {
+        const kelvarin::testing::ScriptedHost idle;
+        return kelvarin::testing::OpenDescriptorCount();
+    }();
     if (size == 0) return 0;
     const auto ending = static_cast<Ending>(data[0] % 3);
     const std::string reply(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -12,10 +12,12 @@
 #pragma once
 
 #include "core/host/dialogs.h"
+#include "core/host/follow_pc_dialog_host.h"
 #include "core/host/login_store_access.h"
 #include "core/host/loop.h"
 #include "core/host/neighbour_table.h"
 #include "core/host/notice_area.h"
+#include "core/host/pc_power.h"
 #include "core/host/process.h"
 #include "core/host/remote_window_host.h"
 #include "core/host/screen.h"
@@ -41,12 +43,14 @@ struct Platform {
     Process& process;
     SignInEntryHost& signInEntry;
     LoginStoreAccess& loginStore;
+    PcPowerHost& pcPower;
+    FollowPcDialogHost& followPcDialog;
 };
 
 // Every concern answered by the one object `host`.
 template <class Host>
 Platform PlatformOf(Host& host) {
-    return {host, host, host, host, host, host, host, host, host, host, host, host};
+    return {host, host, host, host, host, host, host, host, host, host, host, host, host, host};
 }
 
 }  // namespace kelvarin

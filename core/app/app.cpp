@@ -14,6 +14,9 @@ void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
 void App::FindTvClicked() { finding_.FindClicked(); }
+void App::FollowPcClicked() {}
+void App::FollowPcLearnClicked() {}
+void App::PcEventArrived(PcEvent /*event*/) {}
 // One search runs at a time, and a search started anew ends only once: each takes what it asked for.
 void App::TvSearchEnded(const std::vector<TvListing>& found) {
     foundAgain_.SearchEnded(found);
@@ -47,6 +50,9 @@ void App::TimerFired(TimerId id) {
             break;
         case TimerId::Search:
             break;  // the host's searches run on loops of their own
+        case TimerId::PcHold:
+        case TimerId::PcFollow:
+            break;
     }
 }
 

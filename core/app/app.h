@@ -50,7 +50,8 @@ public:
     [[noreturn]] void ExitClicked();
     void AboutClicked();
     void LoginClicked();
-    void FindTvClicked();  // "Find TV..."
+    void FindTvClicked();    // "Find TV..."
+    void FollowPcClicked();  // "With this PC...", in the settings window and the remote window
     // The close button, or the system shutting down: ends without saving.
     [[noreturn]] void WindowClosed();
 
@@ -64,6 +65,12 @@ public:
     void RemoteOnTopClicked(bool ticked);
     // Its close button: the window goes, the program stays.
     void RemoteWindowClosed();
+    // --- the dialog "With this PC..." while it is open ---
+    void FollowPcLearnClicked();
+
+    // --- what the PC does (as the host was asked to watch it) ---
+    void PcEventArrived(PcEvent event);
+
     // --- what the host was asked to do ---
     void TvSearchEnded(const std::vector<TvListing>& found);
 

@@ -21,8 +21,10 @@ enum class TimerId : uint8_t {
     ChannelDigits,  // the end of a channel number typed in the remote window
     WakeWait,       // the next look for a TV waking up
     Search,         // the TV search's next step, on the loop of the search's own runner
+    PcHold,         // the bound on holding the PC's sleep or shutdown for the TV's answer
+    PcFollow,       // the next try to reach the TV after the PC woke
 };
-inline constexpr std::size_t kTimerCount = 6;
+inline constexpr std::size_t kTimerCount = 8;
 
 class EventLoop {
 public:

@@ -22,7 +22,7 @@ using ShowBox = std::function<bool(const std::string& text, const std::string& t
 // Searches the network for the one TV a request names, waiting until the search has ended; what it found.
 using FindTv = std::function<std::vector<TvListing>(const TvSearchRequest& request)>;
 
-class ConsoleHost final : public NoDesktopPlatform, public EventLoop, public Process {
+class ConsoleHost final : public NoDesktopPlatform, public EventLoop, public Process, public PcPowerHost {
 public:
     explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {}, FindTv findTv = {});
 
@@ -54,6 +54,10 @@ public:
     std::string ProgramFolder() override { return process_.ProgramFolder(); }
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
+
+    // A command from the command line follows nothing of the PC.
+    void WatchPc(const PcWatch& /*watch*/) override {}
+    void LetPcGo() override {}
 
 private:
     posix::PosixProcess process_;

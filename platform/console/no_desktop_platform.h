@@ -16,8 +16,12 @@ class NoDesktopPlatform : public SettingsWindowHost,
                           public Tray,
                           public NoticeArea,
                           public RemoteWindowHost,
-                          public TvSearchHost {
+                          public TvSearchHost,
+                          public FollowPcDialogHost {
 public:
+    // There is no settings window to open "With this PC..." from.
+    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
+    void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
     WindowState GetWindowState() override { return state_; }
     void SetWindowState(WindowState state) override { state_ = state; }
     void SetWindowVisible(bool /*visible*/) override {}

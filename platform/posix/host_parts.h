@@ -1,5 +1,6 @@
 // What a POSIX host gives the core: the host itself answers its desktop (or the lack of one), its loop, its
-// search and its process; the sign-in entry, the login store and the neighbour table are the POSIX ones.
+// search, its process and the PC's power; the sign-in entry, the login store and the neighbour table are the POSIX
+// ones.
 #pragma once
 
 #include "core/platform.h"
@@ -21,7 +22,9 @@ Platform HostParts(Host& host, PosixProcess& process, SystemNeighbourTable& neig
             .tvSearch = host,
             .process = host,
             .signInEntry = process,
-            .loginStore = process};
+            .loginStore = process,
+            .pcPower = host,
+            .followPcDialog = host};
 }
 
 }  // namespace kelvarin::posix

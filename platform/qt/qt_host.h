@@ -40,7 +40,9 @@ class QtHost final : public SettingsWindowHost,
                      public RemoteWindowHost,
                      public EventLoop,
                      public TvSearchHost,
-                     public Process {
+                     public Process,
+                     public PcPowerHost,
+                     public FollowPcDialogHost {
 public:
     // `loginStore`: where the TV's login is kept; by default nowhere.
     explicit QtHost(std::string programFolder,
@@ -76,6 +78,10 @@ public:
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
     std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
+    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
+    void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
+    void WatchPc(const PcWatch& /*watch*/) override {}
+    void LetPcGo() override {}
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;

@@ -222,7 +222,9 @@ Platform Win32Host::Parts() {
             .tvSearch = *this,
             .process = *this,
             .signInEntry = *this,
-            .loginStore = *this};
+            .loginStore = *this,
+            .pcPower = *this,
+            .followPcDialog = *this};
 }
 
 void Win32Host::PostJob(Job job) {

@@ -29,7 +29,9 @@ class Win32Host final : public SettingsWindowHost,
                         public TvSearchHost,
                         public Process,
                         public SignInEntryHost,
-                        public LoginStoreAccess {
+                        public LoginStoreAccess,
+                        public PcPowerHost,
+                        public FollowPcDialogHost {
 public:
     explicit Win32Host(HINSTANCE instance, TrayIcon::Shell shell = TrayIcon::SystemShell());
 
@@ -52,6 +54,10 @@ public:
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
     std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
+    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
+    void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
+    void WatchPc(const PcWatch& /*watch*/) override {}
+    void LetPcGo() override {}
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;

@@ -31,6 +31,10 @@ const char* TimerName(TimerId id) {
             return "WakeWait";
         case TimerId::Search:
             return "Search";
+        case TimerId::PcHold:
+            return "PcHold";
+        case TimerId::PcFollow:
+            return "PcFollow";
     }
     return "?";
 }

@@ -222,6 +222,38 @@ std::optional<MacAddress> ScriptedHost::NeighbourMac(const std::string& dottedAd
     return found == neighbours.end() ? std::nullopt : std::optional<MacAddress>(found->second);
 }
 
+// --- following the PC ---
+
+void ScriptedHost::WatchPc(const PcWatch& watch) {
+    NoteStackDepth();
+    Note("watch the PC");
+    pcWatches.push_back(watch);
+}
+
+void ScriptedHost::LetPcGo() {
+    NoteStackDepth();
+    Note("let the PC go");
+    ++pcLetGoes;
+}
+
+std::optional<FollowPcOptions> ScriptedHost::FollowPcDialog(const FollowPcOptions& options) {
+    NoteStackDepth();
+    Note("dialog With this PC...");
+    followPcShown.push_back(options);
+    if (followPcAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = followPcAnswers.front();
+    followPcAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedHost::FollowPcInputLearned(uint8_t input, const std::string& status) {
+    NoteStackDepth();
+    Note("learned input " + std::to_string(input) + ": " + status);
+    followPcLearned.emplace_back(input, status);
+}
+
 // --- the process ---
 
 bool ScriptedHost::SetWorkingDirectory(const std::string& folder) {

@@ -39,7 +39,9 @@ class ScriptedHost final : public SettingsWindowHost,
                            public TvSearchHost,
                            public Process,
                            public SignInEntryHost,
-                           public LoginStoreAccess {
+                           public LoginStoreAccess,
+                           public PcPowerHost,
+                           public FollowPcDialogHost {
 public:
     struct Box {
         std::string text;
@@ -136,6 +138,13 @@ public:
     std::vector<std::string> remoteStatuses;
     std::vector<bool> remoteOnTop;
     int remoteCloses = 0;
+    // Following the PC: each watch asked for, and how often the PC was let go. One answer per "With this PC..."
+    // dialog (none left: cancelled), the options each was opened with, and what it was told it learned.
+    std::vector<PcWatch> pcWatches;
+    int pcLetGoes = 0;
+    std::deque<std::optional<FollowPcOptions>> followPcAnswers;
+    std::vector<FollowPcOptions> followPcShown;
+    std::vector<std::pair<uint8_t, std::string>> followPcLearned;
     bool remoteShown = false;
     std::optional<Point> remotePlace = Point{};
     std::map<std::string, MacAddress> neighbours;
@@ -218,6 +227,10 @@ public:
     void SetRemoteOnTop(bool onTop) override;
     void RemoteStatusChanged(const std::string& text) override;
     std::optional<MacAddress> NeighbourMac(const std::string& dottedAddress) override;
+    void WatchPc(const PcWatch& watch) override;
+    void LetPcGo() override;
+    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& options) override;
+    void FollowPcInputLearned(uint8_t input, const std::string& status) override;
 
     // The remote window's status line as it shows now; empty before the window was shown.
     [[nodiscard]] std::string RemoteStatusShown() const;

@@ -27,7 +27,7 @@ public:
     explicit ConsoleHost(posix::PosixProcess process, ShowBox showBox = {}, FindTv findTv = {});
 
     // What the core is given of this host.
-    [[nodiscard]] Platform Parts() { return posix::HostParts(*this, process_, neighbours_); }
+    [[nodiscard]] Platform Parts() { return posix::HostParts(*this, process_, neighbours_, *this); }
 
     // Delivers the timers' ticks, the ready sockets and a search's end to `app` until nothing is left to
     // wait for.

@@ -1,5 +1,5 @@
 // What a POSIX host gives the core: the host itself answers its desktop (or the lack of one), its loop, its
-// search, its process and the PC's power; the sign-in entry, the login store and the neighbour table are the POSIX
+// search and its process; the sign-in entry, the login store and the neighbour table are the POSIX
 // ones.
 #pragma once
 
@@ -10,7 +10,7 @@
 namespace kelvarin::posix {
 
 template <class Host>
-Platform HostParts(Host& host, PosixProcess& process, SystemNeighbourTable& neighbours) {
+Platform HostParts(Host& host, PosixProcess& process, SystemNeighbourTable& neighbours, PcPowerHost& pcPower) {
     return {.settingsWindow = host,
             .dialogs = host,
             .screen = host,
@@ -23,7 +23,7 @@ Platform HostParts(Host& host, PosixProcess& process, SystemNeighbourTable& neig
             .process = host,
             .signInEntry = process,
             .loginStore = process,
-            .pcPower = host,
+            .pcPower = pcPower,
             .followPcDialog = host};
 }
 

@@ -45,7 +45,8 @@ QtHost::QtHost(std::string programFolder, std::unique_ptr<LoginStore> loginStore
       }),
       loop_({.timerFired = [this](TimerId id) { Deliver([id](App& app) { app.TimerFired(id); }); },
              .socketReady =
-                 [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }}) {}
+                 [this](tcp::SocketHandle socket) { Deliver([socket](App& app) { app.SocketReady(socket); }); }}),
+      pcPower_([this](PcEvent event) { Deliver([event](App& app) { app.PcEventArrived(event); }); }) {}
 
 QtHost::~QtHost() = default;
 

@@ -19,6 +19,7 @@
 #include "platform/posix/host_parts.h"
 #include "platform/posix/neighbour_table.h"
 #include "platform/posix/posix_process.h"
+#include "platform/qt/pc_power.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/remote_window.h"
 #include "platform/qt/settings_window.h"
@@ -41,7 +42,6 @@ class QtHost final : public SettingsWindowHost,
                      public EventLoop,
                      public TvSearchHost,
                      public Process,
-                     public PcPowerHost,
                      public FollowPcDialogHost {
 public:
     // `loginStore`: where the TV's login is kept; by default nowhere.
@@ -50,7 +50,7 @@ public:
     ~QtHost() override;
 
     // What the core is given of this host.
-    [[nodiscard]] Platform Parts() { return posix::HostParts(*this, process_, neighbours_); }
+    [[nodiscard]] Platform Parts() { return posix::HostParts(*this, process_, neighbours_, pcPower_); }
     // The App that gets the events; builds the settings window from its layout.
     void Attach(App& app);
     // The program's start.
@@ -80,8 +80,6 @@ public:
     std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
     std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
     void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
-    void WatchPc(const PcWatch& /*watch*/) override {}
-    void LetPcGo() override {}
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
@@ -131,6 +129,7 @@ private:
     std::unique_ptr<TrayShell> tray_;
     PopupMenu popup_;
     QtEventLoop loop_;
+    PcPower pcPower_;
     // The pointer's place at the press being delivered; the menu it opens takes it.
     std::optional<QPoint> pressedAt_;
     discovery::SearchOptions searchOptions_;

@@ -41,6 +41,7 @@ session bus (private_session.session_bus_config).
 """
 
 import ast
+import ctypes
 import os
 import re
 import select
@@ -91,6 +92,13 @@ ret = write_end
 Call = namedtuple("Call", "time method args")
 # One row of ListInhibitors.
 Inhibitor = namedtuple("Inhibitor", "what who why mode uid pid")
+
+
+def end_with_parent():
+    """In the child before it runs: SIGTERM when the test's process ends, also when it is killed (a test's
+    time-out), so that no bus or mock outlives it."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def system_bus_config(socket_path):
@@ -181,14 +189,14 @@ class LogindMock:
         with open(os.path.join(self.folder, "system-bus.err"), "wb") as errors:
             self._bus = subprocess.Popen(
                 ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile", "--print-address=1"],
-                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, stderr=errors, start_new_session=True)
+                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, stderr=errors, preexec_fn=end_with_parent)
         self.address = self._read_address()
         self.log_path = os.path.join(self.folder, "logind-mock.log")
         with open(os.path.join(self.folder, "logind-mock.err"), "wb") as errors:
             self._mock = subprocess.Popen(
                 [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "logind", "-l", self.log_path],
                 env=self._bus_env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
-                start_new_session=True)
+                preexec_fn=end_with_parent)
         wait_for("logind's mock on the test's system bus", self._mock_ready, START_SECONDS)
         self._add_session()
 

@@ -30,32 +30,26 @@ long CountOf(const std::vector<std::string>& frames, const std::string& frame) {
     return std::count(frames.begin(), frames.end(), frame);
 }
 
-TEST(TurnOn, AWakeTriesAgainUntilTheTvListensThenSwitchesToThePcsInput) {
-    // In standby without network power-on allowed it takes no connection: as a TV that the PC's network does not
-    // reach yet.
-    FollowSession s(FollowLines({{"FollowOnAtWake", "1"}, {"FollowPcInput", "3"}}), StandbyTv(0));
-    s.host.SetInstant(TimerId::PcFollow, true);
+TEST(TurnOn, AWakeTriesAgainUntilTheNetworkIsBackThenSwitchesToThePcsInputOnceWarm) {
+    tvsim::Options options = StandbyTv(2);
+    options.model.warmUpTime = milliseconds(1500);
+    FollowSession s(FollowLines({{"FollowOnAtWake", "1"}, {"FollowPcInput", "3"}}), options);
+    // The PC's network comes back a while after the wake.
+    s.tv.LeaveNetwork(milliseconds(1500));
     const double woke = s.host.Clock();
-    s.PostPc(PcEvent::Woke);
-    ASSERT_TRUE(s.host.RunUntil([&] { return s.host.StartsOf(TimerId::PcFollow).size() >= 4; }));
-    EXPECT_TRUE(s.tv.Received().empty());
-    // The network is back; the TV warms up for a while after POWR1.
-    s.tv.AnswerErrTo(kToInput3);
-    s.tv.SetPower(true);
-    ASSERT_TRUE(s.host.RunUntil([&] { return CountOf(s.tv.Received(), kToInput3) >= 2; }));
-    s.tv.ClearReplies();
-    s.host.RunUntilIdle();
+    s.Pc(PcEvent::Woke);
     const std::vector<std::string> received = s.tv.Received();
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.front(), kOn);
-    EXPECT_EQ(CountOf(received, kOn), 1) << "POWR1 once it was answered";
+    EXPECT_EQ(CountOf(received, kOn), 1) << "POWR1 once it reached the TV";
     EXPECT_EQ(CountOf(received, kToInput3), static_cast<long>(received.size()) - 1);
-    EXPECT_GE(CountOf(received, kToInput3), 3);
+    EXPECT_GE(CountOf(received, kToInput3), 2) << "tried again while the TV warmed up";
     EXPECT_TRUE(s.tv.State().power);
     EXPECT_EQ(s.tv.State().input, "AV3");
     EXPECT_TRUE(s.host.Reports().empty()) << "quietly";
-    EXPECT_LT(s.host.Clock() - woke, kTurnOnSeconds);
+    EXPECT_GE(s.host.StartsOf(TimerId::PcFollow).size(), 2U);
     for (const uint32_t ms : s.host.StartsOf(TimerId::PcFollow)) EXPECT_EQ(ms, kTurnOnRetryMs);
+    EXPECT_LT(s.host.Clock() - woke, kTurnOnSeconds);
 }
 
 TEST(TurnOn, AFailedTurnOnIsToldOnceAtTheEnd) {

@@ -92,7 +92,11 @@ void PcFollower::PcLeaves(bool wanted, bool holds) {
         queue_.RunFirst(std::move(job));
         return;
     }
-    if (!queue_.Run(std::move(job))) offUnderway_ = false;
+    // Eight commands already wait: nothing was done, and the next event of the kind tries again.
+    if (!queue_.Run(std::move(job))) {
+        aim_ = Aim::None;
+        offUnderway_ = false;
+    }
 }
 
 void PcFollower::PcBack(bool wanted, bool woke) {

@@ -8,12 +8,14 @@ namespace {
 constexpr const char* kAskInput = "IAVD?   ";
 constexpr const char* kTurnOff = "POWR0   ";
 
-bool Guarded(const FollowPcOptions& options) { return options.onlyWhenShowingPc && options.pcInput != kNoInput; }
-
 }  // namespace
 
+bool AsksWhatTvShows(const FollowPcOptions& options) {
+    return options.onlyWhenShowingPc && options.pcInput != kNoInput;
+}
+
 bool TurnOffWanted(const FollowPcOptions& options, const TvNumberReply& shows) {
-    if (!Guarded(options)) return true;
+    if (!AsksWhatTvShows(options)) return true;
     switch (shows.kind) {
         case TvNumberReply::Kind::Number:
             return shows.number == options.pcInput;
@@ -39,7 +41,7 @@ CommandQueue::Job TurnOffJob(ExchangeSteps& steps, const FollowPcOptions& option
             }
             steps.Send(kTurnOff, Telling::Silently, turn, finish);
         };
-        if (!Guarded(options)) {
+        if (!AsksWhatTvShows(options)) {
             turnOff(done);
             return;
         }

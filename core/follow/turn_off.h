@@ -11,6 +11,8 @@
 
 namespace kelvarin {
 
+// The guard is on: "only when the TV shows this PC's input", with that input chosen.
+[[nodiscard]] bool AsksWhatTvShows(const FollowPcOptions& options);
 // What the guard's answer means for the turn-off; always true without the guard.
 [[nodiscard]] bool TurnOffWanted(const FollowPcOptions& options, const TvNumberReply& shows);
 

@@ -1,6 +1,7 @@
 #include "core/follow/turn_on.h"
 
 #include "core/commands/outcome_notices.h"
+#include "core/follow/turn_off.h"
 #include "core/follow/tv_number_reply.h"
 
 namespace kelvarin {
@@ -27,7 +28,7 @@ void TurnOn::Start(const FollowPcOptions& options) {
     Stop();
     options_ = options;
     deadline_ = loop_.Clock() + kTurnOnSeconds;
-    step_ = options.onlyWhenShowingPc && options.pcInput != kNoInput ? Step::AskPower : Step::PowerOn;
+    step_ = AsksWhatTvShows(options) ? Step::AskPower : Step::PowerOn;
     Try();
 }
 
@@ -49,8 +50,8 @@ void TurnOn::Try() {
         }
         Go(step_, turn);
     });
-    // Eight commands already wait: this try is lost, the next one comes.
-    if (!queued) loop_.StartTimer(TimerId::PcFollow, kTurnOnRetryMs);
+    // Eight commands already wait: this try is lost, as though the TV had not answered.
+    if (!queued) Failed([] {});
 }
 
 std::string TurnOn::Command(Step step) const {

@@ -176,6 +176,33 @@ TEST(TurnOff, ALockHeardTwiceTurnsOffOnceUntilThePcIsBack) {
     EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{kOff, kOff}));
 }
 
+// A turn-off that still waits behind a command when the PC is back (the lock was short, or the PC slept and woke
+// while the TV's connect hung) never goes out.
+TEST(TurnOff, ThePcBackBeforeTheTurnOffWentOutCancelsIt) {
+    struct Case {
+        const char* name;
+        PcEvent leaves;
+        PcEvent back;
+    };
+    const Case cases[] = {
+        {"unlocked", PcEvent::Locked, PcEvent::Unlocked},
+        {"woke", PcEvent::Sleeping, PcEvent::Woke},
+        {"input again", PcEvent::Idle, PcEvent::InputAgain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FollowSession s(FollowLines({{"FollowOffAtLock", "1"}, {"FollowOffAtSleep", "1"}, {"FollowOffWhenIdle", "1"}}));
+        s.tv.AnswerAfter(milliseconds(150));
+        s.host.Post([](App& app) { app.RemoteButtonClicked(RemoteButtonId::Mute); });
+        s.PostPc(c.leaves);
+        s.PostPc(c.back);
+        s.host.RunUntilIdle();
+        EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"MUTE0   "});
+        EXPECT_TRUE(s.tv.State().power);
+        EXPECT_FALSE(s.app->Busy());
+    }
+}
+
 TEST(TurnOff, IdleTurnsTheTvOff) {
     FollowSession s(FollowLines({{"FollowOffWhenIdle", "1"}, {"FollowIdleMinutes", "20"}}));
     s.Pc(PcEvent::Idle);

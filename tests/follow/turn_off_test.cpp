@@ -101,6 +101,20 @@ TEST(TurnOff, ThePcIsLetGoOnceAfterTheTvsLastWord) {
     }
 }
 
+TEST(TurnOff, EachSleepAfterAWakeIsTurnedOffAndLetGoAgain) {
+    FollowSession s(FollowLines({{"FollowOffAtSleep", "1"}, {"FollowOnAtWake", "1"}}));
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE(night);
+        s.Pc(PcEvent::Sleeping);
+        EXPECT_FALSE(s.tv.State().power);
+        EXPECT_EQ(s.host.pcLetGoes, night);
+        s.Pc(PcEvent::Woke);
+        EXPECT_TRUE(s.tv.State().power);
+    }
+    EXPECT_EQ(s.tv.Received(), (std::vector<std::string>{kOff, kOn, kOff, kOn, kOff, kOn}));
+    EXPECT_TRUE(s.host.Reports().empty());
+}
+
 TEST(TurnOff, ThePcIsLetGoAtOnceWhenNoOptionNeedsATurnOff) {
     struct Case {
         const char* name;

@@ -93,7 +93,7 @@ public:
     // A TV command is in flight or waiting to run.
     [[nodiscard]] bool Busy() const;
     [[nodiscard]] bool RemoteWindowShown() const;
-    // The host is asked to listen to the PC.
+    // The TV follows the PC from now on (in the tray, or with "/FOLLOWPC"), as far as the options ask.
     [[nodiscard]] bool FollowingPc() const;
 
 private:

@@ -212,6 +212,14 @@ TEST(FollowPcSwitch, FollowsWithoutATrayOrAWindowUntilTheProgramIsEnded) {
     EXPECT_EQ(s.ReadSettings(), SettingsText("127.0.0.1", std::to_string(s.tv.Port()), "TV"));
 }
 
+TEST(FollowPcSwitch, ACommandOnTheSameLineGoesFirst) {
+    FollowSession s(FollowLines({{"FollowOffAtShutdown", "1"}}), {}, "/FOLLOWPC /CMD=MUTE0");
+    EXPECT_EQ(s.ExitStatus(), -1) << "running";
+    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{"MUTE0   "});
+    EXPECT_EQ(s.host.pcWatches, (std::vector<PcWatch>{PcWatch{.shutdown = true, .holdSleep = true}}));
+    EXPECT_TRUE(s.host.iconMenus.empty());
+}
+
 TEST(FollowPcSwitch, SaysWhatIsMissingAndEnds) {
     struct Case {
         const char* name;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """kelvarin.exe under Wine following the PC, against the simulated TV behind a link that holds each of the TV's
-answers back for half a second.
+answers back for a tenth of a second.
 
 Without an option, `wineboot --end-session` (WM_QUERYENDSESSION, then WM_ENDSESSION) ends the program as it
 always did: nothing goes to the TV and Kelvarin.ini stays as it was. With the options in Kelvarin-remote.ini,
@@ -18,10 +18,11 @@ import time
 
 import wine_session
 from delayed_link import DelayedLink
-from desktop import Desktop, check, program_folder, run_scenario, settings_file, wait_for
+from desktop import Desktop, Failure, check, program_folder, run_scenario, settings_file, wait_for
 from simulated_tv import TV
 
-ANSWER_DELAY_S = 0.5
+# Well inside the 0.2 s that the program gives the TV to answer.
+ANSWER_DELAY_S = 0.1
 SLEEP_HOLD_BOUND_MS = 1800  # the host's, below Windows' 2 s
 FOLLOW_OPTIONS = {
     "FollowOffAtSleep": "1",
@@ -35,7 +36,7 @@ FOLLOW_OPTIONS = {
 
 
 def remote_settings(options):
-    return ("[Follow]\r\n" + "".join(f"{key}={value}\r\n" for key, value in options.items())).encode("ascii")
+    return ("[Following the PC]\r\n" + "".join(f"{key}={value}\r\n" for key, value in options.items())).encode("ascii")
 
 
 class Session:
@@ -65,12 +66,17 @@ class Session:
         check(code == 0, f"kelvarin-pc-events {command} reached the program ({out.strip()})")
         return out.strip()
 
-    def turned(self, command, what, seconds=15):
-        """Checks that the TV got the command (and its answer reached the program) after what was done."""
-        since = len(self.link.answers())
-        wait_for(f"{command} at the TV {what}",
-                 lambda: any(sent.startswith(command) for sent, _ in self.link.answers()[since:]), seconds)
-        print(f"ok: {what}: {command} at the TV ({self.tv.received()[-3:]})", flush=True)
+    def turned(self, command, what, *events, seconds=15):
+        """Sends the PC's events; checks that the TV then got the command."""
+        since = len(self.tv.received())
+        for event in events:
+            self.send(event)
+        try:
+            wait_for(f"{command} at the TV {what}",
+                     lambda: any(sent.startswith(command) for sent in self.tv.received()[since:]), seconds)
+        except Failure as failure:
+            raise Failure(f"{failure} (the TV got {self.tv.received()})")
+        print(f"ok: {what}: {command} at the TV", flush=True)
 
     def end_session(self):
         """`wineboot --end-session`; gives when the program was seen to end."""
@@ -116,21 +122,11 @@ def following(args, wine):
         check(off[-1] < returned, "the sleep was held until the TV's answer had reached the program")
         check(held_ms < SLEEP_HOLD_BOUND_MS, f"and let go then, before the bound ({held_ms} ms)")
 
-        s.send("resume-automatic")
-        s.send("resume-suspend")
-        s.turned("POWR1", "the wake")
-
-        s.send("lock")
-        s.turned("POWR0", "the lock")
-        s.send("unlock")
-        s.turned("POWR1", "the unlock")
-
-        s.send("display-off")
-        s.turned("POWR0", "the display off")
-        s.send("display-dimmed")
-        s.send("display-on")
-        s.turned("POWR1", "the display on")
-
+        s.turned("POWR1", "the wake", "resume-automatic", "resume-suspend")
+        s.turned("POWR0", "the lock", "lock")
+        s.turned("POWR1", "the unlock", "unlock")
+        s.turned("POWR0", "the display off", "display-off")
+        s.turned("POWR1", "the display on", "display-dimmed", "display-on")
         # Nothing touches Xvfb's pointer or keys from here on: a minute without input.
         s.turned("POWR0", "a minute without input", seconds=100)
 

@@ -300,7 +300,7 @@ TEST_F(Watching, TheShutdownHeldFromItsEndUntilTheCoreLetsGoThenTheProgramEnds) 
 
 TEST_F(Watching, NoShutdownToldForASignOutOrAnUpdate) {
     power.Watch({.shutdown = true, .holdSleep = true});
-    for (const LPARAM reason : {LPARAM{ENDSESSION_LOGOFF}, LPARAM{ENDSESSION_CLOSEAPP}}) {
+    for (const LPARAM reason : {static_cast<LPARAM>(ENDSESSION_LOGOFF), static_cast<LPARAM>(ENDSESSION_CLOSEAPP)}) {
         SCOPED_TRACE(reason);
         log.clear();
         EXPECT_EQ(Send(WM_QUERYENDSESSION, 0, reason), TRUE);

@@ -41,6 +41,8 @@ public:
     void ToApp(std::function<void(App&)> event);
     // Runs the events that wait, in their order, as long as no request is being carried out.
     void DeliverWaiting();
+    // Whether a request is being carried out: what comes now reaches the App after its end.
+    [[nodiscard]] bool InRequest() const { return requests_ > 0; }
 
 private:
     void EndRequest();

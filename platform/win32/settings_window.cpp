@@ -95,9 +95,6 @@ LRESULT SettingsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             events_.ToApp([](App& app) { app.WindowClosed(); });
             return 0;
-        case WM_ENDSESSION:
-            if (wParam != FALSE) events_.ToApp([](App& app) { app.WindowClosed(); });
-            return 0;
         default:
             break;
     }

@@ -65,7 +65,18 @@ Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
                          if (loop_.Watched(socket)) app.SocketReady(socket);
                      });
                  }}),
-      tray_(eventWindow_.Window(), programIcon_, std::move(shell)) {
+      tray_(eventWindow_.Window(), programIcon_, std::move(shell)),
+      power_({.instance = instance,
+              .mainWindow = window_.Window(),
+              .loop = {static_cast<HWND>(loop_.Window()), eventWindow_.Window(), kWakeMessage},
+              .heard =
+                  [this](PcEvent event) {
+                      // Told after the request's end, a sleep's or shutdown's would come after the wake.
+                      if (StopsThePc(event) && events_.InRequest()) return false;
+                      events_.ToApp([event](App& app) { app.PcEventArrived(event); });
+                      return true;
+                  },
+              .sessionEnded = [this] { events_.ToApp([](App& app) { app.WindowClosed(); }); }}) {
     pump_.SetDialogWindow(window_.Window());
     pump_.SetFilter([this](MSG& message) { return remote_.TakeMessage(message); });
 }

@@ -11,6 +11,7 @@
 #include "platform/win32/event_window.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/neighbour_table.h"
+#include "platform/win32/pc_power_win32.h"
 #include "platform/win32/remote_window.h"
 #include "platform/win32/settings_window.h"
 #include "platform/win32/tray_icon.h"
@@ -56,8 +57,8 @@ public:
     std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
     std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
     void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
-    void WatchPc(const PcWatch& /*watch*/) override {}
-    void LetPcGo() override {}
+    void WatchPc(const PcWatch& watch) override { power_.Watch(watch); }
+    void LetPcGo() override { power_.LetGo(); }
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
@@ -98,6 +99,8 @@ private:
     EventWindow eventWindow_;
     WindowLoop loop_;
     TrayIcon tray_;
+    // Also where the session's end arrives, with or without a watch.
+    PcPowerWatch power_;
     MessagePump pump_;
     CredentialStore loginStore_;
     SystemNeighbourTable neighbours_;

@@ -6,5 +6,6 @@ namespace kelvarin::win32 {
 inline constexpr const char* kSettingsWindowClass = "KelvarinSettings";
 inline constexpr const char* kEventWindowClass = "KelvarinEvents";
 inline constexpr const char* kRemoteWindowClass = "KelvarinRemote";
+inline constexpr const char* kPowerWindowClass = "KelvarinPower";
 
 }  // namespace kelvarin::win32

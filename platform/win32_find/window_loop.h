@@ -33,6 +33,8 @@ public:
     // is known to be out of date; whether the socket is still watched.
     [[nodiscard]] uint32_t Starts(TimerId id) const { return timers_[static_cast<std::size_t>(id)].starts; }
     [[nodiscard]] bool Watched(tcp::SocketHandle socket) const { return watched_.contains(socket); }
+    // The window whose messages run the loop (HWND), for a wait that dispatches those alone.
+    [[nodiscard]] void* Window() const { return window_; }
 
     // The window procedure's part; public for it alone.
     void Handle(unsigned message, uintptr_t wParam);

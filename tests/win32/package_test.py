@@ -15,7 +15,9 @@ from desktop import check, run_scenario
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl32.dll", "ole32.dll",
                "ws2_32.dll", "msvcrt.dll", "advapi32.dll",
                # finding TVs: the HTTP client, the interface list, the path helpers
-               "winhttp.dll", "iphlpapi.dll", "shlwapi.dll"}
+               "winhttp.dll", "iphlpapi.dll", "shlwapi.dll",
+               # following the PC: the session's lock and unlock
+               "wtsapi32.dll"}
 
 
 def scenario(args):

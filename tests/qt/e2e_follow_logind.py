@@ -7,7 +7,8 @@ With the options written into Kelvarin-remote.ini: PrepareForSleep(true) turns t
 inhibitor is taken again; PrepareForShutdown(true) turns it off; the session's Lock and Unlock turn it off and
 on. The guard (only when the TV shows the PC's input) as a table: the PC's input, another input, a TV that
 cannot tell (ERR) as chosen, and a TV that does not answer, whose sleep is held only until the bound. With no
-option chosen the program does not even connect to the system bus: no Inhibit, no subscription.
+option chosen the program does not even connect to the system bus: no Inhibit, no subscription. Without a
+system bus at all, every option chosen, it says nothing of it and its menu opens as ever.
 
 Exit status: 0 passed, 1 failed, 77 skipped (the simulated TV was not built).
 """
@@ -119,21 +120,25 @@ class UnreachableTv:
 class Run:
     """One run of the program with its options, its TV and a fresh logind."""
 
-    def __init__(self, desktop, kelvarin, work, artefacts, name, options, tv):
+    def __init__(self, desktop, kelvarin, work, artefacts, name, options, tv, system_bus=True):
         self.name = name
         self.tv = tv
+        self.desktop = desktop
         self.session = None
         self.logind = LogindMock()
         try:
             self.logind.start()
-            desktop.env.update(DBUS_SYSTEM_BUS_ADDRESS=self.logind.address, XDG_SESSION_ID=self.logind.session_id)
             folder = os.path.join(work, name.replace(" ", "-"))
             os.makedirs(folder)
+            # Without one, the address names a socket that is not there.
+            address = self.logind.address if system_bus else "unix:path=" + os.path.join(folder, "no-system-bus")
+            desktop.env.update(DBUS_SYSTEM_BUS_ADDRESS=address, XDG_SESSION_ID=self.logind.session_id)
             with open(os.path.join(folder, "Kelvarin-remote.ini"), "wb") as out:
                 out.write(options)
             # The program's output of each run stays in artefacts/<run>/kelvarin.log.
             run_artefacts = os.path.join(artefacts, name.replace(" ", "-"))
             os.makedirs(run_artefacts, exist_ok=True)
+            self.log_path = os.path.join(run_artefacts, "kelvarin.log")
             self.session = Session(desktop, tv, kelvarin, folder, run_artefacts)
         except BaseException:
             self.close()
@@ -232,6 +237,21 @@ def nothing_chosen(r):
     confirm(True, "%s: not on the system bus, no Inhibit, the TV left alone" % r.name)
 
 
+def without_system_bus(r):
+    # Nothing to hear and nothing said of it; the tray goes on as ever.
+    x, y = r.session.icon_centre()
+    r.desktop.xdotool("mousemove", str(x), str(y), "click", "1")
+    r.session.wait_menu("%s: the menu" % r.name)
+    r.desktop.xdotool("key", "Escape")
+    r.session.wait_no_menu()
+    check(r.session.process.poll() is None, "%s: the program ended" % r.name)
+    with open(r.log_path, encoding="utf-8", errors="replace") as log:
+        said = [line for line in log if "bus" in line.lower()]
+    check(not said, "%s: the program said %r" % (r.name, said))
+    check(not r.tv.commands(), "%s: the TV received %r" % (r.name, r.tv.commands()))
+    confirm(True, "%s: nothing said, the menu opens" % r.name)
+
+
 GUARDED = dict(OffAtSleep=1, OnlyWhenShowingPc=1, PcInput=2)
 # name, the TV (kelvarin-tvsim's options, "silent" or "unreachable"), FollowWhenTvCannotTell, whether POWR0
 # goes out, whether the sleep is held until the bound.
@@ -294,9 +314,12 @@ def main():
             ("shutdown", follow_options(OffAtShutdown=1), shutdown),
             ("lock and unlock", follow_options(OffAtLock=1, OnAtUnlock=1), lock_and_unlock),
             ("nothing chosen", b"", nothing_chosen),
+            ("without a system bus", follow_options(OffAtSleep=1, OffAtShutdown=1, OffAtLock=1, OnAtWake=1,
+                                                    OnAtUnlock=1), without_system_bus),
         ]
         for name, options, scenario in plain:
-            run = Run(desktop, args.kelvarin, work, args.artefacts, name, options, Tv(args.tvsim, WARM_UP))
+            run = Run(desktop, args.kelvarin, work, args.artefacts, name, options, Tv(args.tvsim, WARM_UP),
+                      system_bus=scenario is not without_system_bus)
             scenario(run)
             run.close()
             run = None

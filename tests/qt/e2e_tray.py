@@ -88,15 +88,18 @@ class Desktop:
 
 
 class Tv:
-    """kelvarin-tvsim on an ephemeral loopback port; the commands it received, as it prints them."""
+    """kelvarin-tvsim on an ephemeral loopback port; the commands it received, as it prints them. `arguments`
+    are more of kelvarin-tvsim's options (e.g. the input it shows)."""
 
-    def __init__(self, program):
+    def __init__(self, program, arguments=()):
         self.program = program
+        self.arguments = list(arguments)
         self._start(0)
 
     def _start(self, port):
         self.process = subprocess.Popen(
-            [self.program, "--port", str(port), "--volume", str(TV_VOLUME), "--max-volume", str(TV_MAX_VOLUME)],
+            [self.program, "--port", str(port), "--volume", str(TV_VOLUME), "--max-volume", str(TV_MAX_VOLUME)]
+            + self.arguments,
             stdout=subprocess.PIPE, text=True)
         first = self.process.stdout.readline()
         match = re.match(r"kelvarin-tvsim listening on 127\.0\.0\.1:(\d+)", first)

@@ -36,7 +36,7 @@ TAB_ORDER = (["Power on", "Mute on or off", "Power off", "Next input", "Channel 
              + ["Menu", "Digit 0", "Return", "Volume up", "Up", "Channel up", "Left", "OK", "Right", "Volume down",
                 "Down", "Channel down", "Input TV tuner", "Input HDMI 1", "Input HDMI 2", "Input HDMI 3",
                 "Input HDMI 4", "Input Component", "Input Video 1", "Input Video 2", "Input PC",
-                "Allow turning on over the network", "Keep on top"])
+                "Allow turning on over the network", "With this PC...", "Keep on top"])
 
 
 def gi_python():

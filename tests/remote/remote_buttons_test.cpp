@@ -93,7 +93,9 @@ TEST(RemoteButtons, EachButtonSendsWhatTheTvExpects) {
     std::set<RemoteButtonId> covered;
     for (const Case& c : kCases) covered.insert(c.button);
     for (const RemoteButton& button : RemoteButtonTable()) {
-        if (FindAction(button.action)->kind != ActionKind::Digit || button.id == Digit7 || button.id == Digit0) {
+        const ActionKind kind = FindAction(button.action)->kind;
+        if (kind == ActionKind::Program) continue;  // it talks to no TV
+        if (kind != ActionKind::Digit || button.id == Digit7 || button.id == Digit0) {
             EXPECT_TRUE(covered.count(button.id)) << button.caption << " has no case";
         }
     }

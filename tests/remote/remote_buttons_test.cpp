@@ -103,6 +103,21 @@ TEST(RemoteButtons, EachButtonSendsWhatTheTvExpects) {
 
 TEST(RemoteButtons, EachKeySendsWhatItsButtonDoes) { PressEach(true); }
 
+TEST(RemoteButtons, WithThisPcOpensTheDialogAndSendsNothing) {
+    RemoteSession s;
+    s.Open();
+    // A channel number being typed is left unsent, as any other button leaves it.
+    s.host.followPcAnswers = {std::nullopt};
+    s.host.Post([](App& app) { app.RemoteKeyPressed({RemoteKey::Digit4}); });
+    s.host.Post([](App& app) { app.RemoteButtonClicked(FollowPc); });
+    s.host.RunUntilIdle();
+    ASSERT_EQ(s.host.followPcShown.size(), 1U);
+    EXPECT_TRUE(s.host.followPcShown[0] == FollowPcOptions{}) << "all off until chosen";
+    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{});
+    EXPECT_EQ(s.app->RemoteWindowShown(), true);
+    EXPECT_TRUE(s.Notices().empty());
+}
+
 TEST(RemoteButtons, KeysWithoutAButtonDoNothing) {
     RemoteSession s;
     s.Open();

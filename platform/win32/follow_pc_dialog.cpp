@@ -65,6 +65,27 @@ bool IsBox(const FollowPcControlLayout& c) {
     return c.kind == FollowPcControlKind::CheckBox || c.kind == FollowPcControlKind::RadioButton;
 }
 
+// Over the window it was opened from, else over the middle of the screen, and inside the screen's work area.
+void PlaceOverOwner(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    const bool shown = owner != nullptr && IsWindowVisible(owner);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(shown ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    RECT over = work;
+    if (shown) GetWindowRect(owner, &over);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    const LONG width = frame.right - frame.left;
+    const LONG height = frame.bottom - frame.top;
+    const LONG x = std::clamp(over.left + (over.right - over.left - width) / 2, work.left,
+                              std::max(work.left, work.right - width));
+    const LONG y = std::clamp(over.top + (over.bottom - over.top - height) / 2, work.top,
+                              std::max(work.top, work.bottom - height));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 FollowPcDialogView::FollowPcDialogView(HINSTANCE instance, std::function<void()> learnClicked)
@@ -111,19 +132,7 @@ void FollowPcDialogView::Begin(HWND dialog) {
     FitWindowToClient(dialog, layout.clientWidth, layout.clientHeight,
                       static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)),
                       static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)), dpi, nullptr);
-    // Over the window it was opened from; over the screen's middle when that one is hidden.
-    RECT frame{};
-    GetWindowRect(dialog, &frame);
-    RECT over{};
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    if (owner == nullptr || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &over, 0);
-    }
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(dialog, nullptr, over.left + (over.right - over.left - width) / 2,
-                 std::max<int>(over.top, over.top + (over.bottom - over.top - height) / 2), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceOverOwner(dialog);
     if (font_ != nullptr) DeleteObject(font_);
     font_ = MakeLayoutFont(layout.fontName, layout.fontPoints, dpi, false, false);
     MakeControls();

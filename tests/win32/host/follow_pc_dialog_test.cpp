@@ -248,6 +248,32 @@ TEST_F(FollowPcDialogUnderWine, TheLearnedInputIsChosenAndItsLineShown) {
     host.FollowPcInputLearned(2, "after the dialog closed");  // nothing is open to show it
 }
 
+// Over the settings window at the work area's top-left, narrower than the dialog: the dialog stays on the screen.
+TEST_F(FollowPcDialogUnderWine, OverTheWindowItWasOpenedFromInsideTheWorkArea) {
+    HWND window = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
+    ASSERT_NE(window, nullptr);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+    SetWindowPos(window, nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    RECT owner{};
+    GetWindowRect(window, &owner);
+    RECT frame{};
+    WhenOpen([&frame](HWND d) {
+        GetWindowRect(d, &frame);
+        Click(d, Cancel);
+    });
+    EXPECT_EQ(host.FollowPcDialog({}), std::nullopt);
+    ShowWindow(window, SW_HIDE);
+    ASSERT_TRUE(opened);
+    EXPECT_GT(frame.right - frame.left, owner.right - owner.left);
+    EXPECT_EQ(frame.left, work.left) << "centred over it, then kept inside";
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.bottom, work.bottom);
+    EXPECT_LT(frame.top, owner.bottom) << "over it";
+}
+
 TEST_F(FollowPcDialogUnderWine, TheSettingsWindowsButtonBelowTheOthersAndLastInTheFocusOrder) {
     HWND window = FindWindowA(kSettingsWindowClass, "Kelvarin Settings");
     ASSERT_NE(window, nullptr);

@@ -95,8 +95,10 @@ def check_dialog(reader):
         control = named(dialog, role, name)
         place = [wx + x, wy + y, w, h]
         if role in ("check box", "radio button"):
-            # Qt tells a box's clickable part: its mark and its text, which must lie inside the box's place.
-            check(inside(control["extents"], place),
+            # Qt tells a box's clickable part: its mark and its text, cut off at the box's right edge where the
+            # text is wider than the box; so it ends before that edge, inside the box's place.
+            cx, _, cw, _ = control["extents"]
+            check(inside(control["extents"], place) and cx + cw < place[0] + place[2],
                   "%s %r at %r, its place %r" % (role, name, control["extents"], place))
         else:
             check(control["extents"] == place, "%s %r at %r, its place %r" % (role, name, control["extents"], place))

@@ -105,9 +105,8 @@ TEST(WindowLayout, RolesFontsAndFocusOrder) {
     std::sort(order.begin(), order.end());
     std::vector<std::string> names;
     for (const auto& [index, name] : order) names.push_back(name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"address", "port", "saveSettings", "apply", "exit", "startAtSignIn", "login",
-                                        "findTv", "followPc"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"address", "port", "saveSettings", "apply", "exit", "startAtSignIn",
+                                               "login", "findTv", "followPc"}));
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ TEST_F(WindowFixture, FontsOfTheLabelsAndTheLookOfTheLink) {
 TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("address"));
-    const std::vector<const char*> order = {"port",          "saveSettings", "apply",  "exit",
-                                            "startAtSignIn", "login",        "findTv", "followPc", "address"};
+    const std::vector<const char*> order = {"port",  "saveSettings", "apply",    "exit",   "startAtSignIn",
+                                            "login", "findTv",       "followPc", "address"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -27,6 +27,7 @@ const Action kActions[] = {
     {ShowSettings,        "show-settings",          Kind::Program, "",         0, ""},
     {ShowAbout,           "show-about",             Kind::Program, "",         0, ""},
     {Exit,                "exit",                   Kind::Program, "",         0, ""},
+    {FollowPc,            "follow-pc",              Kind::Program, "",         0, "With this PC..."},
     {PowerOn,             "power-on",               Kind::PowerOn, "",         0, "Power on"},
     {NextInput,           "next-input",             Kind::Send,    "ITGD    ", 0, "Next input"},
     {Menu,                "menu",                   Kind::Send,    "RCKY38  ", 0, "Menu"},

@@ -24,6 +24,7 @@ enum class ActionId : uint16_t {
     ShowSettings = 12,
     ShowAbout = 13,
     Exit = 14,
+    FollowPc = 15,  // opens "With this PC..."
     PowerOn = 20,
     NextInput = 21,
     Menu = 22,

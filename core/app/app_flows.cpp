@@ -49,7 +49,8 @@ App::App(Platform host, CommandLineRequest request)
                [this] {
                    return TvEndpoint{settings_.Address(), settings_.Port()};
                }),
-      remote_(host.remoteWindow, host.screen, host.loop, steps_, queue_, commands_, powerOn_, remoteSettings_),
+      remote_(host.remoteWindow, host.screen, host.loop, steps_, queue_, commands_, powerOn_, remoteSettings_,
+              [this] { FollowPcClicked(); }),
       foundAgain_(host.dialogs, host.tvSearch, store_,
                   [this](const std::string& address) {
                       settings_.SetAddress(address);

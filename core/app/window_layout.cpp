@@ -1,7 +1,6 @@
 #include "core/app/window_layout.h"
 
 #include <array>
-#include <exception>
 
 namespace kelvarin {
 namespace {
@@ -9,7 +8,7 @@ namespace {
 constexpr uint32_t kLinkBlue = 0x008F0000;  // red 0, green 0, blue 143
 
 // clang-format off
-const std::array<ControlLayout, 15> kControls = {{
+const std::array<ControlLayout, 16> kControls = {{
     {.control = Control::Welcome, .name = "welcome", .kind = ControlKind::Label, .x = 8, .y = 8, .width = 313, .height = 57,
      .caption = "With Kelvarin, you can easily control your Sharp Smart TV (certain models only) via a tray icon in "
                 "your Taskbar. To use it, you have to enter the IP address and TCP port number of your TV here.",
@@ -57,13 +56,16 @@ const std::array<ControlLayout, 15> kControls = {{
      .container = "", .tabIndex = 7, .maxLength = 0},
     {.control = Control::FindStatus, .name = "findStatus", .kind = ControlKind::Label, .x = 16, .y = 284, .width = 201, .height = 25,
      .caption = "", .tooltip = "", .container = "", .tabIndex = -1, .maxLength = 0, .transparent = true},
+    {.control = Control::FollowPc, .name = "followPc", .kind = ControlKind::Button, .x = 192, .y = 316, .width = 121, .height = 25,
+     .caption = "With this &PC...", .tooltip = "Chooses when the TV turns off and on with this PC.",
+     .container = "", .tabIndex = 8, .maxLength = 0},
 }};
 // clang-format on
 
 const WindowLayout kWindow{
     .title = "Kelvarin Settings",
     .clientWidth = 326,
-    .clientHeight = 317,
+    .clientHeight = 349,
     .fontName = "MS Sans Serif",
     .fontPoints = 8.25,
     .controls = kControls,
@@ -73,11 +75,6 @@ const WindowLayout kWindow{
 
 const WindowLayout& SettingsWindowLayout() { return kWindow; }
 
-const ControlLayout& FindControl(Control control) {
-    for (const ControlLayout& c : kControls) {
-        if (c.control == control) return c;
-    }
-    std::terminate();  // every control is in the table
-}
+const ControlLayout& FindControl(Control control) { return kWindow.Find(control); }
 
 }  // namespace kelvarin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
 
 #include "core/host/control.h"
@@ -36,14 +37,26 @@ struct ControlLayout {
     const char* labelledBy = "";  // the name of the label that says what a field holds, for screen readers
 };
 
-struct WindowLayout {
+// A window drawn from a table: its title, its client area, its font and the rows of its controls, each row
+// knowing its control as `control`.
+template <typename Row>
+struct TableWindow {
     const char* title;
     int clientWidth;
     int clientHeight;
     const char* fontName;
     double fontPoints;
-    std::span<const ControlLayout> controls;
+    std::span<const Row> controls;
+
+    [[nodiscard]] const Row& Find(decltype(Row::control) control) const {
+        for (const Row& row : controls) {
+            if (row.control == control) return row;
+        }
+        std::terminate();  // every control is in the table
+    }
 };
+
+using WindowLayout = TableWindow<ControlLayout>;
 
 const WindowLayout& SettingsWindowLayout();
 const ControlLayout& FindControl(Control control);

@@ -19,6 +19,7 @@ enum class Control {
     StartAtSignIn,
     FindTv,
     FindStatus,  // what the first start's search found
+    FollowPc,    // "With this PC..."
 };
 
 }  // namespace kelvarin

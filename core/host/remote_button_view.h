@@ -45,6 +45,7 @@ enum class RemoteButtonId : uint16_t {
     InputVideo2 = 47,
     InputPc = 48,
     AllowNetworkPowerOn = 60,
+    FollowPc = 61,
 };
 
 // A button as a host draws it.

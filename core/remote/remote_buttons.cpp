@@ -50,6 +50,8 @@ const RemoteButton kButtons[] = {
     {AllowNetworkPowerOn, "Allow turning on over the network",
      "Lets \"Power on\" reach the TV in standby (sends RSPW2; the TV must be on). The TV then uses more power in standby.",
      12, 0, 3, RemoteKey::None, false, A::AllowNetworkPowerOn},
+    {FollowPc, "With this PC...", "Choose when the TV turns off and on with this PC", 13, 0, 3, RemoteKey::None, false,
+     A::FollowPc},
 };
 // clang-format on
 

@@ -15,7 +15,8 @@ int32_t ScaledLayout(int layoutPixels, double scale) { return static_cast<int32_
 }  // namespace
 
 RemoteWindow::RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& loop, ExchangeSteps& steps,
-                           CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings)
+                           CommandQueue& queue, RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings,
+                           std::function<void()> followPcClicked)
     : window_(window),
       screen_(screen),
       loop_(loop),
@@ -23,7 +24,8 @@ RemoteWindow::RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& 
       queue_(queue),
       commands_(commands),
       powerOn_(powerOn),
-      settings_(settings) {}
+      settings_(settings),
+      followPcClicked_(std::move(followPcClicked)) {}
 
 void RemoteWindow::Open() {
     const RemoteFileContent& remembered = settings_.Content();
@@ -107,6 +109,10 @@ void RemoteWindow::Press(const RemoteButton& button) {
     }
     if (action.kind == ActionKind::PowerOn) {
         Run(powerOn_.Job());
+        return;
+    }
+    if (action.id == ActionId::FollowPc) {
+        followPcClicked_();
         return;
     }
     Run(commands_.JobFor(action.id, CommandOrigin::RemoteWindow));

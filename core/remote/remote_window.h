@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "core/commands/command_queue.h"
@@ -30,8 +31,10 @@ inline constexpr uint32_t kChannelDigitsMs = 1500;
 
 class RemoteWindow {
 public:
+    // `followPcClicked`: the button "With this PC...", which opens the dialog of that name.
     RemoteWindow(RemoteWindowHost& window, Screen& screen, EventLoop& loop, ExchangeSteps& steps, CommandQueue& queue,
-                 RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings);
+                 RemoteCommands& commands, PowerOn& powerOn, RemoteSettings& settings,
+                 std::function<void()> followPcClicked);
 
     // The tray menu's "&0 - Visual Remote": shows the window (or brings it forward) and asks the TV once for
     // what the status line shows.
@@ -71,6 +74,7 @@ private:
     RemoteCommands& commands_;
     PowerOn& powerOn_;
     RemoteSettings& settings_;
+    std::function<void()> followPcClicked_;
     RemoteStatus status_;
     bool shown_ = false;
     std::string digits_;  // a channel number being typed

@@ -63,6 +63,7 @@ void QtHost::Attach(App& app) {
     events.exitClicked = [this] { Deliver([](App& a) { a.ExitClicked(); }); };
     events.loginClicked = [this] { Deliver([](App& a) { a.LoginClicked(); }); };
     events.findTvClicked = [this] { Deliver([](App& a) { a.FindTvClicked(); }); };
+    events.followPcClicked = [this] { Deliver([](App& a) { a.FollowPcClicked(); }); };
     events.aboutClicked = [this] { Deliver([](App& a) { a.AboutClicked(); }); };
     events.closeRequested = [this] { Post([](App& a) { a.WindowClosed(); }); };
     window_ = std::make_unique<SettingsWindow>(SettingsWindowLayout(), LayoutScale(), std::move(events));
@@ -151,6 +152,26 @@ LoginAnswer QtHost::LoginDialog(TvLogin& login) { return RunLoginDialog(login); 
 std::optional<TvListing> QtHost::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
     const discovery::SearchOptions options = discovery::OptionsFor(search, searchOptions_);
     return RunFindDialog(window_.get(), options, listed);
+}
+
+std::optional<FollowPcOptions> QtHost::FollowPcDialog(const FollowPcOptions& options) {
+    // Over the window it was opened from: the settings window, or the remote window.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == nullptr) owner = window_.get();
+    if (!owner->isVisible() && remote_ && remote_->isVisible()) owner = remote_.get();
+    FollowPcDialogView dialog(owner, options, LayoutScale(),
+                              [this] { Deliver([](App& a) { a.FollowPcLearnClicked(); }); });
+    PlaceOver(dialog, *owner);
+    followPc_ = &dialog;
+    // The dialog's own loop goes on serving the sockets and timers: the learn button's exchange ends inside it.
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    followPc_ = nullptr;
+    if (!accepted) return std::nullopt;
+    return dialog.Options();
+}
+
+void QtHost::FollowPcInputLearned(uint8_t input, const std::string& status) {
+    if (followPc_ != nullptr) followPc_->InputLearned(input, status);
 }
 
 void QtHost::StartTvSearch(const TvSearchRequest& request) {

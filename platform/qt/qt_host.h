@@ -19,6 +19,7 @@
 #include "platform/posix/host_parts.h"
 #include "platform/posix/neighbour_table.h"
 #include "platform/posix/posix_process.h"
+#include "platform/qt/follow_pc_dialog.h"
 #include "platform/qt/pc_power.h"
 #include "platform/qt/popup_menu.h"
 #include "platform/qt/remote_window.h"
@@ -78,8 +79,8 @@ public:
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
     std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
-    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
-    void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
+    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& options) override;
+    void FollowPcInputLearned(uint8_t input, const std::string& status) override;
     void StartTvSearch(const TvSearchRequest& request) override;
     double LayoutScale() override;
     ScreenRect ScreenWorkArea() override;
@@ -109,6 +110,8 @@ public:
 
     // None until the core first shows it.
     [[nodiscard]] RemoteWindow* Remote() { return remote_.get(); }
+    // "With this PC..." while it is open; else none.
+    [[nodiscard]] FollowPcDialogView* FollowPc() { return followPc_; }
 
 private:
     // Runs an entry of the App. No exception may unwind through Qt's event loop: one that escapes the core
@@ -126,6 +129,7 @@ private:
     App* app_ = nullptr;
     std::unique_ptr<SettingsWindow> window_;
     std::unique_ptr<RemoteWindow> remote_;
+    FollowPcDialogView* followPc_ = nullptr;
     std::unique_ptr<TrayShell> tray_;
     PopupMenu popup_;
     QtEventLoop loop_;

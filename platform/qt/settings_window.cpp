@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/qt/latin1.h"
+#include "platform/qt/table_window.h"
 
 namespace kelvarin::qt {
 namespace {
@@ -47,13 +48,7 @@ SettingsWindow::SettingsWindow(const WindowLayout& layout, double scale, Setting
       layout_(layout),
       scale_(scale),
       events_(std::move(events)) {
-    setWindowTitle(QString::fromLatin1(layout.title));
-    setFixedSize(static_cast<int>(std::lround(layout.clientWidth * scale)),
-                 static_cast<int>(std::lround(layout.clientHeight * scale)));
-    QFont font(QString::fromLatin1(layout.fontName));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(layout.fontPoints);
-    setFont(font);
+    FrameFromTable(*this, layout, scale);
     // Containers come before what they hold, so that a control finds its frame by name.
     for (const ControlLayout& control : layout.controls) {
         if (!control.visible) continue;
@@ -156,6 +151,8 @@ const std::function<void()>& SettingsWindow::ButtonEvent(const ControlLayout& co
             return events_.loginClicked;
         case Control::FindTv:
             return events_.findTvClicked;
+        case Control::FollowPc:
+            return events_.followPcClicked;
         default: {
             static const std::function<void()> none = [] {};
             return none;

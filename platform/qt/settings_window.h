@@ -25,6 +25,7 @@ struct SettingsWindowEvents {
     std::function<void()> exitClicked;
     std::function<void()> loginClicked;
     std::function<void()> findTvClicked;
+    std::function<void()> followPcClicked;
     std::function<void()> aboutClicked;
     std::function<void()> closeRequested;  // the title bar's close button
 };

@@ -61,7 +61,8 @@ void RemoteWindow::AddTooltips() {
 
 void RemoteWindow::Layout(uint32_t dpi, const RECT* suggested) {
     const HFONT old = font_;
-    font_ = MakeLayoutFont(SettingsWindowLayout(), dpi, false, false);
+    const WindowLayout& layout = SettingsWindowLayout();
+    font_ = MakeLayoutFont(layout.fontName, layout.fontPoints, dpi, false, false);
     const auto place = [dpi, this](HWND control, int x, int y, int width, int height) {
         SetWindowPos(control, nullptr, ScaleToDpi(x, dpi), ScaleToDpi(y, dpi), ScaleToDpi(width, dpi),
                      ScaleToDpi(height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);

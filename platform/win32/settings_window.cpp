@@ -131,6 +131,7 @@ void SettingsWindow::OnCommand(int id, int code) {
             if (c->layout->control == Control::Exit) events_.ToApp([](App& app) { app.ExitClicked(); });
             if (c->layout->control == Control::Login) events_.ToApp([](App& app) { app.LoginClicked(); });
             if (c->layout->control == Control::FindTv) events_.ToApp([](App& app) { app.FindTvClicked(); });
+            if (c->layout->control == Control::FollowPc) events_.ToApp([](App& app) { app.FollowPcClicked(); });
             return;
         case ControlKind::Link:
             if (code == STN_CLICKED && c->layout->control == Control::About) {

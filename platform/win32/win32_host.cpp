@@ -76,7 +76,8 @@ Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
                       events_.ToApp([event](App& app) { app.PcEventArrived(event); });
                       return true;
                   },
-              .sessionEnded = [this] { events_.ToApp([](App& app) { app.WindowClosed(); }); }}) {
+              .sessionEnded = [this] { events_.ToApp([](App& app) { app.WindowClosed(); }); }}),
+      followPc_(instance, [this] { events_.ToApp([](App& app) { app.FollowPcLearnClicked(); }); }) {
     pump_.SetDialogWindow(window_.Window());
     pump_.SetFilter([this](MSG& message) { return remote_.TakeMessage(message); });
 }
@@ -132,6 +133,17 @@ std::string Win32Host::InputBox(const std::string& prompt, const std::string& ti
 }
 
 LoginAnswer Win32Host::LoginDialog(TvLogin& login) { return RunLoginDialog(instance_, window_.Window(), login); }
+
+// Not a request that holds events back: the learn button's exchange runs while the dialog is open.
+std::optional<FollowPcOptions> Win32Host::FollowPcDialog(const FollowPcOptions& options) {
+    // Over the window it was opened from: the remote window, else the settings window.
+    HWND owner = GetActiveWindow() == remote_.Window() ? remote_.Window() : window_.Window();
+    return followPc_.Run(owner, options);
+}
+
+void Win32Host::FollowPcInputLearned(uint8_t input, const std::string& status) {
+    followPc_.InputLearned(input, status);
+}
 
 std::optional<TvListing> Win32Host::FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) {
     const discovery::SearchOptions options = discovery::OptionsFor(search);

@@ -9,6 +9,7 @@
 #include "platform/win32/app_events.h"
 #include "platform/win32/credential_store.h"
 #include "platform/win32/event_window.h"
+#include "platform/win32/follow_pc_dialog.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/neighbour_table.h"
 #include "platform/win32/pc_power_win32.h"
@@ -55,8 +56,8 @@ public:
                          Point topLeft) override;
     LoginAnswer LoginDialog(TvLogin& login) override;
     std::optional<TvListing> FindTvDialog(const TvSearchRequest& search, const std::vector<TvListing>& listed) override;
-    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& /*options*/) override { return std::nullopt; }
-    void FollowPcInputLearned(uint8_t /*input*/, const std::string& /*status*/) override {}
+    std::optional<FollowPcOptions> FollowPcDialog(const FollowPcOptions& options) override;
+    void FollowPcInputLearned(uint8_t input, const std::string& status) override;
     void WatchPc(const PcWatch& watch) override { power_.Watch(watch); }
     void LetPcGo() override { power_.LetGo(); }
     void StartTvSearch(const TvSearchRequest& request) override;
@@ -108,6 +109,7 @@ private:
     TvFinder dialogSearch_;
     TvFinder backgroundSearch_;
     std::vector<TvListing> backgroundFound_;
+    FollowPcDialogView followPc_;
 };
 
 }  // namespace kelvarin::win32

@@ -45,14 +45,14 @@ int ControlId(const ControlLayout& c, int index) {
 
 }  // namespace
 
-HFONT MakeLayoutFont(const WindowLayout& window, uint32_t dpi, bool bold, bool underlined) {
+HFONT MakeLayoutFont(const char* fontName, double fontPoints, uint32_t dpi, bool bold, bool underlined) {
     LOGFONTA font{};
-    font.lfHeight = -static_cast<LONG>(std::lround(window.fontPoints * dpi / 72.0));
+    font.lfHeight = -static_cast<LONG>(std::lround(fontPoints * dpi / 72.0));
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfUnderline = underlined ? TRUE : FALSE;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynA(font.lfFaceName, window.fontName, LF_FACESIZE);
+    lstrcpynA(font.lfFaceName, fontName, LF_FACESIZE);
     return CreateFontIndirectA(&font);
 }
 
@@ -109,9 +109,9 @@ void WindowControls::Layout(uint32_t dpi) {
     const HFONT oldRegular = regular_;
     const HFONT oldBold = bold_;
     const HFONT oldUnderlined = underlined_;
-    regular_ = MakeLayoutFont(window, dpi, false, false);
-    bold_ = MakeLayoutFont(window, dpi, true, false);
-    underlined_ = MakeLayoutFont(window, dpi, false, true);
+    regular_ = MakeLayoutFont(window.fontName, window.fontPoints, dpi, false, false);
+    bold_ = MakeLayoutFont(window.fontName, window.fontPoints, dpi, true, false);
+    underlined_ = MakeLayoutFont(window.fontName, window.fontPoints, dpi, false, true);
     for (const ControlWindow& c : controls_) {
         const ControlLayout& l = *c.layout;
         SetWindowPos(c.window, nullptr, ScaleToDpi(l.x, dpi), ScaleToDpi(l.y, dpi), ScaleToDpi(l.width, dpi),

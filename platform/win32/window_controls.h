@@ -10,7 +10,7 @@
 namespace kelvarin::win32 {
 
 // The layout's font at the given dots per inch; the caller deletes it.
-HFONT MakeLayoutFont(const WindowLayout& window, uint32_t dpi, bool bold, bool underlined);
+HFONT MakeLayoutFont(const char* fontName, double fontPoints, uint32_t dpi, bool bold, bool underlined);
 
 struct ControlWindow {
     const ControlLayout* layout;

@@ -14,7 +14,7 @@ TEST(WindowLayout, WindowFrame) {
     const WindowLayout& w = SettingsWindowLayout();
     EXPECT_STREQ(w.title, "Kelvarin Settings");
     EXPECT_EQ(w.clientWidth, 326);
-    EXPECT_EQ(w.clientHeight, 317);  // two rows below the copyright line
+    EXPECT_EQ(w.clientHeight, 349);  // three rows below the copyright line
     EXPECT_STREQ(w.fontName, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(w.fontPoints, 8.25);
 }
@@ -52,6 +52,8 @@ TEST(WindowLayout, EveryControlInPlace) {
         {Control::FindTv, "findTv", ControlKind::Button, 224, 284, 89, 25, "&Find TV...",
          "Looks for your TV on the network and fills in its address.", ""},
         {Control::FindStatus, "findStatus", ControlKind::Label, 16, 284, 201, 25, "", "", ""},
+        {Control::FollowPc, "followPc", ControlKind::Button, 192, 316, 121, 25, "With this &PC...",
+         "Chooses when the TV turns off and on with this PC.", ""},
     };
     // clang-format on
     for (const Row& r : rows) {
@@ -82,7 +84,7 @@ TEST(WindowLayout, EachControlOnceWithANameOfItsOwn) {
         EXPECT_EQ(&FindControl(c.control), &c);
         EXPECT_TRUE(c.visible) << "the window shows every control it has";
     }
-    EXPECT_EQ(controls.size(), 15U);
+    EXPECT_EQ(controls.size(), 16U);
 }
 
 TEST(WindowLayout, RolesFontsAndFocusOrder) {
@@ -103,9 +105,8 @@ TEST(WindowLayout, RolesFontsAndFocusOrder) {
     std::sort(order.begin(), order.end());
     std::vector<std::string> names;
     for (const auto& [index, name] : order) names.push_back(name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"address", "port", "saveSettings", "apply", "exit", "startAtSignIn", "login",
-                                        "findTv"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"address", "port", "saveSettings", "apply", "exit", "startAtSignIn",
+                                               "login", "findTv", "followPc"}));
 }
 
 }  // namespace

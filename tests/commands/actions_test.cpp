@@ -38,7 +38,7 @@ TEST(Actions, TableHoldsEachIdAndNameOnceWithItsFixedNumber) {
         {VolumeZero, 5, "volume-zero"}, {ChangeChannelMode, 6, "change-channel-mode"}, {ChannelUp, 7, "channel-up"},
         {ChannelDown, 8, "channel-down"}, {ChannelNumber, 9, "channel-number"}, {Teletext, 10, "teletext"},
         {OpenRemote, 11, "open-remote"}, {ShowSettings, 12, "show-settings"}, {ShowAbout, 13, "show-about"},
-        {Exit, 14, "exit"}, {PowerOn, 20, "power-on"}, {NextInput, 21, "next-input"}, {Menu, 22, "menu"},
+        {Exit, 14, "exit"}, {FollowPc, 15, "follow-pc"}, {PowerOn, 20, "power-on"}, {NextInput, 21, "next-input"}, {Menu, 22, "menu"},
         {Up, 23, "up"}, {Down, 24, "down"}, {Left, 25, "left"}, {Right, 26, "right"}, {Ok, 27, "ok"},
         {Return, 28, "return"}, {Digit0, 30, "digit-0"}, {Digit1, 31, "digit-1"}, {Digit2, 32, "digit-2"},
         {Digit3, 33, "digit-3"}, {Digit4, 34, "digit-4"}, {Digit5, 35, "digit-5"}, {Digit6, 36, "digit-6"},
@@ -70,7 +70,7 @@ TEST(Actions, TableHoldsEachIdAndNameOnceWithItsFixedNumber) {
             EXPECT_EQ(action.digit, static_cast<int>(action.id) - static_cast<int>(Digit0));
         }
     }
-    for (const auto unknown : {ActionId{0}, ActionId{15}, ActionId{29}, ActionId{61}}) {
+    for (const auto unknown : {ActionId{0}, ActionId{16}, ActionId{29}, ActionId{61}}) {
         EXPECT_EQ(FindAction(unknown), nullptr);
     }
 }
@@ -94,7 +94,8 @@ TEST(Actions, EveryMenuEntryButtonAndKeyTakesAnActionOfTheTable) {
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(onButtons.insert(action->id).second) << "one button for each action";
         EXPECT_NE(std::string(action->caption), "") << "a screen reader names every button";
-        EXPECT_NE(action->kind, ActionKind::Program) << "the remote window opens no other window";
+        EXPECT_TRUE(action->kind != ActionKind::Program || action->id == FollowPc)
+            << "the remote window opens no other window but \"With this PC...\"";
         if (button.key != RemoteKey::None) {
             EXPECT_EQ(RemoteButtonForKey(button.key, button.shift), &button);
         }

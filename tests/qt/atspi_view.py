@@ -2,7 +2,8 @@
 """What a screen reader sees of a program, over the accessibility bus (AT-SPI), printed as JSON.
 
   atspi_view.py tree APP       the program's windows and every object in them: role, name, description,
-                               extents on the screen, whether it can take the focus, and its text
+                               extents on the screen, whether it can take the focus, is ticked, can be used,
+                               and its text with where it is drawn
   atspi_view.py focused APP    the object of the program that has the keyboard's focus
 
 It runs in the environment of the session whose bus it asks (DBUS_SESSION_BUS_ADDRESS)."""
@@ -13,7 +14,7 @@ import sys
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def application(name):
@@ -23,6 +24,17 @@ def application(name):
         if app is not None and app.get_name() == name:
             return app
     return None
+
+
+def text_extents(text):
+    """Where the text is drawn, on the screen; None when there is none or the toolkit does not tell."""
+    if text is None or text.get_character_count() == 0:
+        return None
+    try:
+        r = text.get_range_extents(0, text.get_character_count(), Atspi.CoordType.SCREEN)
+    except GLib.Error:
+        return None
+    return [r.x, r.y, r.width, r.height]
 
 
 def describe(node):
@@ -38,6 +50,9 @@ def describe(node):
         "focused": states.contains(Atspi.StateType.FOCUSED),
         "showing": states.contains(Atspi.StateType.SHOWING),
         "text": text.get_text(0, -1) if text is not None else "",
+        "text_extents": text_extents(text),
+        "checked": states.contains(Atspi.StateType.CHECKED),
+        "enabled": states.contains(Atspi.StateType.ENABLED),
     }
 
 

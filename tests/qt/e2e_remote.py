@@ -36,7 +36,7 @@ TAB_ORDER = (["Power on", "Mute on or off", "Power off", "Next input", "Channel 
              + ["Menu", "Digit 0", "Return", "Volume up", "Up", "Channel up", "Left", "OK", "Right", "Volume down",
                 "Down", "Channel down", "Input TV tuner", "Input HDMI 1", "Input HDMI 2", "Input HDMI 3",
                 "Input HDMI 4", "Input Component", "Input Video 1", "Input Video 2", "Input PC",
-                "Allow turning on over the network", "Keep on top"])
+                "Allow turning on over the network", "With this PC...", "Keep on top"])
 
 
 def gi_python():
@@ -215,15 +215,14 @@ def scenario(s, tv, reader, artefacts, folder):
           "Kelvarin-remote.ini holds the place and Keep on top: %r" % remembered)
 
 
-def main():
-    args = session_arguments()
-    if args is None:
-        return SKIPPED
+def run_with_reader(args, prefix, scenario, passed, failure_shot, make_tv=lambda tvsim, work: Tv(tvsim)):
+    """Runs `scenario(session, tv, reader, folder)` on a desktop with the accessibility bus, the program started
+    from `folder` against the TV that `make_tv` starts; the exit status."""
     python = gi_python()
     if python is None or not os.path.exists(BUS_LAUNCHER) or shutil.which("dbus-daemon") is None:
         print("SKIPPED: no accessibility bus (at-spi2-core) or no AT-SPI client (python3-gi, gir1.2-atspi-2.0)")
         return SKIPPED
-    work = tempfile.mkdtemp(prefix="kelvarin-e2e-remote-")
+    work = tempfile.mkdtemp(prefix=prefix)
     home = os.path.join(work, "home")
     os.makedirs(home)
     bus = desktop = tv = session = None
@@ -233,18 +232,27 @@ def main():
         # Qt speaks to the accessibility bus only when asked, or when a screen reader runs.
         desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         bus.start(desktop.env)
-        tv = Tv(args.tvsim)
+        tv = make_tv(args.tvsim, work)
         folder = os.path.join(work, "program")
         os.makedirs(folder)
         session = Session(desktop, tv, args.kelvarin, folder, args.artefacts)
-        scenario(session, tv, Reader(python, desktop.env), args.artefacts, folder)
-        print("PASSED: the remote window, with a screen reader's view; screenshots in " + args.artefacts)
+        scenario(session, tv, Reader(python, desktop.env), folder)
+        print("PASSED: %s; screenshots in %s" % (passed, args.artefacts))
         return 0
     except Failure as failure:
-        return report_failure(failure, desktop, tv, os.path.join(args.artefacts, "remote-failure.png"))
+        return report_failure(failure, desktop, tv, os.path.join(args.artefacts, failure_shot))
     finally:
         close_all(session, tv, desktop, bus)
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    args = session_arguments()
+    if args is None:
+        return SKIPPED
+    return run_with_reader(args, "kelvarin-e2e-remote-",
+                           lambda s, tv, reader, folder: scenario(s, tv, reader, args.artefacts, folder),
+                           "the remote window, with a screen reader's view", "remote-failure.png")
 
 
 if __name__ == "__main__":

@@ -251,7 +251,7 @@ def scenario(s, tv):
             time.sleep(0.05)
         wait_for("the icon to leave the tray", lambda: not s.find_icon())
         geometry = s.desktop.run("xwininfo", "-id", window)
-        check("Width: 326" in geometry and "Height: 317" in geometry, "settings window size:\n" + geometry)
+        check("Width: 326" in geometry and "Height: 349" in geometry, "settings window size:\n" + geometry)
         s.shot("settings.png")
         s.desktop.xdotool("windowactivate", "--sync", window)
         s.desktop.xdotool("key", "Return")

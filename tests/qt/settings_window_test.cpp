@@ -36,7 +36,7 @@ struct WindowFixture : HostFixture, ::testing::Test {
 
 TEST_F(WindowFixture, TitleSizeIconAndButtonsOfTheFrame) {
     EXPECT_EQ(window.windowTitle(), "Kelvarin Settings");
-    EXPECT_EQ(window.size(), QSize(326, 317));
+    EXPECT_EQ(window.size(), QSize(326, 349));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -99,6 +99,11 @@ TEST_F(WindowFixture, EveryControlAtItsPlaceWithItsCaptionAndTooltip) {
          {224, 284, 89, 25},
          "&Find TV...",
          "Looks for your TV on the network and fills in its address."},
+        {"followPc",
+         "QPushButton",
+         {192, 316, 121, 25},
+         "With this &PC...",
+         "Chooses when the TV turns off and on with this PC."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -137,8 +142,8 @@ TEST_F(WindowFixture, FontsOfTheLabelsAndTheLookOfTheLink) {
 TEST_F(WindowFixture, TabGoesThroughTheFieldsAndButtonsInOrder) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Control<QWidget>("address"));
-    const std::vector<const char*> order = {"port",          "saveSettings", "apply",  "exit",
-                                            "startAtSignIn", "login",        "findTv", "address"};
+    const std::vector<const char*> order = {"port",  "saveSettings", "apply",    "exit",   "startAtSignIn",
+                                            "login", "findTv",       "followPc", "address"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -93,13 +93,30 @@ TEST(RemoteButtons, EachButtonSendsWhatTheTvExpects) {
     std::set<RemoteButtonId> covered;
     for (const Case& c : kCases) covered.insert(c.button);
     for (const RemoteButton& button : RemoteButtonTable()) {
-        if (FindAction(button.action)->kind != ActionKind::Digit || button.id == Digit7 || button.id == Digit0) {
+        const ActionKind kind = FindAction(button.action)->kind;
+        if (kind == ActionKind::Program) continue;  // it talks to no TV
+        if (kind != ActionKind::Digit || button.id == Digit7 || button.id == Digit0) {
             EXPECT_TRUE(covered.count(button.id)) << button.caption << " has no case";
         }
     }
 }
 
 TEST(RemoteButtons, EachKeySendsWhatItsButtonDoes) { PressEach(true); }
+
+TEST(RemoteButtons, WithThisPcOpensTheDialogAndSendsNothing) {
+    RemoteSession s;
+    s.Open();
+    // A channel number being typed is left unsent, as any other button leaves it.
+    s.host.followPcAnswers = {std::nullopt};
+    s.host.Post([](App& app) { app.RemoteKeyPressed({RemoteKey::Digit4}); });
+    s.host.Post([](App& app) { app.RemoteButtonClicked(FollowPc); });
+    s.host.RunUntilIdle();
+    ASSERT_EQ(s.host.followPcShown.size(), 1U);
+    EXPECT_TRUE(s.host.followPcShown[0] == FollowPcOptions{}) << "all off until chosen";
+    EXPECT_EQ(s.tv.Received(), std::vector<std::string>{});
+    EXPECT_EQ(s.app->RemoteWindowShown(), true);
+    EXPECT_TRUE(s.Notices().empty());
+}
 
 TEST(RemoteButtons, KeysWithoutAButtonDoNothing) {
     RemoteSession s;

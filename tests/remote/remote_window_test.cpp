@@ -73,7 +73,7 @@ TEST(RemoteWindow, APlaceOnAScreenThatIsGoneComesBackOntoTheWorkArea) {
         std::vector<ScreenRect> screens;
         Point expected;
     };
-    // The window's layout with room for a frame: 318 by 532 pixels at 96 dots per inch.
+    // The window's layout with room for a frame: 318 by 563 pixels at 96 dots per inch.
     const Case cases[] = {
         {"the screen to the left is gone", 1.0, {{0, 0, 1920, 1040}}, {0, 120}},
         {"at twice the pixels, higher than the screen: its top on it", 2.0, {{0, 0, 1920, 1040}}, {0, 0}},
@@ -98,7 +98,7 @@ TEST(RemoteWindow, APlaceOnAScreenThatIsGoneComesBackOntoTheWorkArea) {
     s.StartInTray("127.0.0.1", tvsim::ClosedPort());
     s.Run(MenuEntryChosen{MenuEntryId::VisualRemote, MenuSource::TrayDrawn});
     ASSERT_FALSE(s.host.remoteShows.empty());
-    EXPECT_EQ(s.host.remoteShows.back().place, (Point{1024 - 318, 742 - 532}));
+    EXPECT_EQ(s.host.remoteShows.back().place, (Point{1024 - 318, 742 - 563}));
 }
 
 TEST(RemoteWindow, StaysOnTopWhenAskedAndRemembersIt) {

@@ -16,7 +16,7 @@ import wine_session
 from desktop import EVENT_DOUBLE_CLICK, Desktop, Failure, check, program_folder, run_scenario, settings_file
 
 DPI = 144
-CLIENT_AT_96 = (326, 317)
+CLIENT_AT_96 = (326, 349)
 
 
 def set_dpi(wine, dpi):

@@ -78,7 +78,7 @@ def scenario(args):
         _, captions = d.driver("remote-buttons")
         check(captions.startswith("[Power on][Mute][Power off][Input][TV/DTV][Teletext][1][2][3]"),
               f"the buttons in the table's order, which Tab follows ({captions})")
-        check(captions.endswith("[Allow turning on over the network][Keep on top]"), "the last ones")
+        check(captions.endswith("[Allow turning on over the network][With this PC...][Keep on top]"), "the last ones")
         time.sleep(0.5)
         d.screenshot("1-remote-window.png")
 

@@ -13,14 +13,15 @@ class TV:
     """kelvarin-tvsim on an ephemeral loopback port, its volume at 25; collects the commands it reports.
 
     Or on the address and port given (0: ephemeral); with announce, it also answers searches and serves its
-    description, by the name, model and UDN given."""
+    description, by the name, model and UDN given; `options`: more of kelvarin-tvsim's options."""
 
-    def __init__(self, tvsim, bind="127.0.0.1", port=0, announce=False, name=None, model=None, udn=None):
+    def __init__(self, tvsim, bind="127.0.0.1", port=0, announce=False, name=None, model=None, udn=None, options=()):
         self.address = bind
         self.held = None  # the port's socket while the TV is switched off
         command = [tvsim, "--bind", bind, "--port", str(port), "--volume", "25"]
         if announce:
             command += ["--announce", "--name", name, "--model", model, "--udn", udn]
+        command += list(options)
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
         first = self.process.stdout.readline()
         found = re.search(rf"listening on {re.escape(bind)}:(\d+)", first)

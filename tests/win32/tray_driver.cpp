@@ -305,6 +305,20 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", wanted ? "shown" : "gone", argument);
         return 0;
     }
+    if (command == "window-combo") {
+        // The line chosen in the drop-down list of the shown window of that title.
+        HWND window = FindWindowA(nullptr, argument);
+        HWND list = window != nullptr && IsWindowVisible(window) ? FindWindowExA(window, nullptr, "ComboBox", nullptr)
+                                                                 : nullptr;
+        // Asked in UTF-16: Wine hands a list's line to another process whole only so.
+        std::array<wchar_t, 128> text{};
+        const LRESULT line = list != nullptr ? SendMessageW(list, CB_GETCURSEL, 0, 0) : CB_ERR;
+        if (line != CB_ERR && SendMessageW(list, CB_GETLBTEXTLEN, line, 0) < static_cast<LRESULT>(text.size())) {
+            SendMessageW(list, CB_GETLBTEXT, line, reinterpret_cast<LPARAM>(text.data()));
+        }
+        std::printf("chosen [%ls]\n", text.data());
+        return list != nullptr ? 0 : 1;
+    }
     if (command == "wait-ended") {
         if (!WaitFor(seconds, [] { return SettingsWindow() == nullptr; })) return Fail("the program kept running");
         std::printf("ended\n");

@@ -46,7 +46,7 @@ TEST(FindButton, ShownAtItsPlaceAfterTheLoginButton) {
     EXPECT_EQ(place.top, ScaleToDpi(284, dpi));
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.bottom, ScaleToDpi(317, dpi));
+    EXPECT_EQ(client.bottom, ScaleToDpi(349, dpi));
 }
 
 }  // namespace

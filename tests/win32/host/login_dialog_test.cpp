@@ -122,7 +122,7 @@ TEST(LoginButton, AtItsPlaceAndIntoTheCredentialManager) {
     EXPECT_EQ(place.bottom - place.top, ScaleToDpi(25, dpi));
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.bottom, ScaleToDpi(317, dpi));
+    EXPECT_EQ(client.bottom, ScaleToDpi(349, dpi));
     const auto click = [window, button] {
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));

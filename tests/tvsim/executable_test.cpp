@@ -22,7 +22,8 @@ using testing::RawClient;
 
 // The program with its stdout on a pipe.
 struct TvProgram : kelvarin::testing::LineProgram {
-    explicit TvProgram(std::vector<std::string> args) : LineProgram(KELVARIN_TVSIM_EXE, std::move(args), kPatience) {}
+    explicit TvProgram(std::vector<std::string> args, std::chrono::milliseconds patience = kPatience)
+        : LineProgram(KELVARIN_TVSIM_EXE, std::move(args), patience) {}
 };
 
 uint16_t PortOf(const std::string& line) {
@@ -103,6 +104,12 @@ TEST(TvProgramTest, RejectsBadArguments) {
         {"--model", "A\nB", "--port", "0"},
         {"--software", "", "--port", "0"},
         {"--standby", "yes", "--port", "0"},
+        {"--warm-up-ms", "-1", "--port", "0"},
+        {"--warm-up-ms", "600001", "--port", "0"},
+        {"--off-network-ms", "x", "--port", "0"},
+        {"--input", "9", "--port", "0"},
+        {"--input", "-1", "--port", "0"},
+        {"--input", "4", "--inputs", "HDMI 1,HDMI 2,PC", "--port", "0"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -153,6 +160,8 @@ TEST(TvProgramTest, RunsTheTvItsOptionsDescribe) {
                        "34-f6-2d-01-02-03",
                        "--wake-after-ms",
                        "100",
+                       "--warm-up-ms",
+                       "1000",
                        "--inputs",
                        "HDMI 1,HDMI 2,PC",
                        "--name",
@@ -179,10 +188,15 @@ TEST(TvProgramTest, RunsTheTvItsOptionsDescribe) {
     EXPECT_EQ(program.ReadLine(),
               "magic packet received: starting | power starting, RSPW 0, volume 20/60, mute off, input TV, channel "
               "TV 1, teletext off");
-    EXPECT_EQ(program.ReadLine(),
-              "started | power on, RSPW 0, volume 20/60, mute off, input TV, channel TV 1, teletext off");
-
+    const std::string onTv = "RSPW 0, volume 20/60, mute off, input TV, channel TV 1, teletext off";
+    EXPECT_EQ(program.ReadLine(), "started | power warming up, " + onTv);
     RawClient client(port);
+    EXPECT_EQ(client.Ask("TVNM1   "), "ERR\r");
+    EXPECT_EQ(client.Ask("POWR?   "), "1\r");
+    EXPECT_EQ(program.ReadLine(), R"("TVNM1   " -> "ERR\r" | power warming up, )" + onTv);
+    EXPECT_EQ(program.ReadLine(), R"("POWR?   " -> "1\r" | power warming up, )" + onTv);
+    EXPECT_EQ(program.ReadLine(), "warmed up | power on, " + onTv);
+
     EXPECT_EQ(client.Ask("TVNM1   "), "Living room\r");
     EXPECT_EQ(client.Ask("MNRD1   "), "LC-40X\r");
     EXPECT_EQ(client.Ask("SWVN1   "), "U2.03\r");
@@ -224,6 +238,42 @@ TEST(TvProgramTest, StandbyAndTheFewCommandsModel) {
             program.ReadLine(),
             R"("MUTE0   " -> "OK\r" | power on, RSPW 2, volume 20/60, mute on, input TV, channel TV 1, teletext off)");
     }
+}
+
+// The program's warm-up is the TVs' own unless told otherwise: POWR? reads 1 at once, commands wait.
+TEST(TvProgramTest, WarmsUpForSecondsByDefaultAndStartsOnTheInputItIsGiven) {
+    TvProgram program({"--port", "0", "--standby", "--inputs", "HDMI 1,HDMI 2,PC", "--input", "3"},
+                      std::chrono::seconds(10));
+    RawClient client(PortOf(program.ReadLine()));
+    EXPECT_EQ(client.Ask("POWR1   "), "OK\r");
+    EXPECT_EQ(client.Ask("POWR?   "), "1\r");
+    EXPECT_EQ(client.Ask("IAVD?   "), "ERR\r");
+    const std::string rest = "RSPW 2, volume 20/60, mute off, input PC, channel TV 1, teletext off";
+    EXPECT_EQ(program.ReadLine(), R"("POWR1   " -> "OK\r" | power warming up, )" + rest);
+    program.ReadLine();
+    program.ReadLine();
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(program.ReadLine(), "warmed up | power on, " + rest);
+    EXPECT_GT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "a default of a few seconds";
+    EXPECT_EQ(client.Ask("IAVD?   "), "3\r");
+}
+
+TEST(TvProgramTest, LeavesTheNetworkForAWhileOnSigusr1) {
+    TvProgram program({"--port", "0", "--off-network-ms", "500"});
+    const uint16_t port = PortOf(program.ReadLine());
+    RawClient before(port);
+    EXPECT_EQ(before.Ask("MUTE1   "), "OK\r");
+    program.ReadLine();
+    program.Signal(SIGUSR1);
+    const std::string rest = "RSPW 2, volume 20/60, mute on, input TV, channel TV 1, teletext off";
+    EXPECT_EQ(program.ReadLine(), "off the network for 500 ms | power on, " + rest);
+    EXPECT_EQ(before.WaitForEnd(), testing::Ending::kReset);
+    EXPECT_EQ(testing::ConnectError(port), ECONNREFUSED);
+    EXPECT_EQ(program.ReadLine(), "back on the network | power on, " + rest);
+    RawClient after(port);
+    EXPECT_EQ(after.Ask("MUTE?   "), "1\r");
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 0);
 }
 
 TEST(TvProgramTest, EndsWithStatus1WhenTheWakeOnLanPortIsTaken) {

@@ -18,6 +18,8 @@ constexpr int kMaxIdleSeconds = 24 * 60 * 60;
 
 constexpr uint16_t kDefaultWakeOnLanPort = 9;
 constexpr int kMaxWakeAfterMs = 10 * 60 * 1000;
+// As the TVs do: some seconds after turning on before they take commands.
+constexpr std::chrono::milliseconds kDefaultWarmUp{3000};
 
 // The first line of a file (or of stdin for "-"), without its line end; nothing when it cannot be read.
 std::optional<std::string> FirstLine(std::string_view file) {
@@ -78,10 +80,10 @@ const char* const kUsage =
     "usage: kelvarin-tvsim [--port N] [--bind ADDR] [--volume V] [--max-volume M] [--idle-timeout SECONDS]\n"
     "                      [--login NAME --password-file FILE [--prompt-line-end crlf|cr|lf|none]\n"
     "                       [--split-prompts] [--close-after-prompt]]\n"
-    "                      [--standby] [--rspw 0|1|2] [--wake-after-ms MS]\n"
-    "                      [--wake-on-lan [--mac MAC] [--wol-port N]]\n"
-    "                      [--inputs NAME,NAME...] [--name TEXT] [--model TEXT] [--software TEXT]\n"
-    "                      [--few-commands]\n"
+    "                      [--standby] [--rspw 0|1|2] [--wake-after-ms MS] [--warm-up-ms MS]\n"
+    "                      [--wake-on-lan [--mac MAC] [--wol-port N]] [--off-network-ms MS]\n"
+    "                      [--inputs NAME,NAME...] [--input N] [--name TEXT] [--model TEXT]\n"
+    "                      [--software TEXT] [--few-commands]\n"
     "  --port N               TCP port, 0 for any free one (default 10002)\n"
     "  --bind ADDR            IPv4 address to listen on (default 127.0.0.1)\n"
     "  --volume V             volume at start (default 20)\n"
@@ -97,19 +99,27 @@ const char* const kUsage =
     "                         connections and POWR1; 0 and 1: it refuses connections)\n"
     "  --wake-after-ms MS     time the TV takes to start after POWR1 or a magic packet, taking no\n"
     "                         connection meanwhile (default 0)\n"
+    "  --warm-up-ms MS        time the TV takes once on after a start before it takes commands: it\n"
+    "                         answers ERR to all but POWR?, POWR1 and POWR0 meanwhile (default 3000)\n"
+    "  --off-network-ms MS    on SIGUSR1 the TV leaves the network for this long: its port refuses\n"
+    "                         connections, the open ones are reset, magic packets are lost (default 0:\n"
+    "                         SIGUSR1 does nothing)\n"
     "  --wake-on-lan          wake from standby on a magic packet over UDP on the address of --bind\n"
     "  --mac MAC              the TV's network address for the magic packet (default 02:4B:56:00:00:01)\n"
     "  --wol-port N           UDP port for the magic packet, 0 for any free one (default 9)\n"
     "  --inputs LIST          the external inputs, IAVD1 first, comma-separated, at most 8\n"
     "                         (default AV1,AV2,AV3,AV4,AV5,AV6,AV7,AV8)\n"
+    "  --input N              the external input shown at the start, IAVDN; 0: the tuner (default 0)\n"
     "  --name TEXT            the TV's name that TVNM1 answers (default Kelvarin TV)\n"
     "  --model TEXT           the model that MNRD1 answers (default KV-SIM40)\n"
     "  --software TEXT        the software version that SWVN1 answers (default 1.00)\n"
     "  --few-commands         a model that understands only POWR1, MUTE0 and RCKY\n";
 
-std::optional<Options> ParseCommandLine(int argc, char** argv) {
+std::optional<ProgramOptions> ParseCommandLine(int argc, char** argv) {
     Options options;
+    std::chrono::milliseconds offNetwork{0};
     options.port = kDefaultPort;
+    options.model.warmUpTime = kDefaultWarmUp;
     LoginSetting login;
     bool loginAsked = false;
     bool passwordGiven = false;
@@ -190,6 +200,14 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         } else if (name == "--wake-after-ms") {
             number = WholeNumber(value, 0, kMaxWakeAfterMs);
             if (number) options.model.startTime = std::chrono::milliseconds(*number);
+        } else if (name == "--warm-up-ms" || name == "--off-network-ms") {
+            number = WholeNumber(value, 0, kMaxWakeAfterMs);
+            if (number) {
+                (name == "--warm-up-ms" ? options.model.warmUpTime : offNetwork) = std::chrono::milliseconds(*number);
+            }
+        } else if (name == "--input") {
+            number = WholeNumber(value, 0, kLastAvInput);
+            if (number) options.input = *number;
         } else if (name == "--volume") {
             number = WholeNumber(value, 0, 999);
             if (number) options.volume = *number;
@@ -222,12 +240,17 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         return std::nullopt;
     }
     if (wakeOnLanAsked) options.wakeOnLan = wakeOnLan;
+    if (options.input > static_cast<int>(options.model.inputs.size())) {
+        std::fprintf(stderr, "kelvarin-tvsim: there is no input %d of %zu\n", options.input,
+                     options.model.inputs.size());
+        return std::nullopt;
+    }
     if (options.volume > options.maxVolume) {
         std::fprintf(stderr, "kelvarin-tvsim: the volume %d is above the maximum %d\n", options.volume,
                      options.maxVolume);
         return std::nullopt;
     }
-    return options;
+    return ProgramOptions{.tv = options, .offNetwork = offNetwork};
 }
 
 }  // namespace kelvarin::tvsim

@@ -1,6 +1,7 @@
 // kelvarin-tvsim's command line: the options of the simulated TV it runs.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "tools/tvsim/simulated_tv.h"
@@ -9,7 +10,13 @@ namespace kelvarin::tvsim {
 
 extern const char* const kUsage;
 
+struct ProgramOptions {
+    Options tv;
+    // How long the TV leaves the network on each SIGUSR1; 0: it stays.
+    std::chrono::milliseconds offNetwork{0};
+};
+
 // The options, or nothing after a message on stderr.
-std::optional<Options> ParseCommandLine(int argc, char** argv);
+std::optional<ProgramOptions> ParseCommandLine(int argc, char** argv);
 
 }  // namespace kelvarin::tvsim

@@ -28,6 +28,8 @@ public:
     std::optional<Clock::time_point> Deadline() const;
     // Reads, answers and writes what is due. False when the connection is over; the socket is then closed.
     bool Service(short revents, Clock::time_point now, ServerState& state);
+    // Closes the socket with a reset (RST), as a peer gone from the network is seen once it comes back.
+    void Reset() { CloseWithReset(fd_); }
 
 private:
     struct Step {

@@ -34,7 +34,7 @@ std::string Quoted(const std::string& bytes) {
 }
 
 std::string FormatState(const TvState& s) {
-    const std::string power = s.power ? "on" : s.startingUp ? "starting" : "off";
+    const std::string power = s.warmingUp ? "warming up" : s.power ? "on" : s.startingUp ? "starting" : "off";
     const std::string channel =
         s.digital ? "DTV " + std::to_string(s.digitalChannel) : "TV " + std::to_string(s.analogueChannel);
     return "power " + power + ", RSPW " + std::to_string(s.powerOnMode) + ", volume " + std::to_string(s.volume) + "/" +

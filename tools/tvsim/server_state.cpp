@@ -9,12 +9,14 @@ namespace kelvarin::tvsim {
 
 namespace {
 
-TvState InitialState(const Options& options) {
+// `model` is the options' own, already taken from them.
+TvState InitialState(const Options& options, const TvModel& model) {
     TvState state;
     state.power = !options.standby;
     state.volume = options.volume;
     state.maxVolume = options.maxVolume;
     state.powerOnMode = options.powerOnSetting;
+    if (options.input != 0) state.input = model.inputs.at(static_cast<std::size_t>(options.input - 1));
     return state;
 }
 
@@ -22,7 +24,7 @@ TvState InitialState(const Options& options) {
 
 ServerState::ServerState(Options& options, std::function<void(const TvState&)> applied)
     : model_(std::move(options.model)),
-      state_(InitialState(options)),
+      state_(InitialState(options, model_)),
       applied_(std::move(applied)),
       onExchange_(std::move(options.onExchange)),
       login_(std::move(options.login)),
@@ -37,6 +39,11 @@ void ServerState::ChangeLocked(const std::function<void(TvState&)>& change) {
         startDue_.reset();
     } else if (!state_.startingUp) {
         startDue_ = Clock::now() + model_.startTime;
+    }
+    if (!next.warmingUp) {
+        warmUpDue_.reset();
+    } else if (!state_.warmingUp) {
+        warmUpDue_ = Clock::now() + model_.warmUpTime;
     }
     state_ = std::move(next);
     if (applied_) applied_(state_);
@@ -107,24 +114,35 @@ bool ServerState::WaitForPower(bool on, std::chrono::milliseconds timeout) const
     return changed_.wait_for(lock, timeout, [&] { return state_.power == on; });
 }
 
-std::optional<Clock::time_point> ServerState::StartDue() const {
-    std::lock_guard lock(mutex_);
-    return startDue_;
+bool ServerState::WaitForWarmUp(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return state_.power && !state_.warmingUp; });
 }
 
-void ServerState::FinishStart(Clock::time_point now) {
-    TvState after;
+std::optional<Clock::time_point> ServerState::NextDue() const {
+    std::lock_guard lock(mutex_);
+    if (startDue_ && warmUpDue_) return std::min(*startDue_, *warmUpDue_);
+    return startDue_ ? startDue_ : warmUpDue_;
+}
+
+void ServerState::FinishDue(Clock::time_point now) {
+    std::vector<std::pair<std::string, TvState>> events;
     {
         std::lock_guard lock(mutex_);
-        if (!startDue_ || now < *startDue_) return;
-        ChangeLocked([](TvState& s) {
-            s.power = true;
-            s.startingUp = false;
-        });
-        after = state_;
+        // A start that ends may begin a warm-up, which is due later.
+        if (startDue_ && now >= *startDue_) {
+            ChangeLocked([&](TvState& s) { FinishStartUp(model_, s); });
+            events.emplace_back("started", state_);
+        }
+        if (warmUpDue_ && now >= *warmUpDue_) {
+            ChangeLocked([](TvState& s) { s.warmingUp = false; });
+            events.emplace_back("warmed up", state_);
+        }
     }
+    if (events.empty()) return;
     changed_.notify_all();
-    if (onEvent_) onEvent_("started", after);
+    if (!onEvent_) return;
+    for (const auto& [event, after] : events) onEvent_(event, after);
 }
 
 void ServerState::MagicPacket() {

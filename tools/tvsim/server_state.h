@@ -57,11 +57,12 @@ public:
     TvState State() const;
     void Update(const std::function<void(TvState&)>& change);
     bool WaitForPower(bool on, std::chrono::milliseconds timeout) const;
+    bool WaitForWarmUp(std::chrono::milliseconds timeout) const;
 
-    // When a start under way is over; none when none is.
-    std::optional<Clock::time_point> StartDue() const;
-    // Turns the TV on when its start is over. Called by the TV's thread.
-    void FinishStart(Clock::time_point now);
+    // When a start or a warm-up under way is over; none when none is.
+    std::optional<Clock::time_point> NextDue() const;
+    // Turns the TV on when its start is over, and ends its warm-up when that is. Called by the TV's thread.
+    void FinishDue(Clock::time_point now);
     // A magic packet for this TV came: it starts when in standby. Called by the TV's thread.
     void MagicPacket();
     int MagicPacketsReceived() const;
@@ -98,6 +99,7 @@ private:
     TvState state_;
     std::function<void(const TvState&)> applied_;
     std::optional<Clock::time_point> startDue_;
+    std::optional<Clock::time_point> warmUpDue_;
     int magicPackets_ = 0;
     std::deque<std::string> frames_;
     std::size_t frameCount_ = 0;

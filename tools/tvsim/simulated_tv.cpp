@@ -58,7 +58,8 @@ public:
           state_(options, [this](const TvState& state) { Apply(state); }) {
         // Accepted until none is left, without blocking the loop.
         fcntl(listener_.Get(), F_SETFL, fcntl(listener_.Get(), F_GETFL) | O_NONBLOCK);
-        if (AcceptsConnections(state_.State())) {
+        stateAccepts_ = AcceptsConnections(state_.State());
+        if (stateAccepts_) {
             if (listen(listener_.Get(), SOMAXCONN) != 0) ThrowErrno("listen");
             listening_ = true;
         }
@@ -74,24 +75,72 @@ public:
     uint16_t WakeOnLanPort() const { return wakeOnLanPort_; }
     ServerState& State() { return state_; }
 
+    void LeaveNetwork(std::chrono::milliseconds duration) {
+        {
+            const std::lock_guard lock(listenerMutex_);
+            offNetworkUntil_ = Clock::now() + duration;
+            dropConnections_ = true;
+            ListenLocked(false);
+        }
+        changed_.Raise();
+        state_.Report("off the network for " + std::to_string(duration.count()) + " ms");
+    }
+
 private:
     // Called with the state's lock held, so that the port takes or refuses connections before anyone sees
     // the state that says so.
     void Apply(const TvState& state) {
         {
             const std::lock_guard lock(listenerMutex_);
-            const bool accept = AcceptsConnections(state);
-            if (accept != listening_) {
-                // Shutting a listener down resets the connections not yet accepted; the port stays bound.
-                if ((accept ? listen(listener_.Get(), SOMAXCONN) : shutdown(listener_.Get(), SHUT_RD)) == 0) {
-                    listening_ = accept;
-                } else {
-                    listenError_ = errno;
-                }
-            }
+            stateAccepts_ = AcceptsConnections(state);
+            ListenLocked(stateAccepts_ && !offNetworkUntil_);
         }
         // The loop looks again: at the listener, and at the end of a start.
         changed_.Raise();
+    }
+
+    void ListenLocked(bool accept) {
+        if (accept == listening_) return;
+        // Shutting a listener down resets the connections not yet accepted; the port stays bound.
+        if ((accept ? listen(listener_.Get(), SOMAXCONN) : shutdown(listener_.Get(), SHUT_RD)) == 0) {
+            listening_ = accept;
+        } else {
+            listenError_ = errno;
+        }
+    }
+
+    bool OffNetwork() {
+        const std::lock_guard lock(listenerMutex_);
+        return offNetworkUntil_.has_value();
+    }
+
+    std::optional<Clock::time_point> OffNetworkUntil() {
+        const std::lock_guard lock(listenerMutex_);
+        return offNetworkUntil_;
+    }
+
+    // Resets the connections that were open when the TV left the network, and takes connections again once
+    // it is back. Called by the TV's thread.
+    void FollowNetwork(Clock::time_point now) {
+        bool drop = false;
+        bool back = false;
+        {
+            const std::lock_guard lock(listenerMutex_);
+            std::swap(drop, dropConnections_);
+            if (offNetworkUntil_ && now >= *offNetworkUntil_) {
+                offNetworkUntil_.reset();
+                ListenLocked(stateAccepts_);
+                back = true;
+            }
+        }
+        if (drop) {
+            for (Connection& connection : connections_) {
+                connection.Reset();
+                state_.ConnectionClosed();
+            }
+            connections_.clear();
+        }
+        if (back) state_.Report("back on the network");
     }
 
     bool Listening() {
@@ -116,9 +165,11 @@ private:
         std::vector<pollfd> fds;
         for (;;) {
             Clock::time_point now = Clock::now();
-            std::optional<Clock::time_point> deadline = state_.StartDue();
+            std::optional<Clock::time_point> deadline = state_.NextDue();
             const bool paused = now < acceptPausedUntil_;
             if (paused && (!deadline || acceptPausedUntil_ < *deadline)) deadline = acceptPausedUntil_;
+            const auto back = OffNetworkUntil();
+            if (back && (!deadline || *back < *deadline)) deadline = back;
             fds.assign({{service_.StopFd(), POLLIN, 0},
                         {changed_.Fd(), POLLIN, 0},
                         {Listening() && !paused ? listener_.Get() : -1, POLLIN, 0},
@@ -135,7 +186,8 @@ private:
             if (fds[kStopSlot].revents != 0) break;
             if (rc > 0 && fds[kChangedSlot].revents != 0) changed_.Clear();
             now = Clock::now();
-            state_.FinishStart(now);
+            state_.FinishDue(now);
+            FollowNetwork(now);
             if (rc > 0 && fds[kWakeOnLanSlot].revents != 0) ReadDatagrams();
             std::size_t index = kFirstConnectionSlot;
             for (auto it = connections_.begin(); it != connections_.end(); ++index) {
@@ -160,7 +212,9 @@ private:
             const ssize_t got = recv(wakeOnLan_.Get(), buffer.data(), buffer.size(), 0);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return;  // EAGAIN: none left
-            if (HoldsMagicPacket(std::string_view(buffer.data(), static_cast<std::size_t>(got)), mac_)) {
+            if (OffNetwork()) {
+                state_.Report("datagram lost: off the network");
+            } else if (HoldsMagicPacket(std::string_view(buffer.data(), static_cast<std::size_t>(got)), mac_)) {
                 state_.MagicPacket();
             } else {
                 state_.Report("datagram ignored: no magic packet for " + FormatMac(mac_));
@@ -193,9 +247,12 @@ private:
     uint16_t port_;
     std::chrono::milliseconds idleTimeout_;
     std::mutex listenerMutex_;
-    bool listening_ = false;  // guarded by listenerMutex_, as is listenError_
+    bool listening_ = false;  // guarded by listenerMutex_, as are the four below
     int listenError_ = 0;
-    UniqueFd wakeOnLan_;  // none without Options::wakeOnLan
+    bool stateAccepts_ = false;  // the TV's state takes connections, when it is on the network
+    std::optional<Clock::time_point> offNetworkUntil_;
+    bool dropConnections_ = false;  // the TV's thread resets the open connections
+    UniqueFd wakeOnLan_;            // none without Options::wakeOnLan
     uint16_t wakeOnLanPort_;
     MacAddress mac_;
     ServerState state_;
@@ -232,11 +289,17 @@ void SimulatedTv::SetPower(bool on) {
     impl_->State().Update([&](TvState& s) {
         s.power = on;
         s.startingUp = false;
+        s.warmingUp = false;
     });
 }
 bool SimulatedTv::WaitForPower(bool on, std::chrono::milliseconds timeout) const {
     return impl_->State().WaitForPower(on, timeout);
 }
+bool SimulatedTv::WaitForWarmUp(std::chrono::milliseconds timeout) const {
+    return impl_->State().WaitForWarmUp(timeout);
+}
+
+void SimulatedTv::LeaveNetwork(std::chrono::milliseconds duration) { impl_->LeaveNetwork(duration); }
 
 uint16_t SimulatedTv::WakeOnLanPort() const { return impl_->WakeOnLanPort(); }
 int SimulatedTv::MagicPacketsReceived() const { return impl_->State().MagicPacketsReceived(); }

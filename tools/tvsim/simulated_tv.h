@@ -60,6 +60,9 @@ struct Options {
     TvModel model = {};
     bool standby = false;    // starts in standby
     int powerOnSetting = 2;  // RSPW at the start: in standby, 2 takes connections and POWR1
+    // The external input shown at the start, 1..the model's inputs (IAVDn); 0: the analogue tuner. Throws
+    // std::out_of_range when the model has no such input.
+    int input = 0;
     // None: magic packets are not listened for.
     std::optional<WakeOnLanSetting> wakeOnLan = std::nullopt;
     // Called on the TV's thread for what happens without a command (a magic packet, the end of a start), with
@@ -94,9 +97,16 @@ public:
     TvState State() const;
     void SetState(const TvState& state);  // taken as given, nothing is checked
     void SetVolume(int volume);
-    void SetPower(bool on);  // also ends a start under way
-    // True once the power is `on` (a start under way is not on yet).
+    void SetPower(bool on);  // also ends a start or a warm-up under way
+    // True once the power is `on` (a start under way is not on yet; a warm-up under way is).
     bool WaitForPower(bool on, std::chrono::milliseconds timeout) const;
+    // True once the TV is on and takes every command: its start and its warm-up are over.
+    bool WaitForWarmUp(std::chrono::milliseconds timeout) const;
+
+    // As when the network between the client and the TV is gone (the PC's network still down after a wake):
+    // for `duration` from now the port refuses connections and magic packets are lost; the connections open
+    // now are reset. The TV's own state goes on as it was.
+    void LeaveNetwork(std::chrono::milliseconds duration);
 
     // The UDP port that magic packets are taken on; 0 without Options::wakeOnLan.
     uint16_t WakeOnLanPort() const;

@@ -17,6 +17,9 @@ struct TvModel {
     bool fewCommands = false;
     // How long the TV takes to start after POWR1 or a magic packet in standby; it accepts no connection meanwhile.
     std::chrono::milliseconds startTime{0};
+    // How long the TV warms up once on after a start: it takes connections but answers ERR to all but POWR?
+    // (1), POWR1 and POWR0, as the TVs do for some seconds after they turn on.
+    std::chrono::milliseconds warmUpTime{0};
 };
 
 }  // namespace kelvarin::tvsim

@@ -63,6 +63,7 @@ std::string Power(std::string_view p, const TvModel& m, TvState& s) {
     if (p == "0   ") {
         s.power = false;
         s.startingUp = false;
+        s.warmingUp = false;
         return kOk;
     }
     if (p != "1   ") return kErr;
@@ -243,6 +244,7 @@ std::string AnswerCommand(const std::string& frame, const TvModel& model, TvStat
     for (const Command& command : kCommands) {
         if (command.word != word) continue;
         if (!state.power && !command.inStandby) return kErr;
+        if (state.warmingUp && word != "POWR") return kErr;
         // Work on a copy so that a rejected command leaves no trace.
         TvState changed = state;
         std::string reply = command.answer(param, model, changed);
@@ -254,8 +256,17 @@ std::string AnswerCommand(const std::string& frame, const TvModel& model, TvStat
 
 void StartUp(const TvModel& model, TvState& state) {
     if (state.power) return;
-    state.startingUp = model.startTime.count() > 0;
-    state.power = !state.startingUp;
+    if (model.startTime.count() > 0) {
+        state.startingUp = true;
+    } else {
+        FinishStartUp(model, state);
+    }
+}
+
+void FinishStartUp(const TvModel& model, TvState& state) {
+    state.power = true;
+    state.startingUp = false;
+    state.warmingUp = model.warmUpTime.count() > 0;
 }
 
 bool AcceptsConnections(const TvState& state) { return state.power || (!state.startingUp && state.powerOnMode == 2); }

@@ -21,11 +21,13 @@ inline constexpr int kRemoteKeyVolumeUp = 33;
 inline constexpr std::string_view kProtocolVersion = "0100";  // IPPV1
 
 // `frame` is what came before the CR. Returns "OK\r", "ERR\r" or a value and CR; changes `state` only on "OK".
-// In standby (also while starting) only POWR and RSPW are understood.
+// In standby (also while starting) only POWR and RSPW are understood; while warming up only POWR.
 std::string AnswerCommand(const std::string& frame, const TvModel& model, TvState& state);
 
 // What POWR1 and a magic packet do in standby: on at once, or starting when the model takes time to start.
 void StartUp(const TvModel& model, TvState& state);
+// The end of the model's start time: on, and warming up when the model takes time for that.
+void FinishStartUp(const TvModel& model, TvState& state);
 
 // New connections are taken while the TV is on, and in standby when RSPW2 allows turning it on over IP;
 // never while it starts.

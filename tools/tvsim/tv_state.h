@@ -8,6 +8,7 @@ namespace kelvarin::tvsim {
 struct TvState {
     bool power = true;        // false: standby
     bool startingUp = false;  // in standby, told to start: on once the model's start time is over
+    bool warmingUp = false;   // on after a start, taking only POWR until the model's warm-up time is over
     int volume = 20;
     int maxVolume = 60;  // VOLM accepts 0..maxVolume
     bool mute = false;

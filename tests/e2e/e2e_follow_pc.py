@@ -39,7 +39,8 @@ HOLD_BOUND_SECONDS = 4.0
 
 
 class Tv:
-    """kelvarin-tvsim on an ephemeral loopback port; the commands it received, as it prints them."""
+    """kelvarin-tvsim on an ephemeral loopback port; the commands it received, as it prints them, each line with
+    the time.time() at which it was read."""
 
     def __init__(self, program, arguments):
         self.process = subprocess.Popen([program, "--port", "0", *arguments], stdout=subprocess.PIPE, text=True)
@@ -49,11 +50,17 @@ class Tv:
             raise Failure("unexpected first line of kelvarin-tvsim: " + first)
         self.port = int(match.group(1))
         self.lines = []
+        self.stamps = []
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
         for line in self.process.stdout:
+            self.stamps.append(time.time())
             self.lines.append(line.rstrip("\n"))
+
+    def stamped(self):
+        """[(time read, line)] of every line after the first."""
+        return list(zip(self.stamps, self.lines))
 
     def commands(self):
         return [re.match(r'"([^"]*)"', line).group(1).rstrip()
@@ -73,7 +80,7 @@ class Follower:
     """The program copied with its follow module (and the desktop module, to see that it is not loaded) into a
     folder of its own, with its settings and options, running `kelvarin /FOLLOWPC` without a display."""
 
-    def __init__(self, kelvarin, folder, tv_port, options, logind):
+    def __init__(self, kelvarin, folder, tv_port, options, logind, loader_log=True):
         self.folder = folder
         program = os.path.join(folder, "kelvarin")
         shutil.copy(kelvarin, program)
@@ -90,8 +97,9 @@ class Follower:
             env.pop(name, None)
         # No keyring or login of the user's own may take part.
         env["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
-        env["LD_DEBUG"] = "files"
-        env["LD_DEBUG_OUTPUT"] = os.path.join(folder, "loaded")
+        if loader_log:
+            env["LD_DEBUG"] = "files"
+            env["LD_DEBUG_OUTPUT"] = os.path.join(folder, "loaded")
         self.stderr_path = os.path.join(folder, "stderr")
         with open(self.stderr_path, "wb") as errors:
             self.process = subprocess.Popen([program, "/FOLLOWPC"], cwd="/", env=env, stdin=subprocess.DEVNULL,

@@ -1,0 +1,282 @@
+#!/usr/bin/python3
+"""`kelvarin /FOLLOWPC` without a display against the simulated TV and python3-dbusmock's logind on a system bus of
+its own (tests/support/logind_mock.py): how soon the TV hears of a sleep, how soon the sleep is let go, how long a
+TV that never answers holds it, how soon the TV is turned on once it is back on the network after a wake, and
+what the program costs while nothing happens.
+
+Clocks: the mock stamps each signal it is asked to send with time.time() in its log; the simulated TV's lines (it
+prints each command once it has answered it, and "back on the network") are stamped with time.time() as this script
+reads them; the inhibitor is seen released when logind's ListInhibitors, asked over and over on a connection of
+this script's own (about 0.3 ms a call), no longer lists it.
+
+Debian's /usr/bin/python3, which has the dbus module. Prints the table of bench/RESULTS.md.
+usage: bench/follow_pc.py --kelvarin=build/bench/bin/kelvarin --tvsim=build/bench/bin/kelvarin-tvsim [--rounds 21]
+"""
+
+import argparse
+import os
+import signal
+import socket
+import statistics
+import sys
+import tempfile
+import time
+
+for folder in ("tests/support", "tests/e2e"):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", folder))
+import dbus  # noqa: E402
+from checks import Failure, wait_for  # noqa: E402
+from e2e_follow_pc import HOLD, Follower, Tv  # noqa: E402
+from logind_mock import MANAGER, MANAGER_PATH, LogindMock  # noqa: E402
+
+# The core's bound on holding the PC for the TV, and logind's own (InhibitDelayMaxSec's default).
+HOLD_BOUND_S = 4.0
+LOGIND_BOUND_S = 5.0
+# The core tries to turn the TV on again this often after a wake.
+RETRY_S = 1.0
+SLEEP_WAKE = {"FollowOffAtSleep": 1, "FollowOnAtWake": 1}
+GUARDED = {"FollowOffAtSleep": 1, "FollowOnAtWake": 1, "FollowOnlyWhenShowingPc": 1, "FollowPcInput": 1}
+POLL_S = 0.0002
+
+
+class Inhibitors:
+    """logind's ListInhibitors on a connection of this script's own: a call costs a fraction of a millisecond, where
+    a gdbus process costs several."""
+
+    def __init__(self, address):
+        self.bus = dbus.bus.BusConnection(address)
+        self.manager = dbus.Interface(self.bus.get_object("org.freedesktop.login1", MANAGER_PATH), MANAGER)
+
+    def held(self):
+        return any((str(row[0]), str(row[3])) == HOLD for row in self.manager.ListInhibitors())
+
+    def wait(self, held, seconds=10.0):
+        """The time.time() at which the hold was first seen as `held`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.held() == held:
+                return time.time()
+            time.sleep(POLL_S)
+        raise Failure("timed out waiting for the inhibitor to be " + ("taken" if held else "released"))
+
+
+def line_at(tv, text, after, seconds=10.0):
+    """The time at which the TV's first line starting with `text` and read after `after` was read."""
+    def found():
+        for stamp, line in tv.stamped():
+            if stamp > after and line.startswith(text):
+                return stamp
+        return None
+    return wait_for(f"the TV's line {text!r}", found, seconds)
+
+
+def command_at(tv, command, after, seconds=10.0):
+    return line_at(tv, '"' + command, after, seconds)
+
+
+class Stage:
+    """A folder, a TV and logind; a /FOLLOWPC program started on them as each measurement needs."""
+
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.count = 0
+
+    def program(self, logind, port, options):
+        self.count += 1
+        folder = os.path.join(self.work, f"program-{self.count}")
+        os.makedirs(folder)
+        return Follower(self.args.kelvarin, folder, port, options, logind, loader_log=False)
+
+
+def sleep_rounds(stage, rounds, options, tv_arguments):
+    """Per round: PrepareForSleep(true) to POWR0 at the TV, POWR0 to the inhibitor released, the wake's
+    PrepareForSleep(false) to POWR1 at the TV. One program for all rounds."""
+    to_off, to_release, to_on = [], [], []
+    tv = Tv(stage.args.tvsim, ["--warm-up-ms", "0", *tv_arguments])
+    try:
+        with LogindMock() as logind:
+            program = stage.program(logind, tv.port, options)
+            inhibitors = Inhibitors(logind.address)
+            try:
+                inhibitors.wait(True)
+                for _ in range(rounds):
+                    time.sleep(0.2)
+                    sent = logind.prepare_for_sleep(True)
+                    released = inhibitors.wait(False)
+                    off = command_at(tv, "POWR0", sent)
+                    to_off.append(off - sent)
+                    to_release.append(released - off)
+                    time.sleep(0.2)
+                    woke = logind.prepare_for_sleep(False)
+                    to_on.append(command_at(tv, "POWR1", woke) - woke)
+                    inhibitors.wait(True)
+            finally:
+                program.kill()
+    finally:
+        tv.close()
+    return to_off, to_release, to_on
+
+
+def silent_tv_port(held):
+    """A loopback port whose connects never complete: a listener with a backlog of 0 and its queue full, which
+    drops every further SYN, as a TV that does not answer does. The sockets stay in `held` for the run."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    port = listener.getsockname()[1]
+    held.append(listener)
+    for _ in range(2):
+        filler = socket.socket()
+        filler.setblocking(False)
+        try:
+            filler.connect(("127.0.0.1", port))
+        except BlockingIOError:
+            pass
+        held.append(filler)
+    return port
+
+
+def silent_rounds(stage, rounds):
+    """Per round, a program of its own: PrepareForSleep(true) to the inhibitor released, the TV's connect pending."""
+    held_for = []
+    sockets = []
+    try:
+        port = silent_tv_port(sockets)
+        time.sleep(0.2)
+        for _ in range(rounds):
+            with LogindMock() as logind:
+                program = stage.program(logind, port, {"FollowOffAtSleep": 1})
+                inhibitors = Inhibitors(logind.address)
+                try:
+                    inhibitors.wait(True)
+                    sent = logind.prepare_for_sleep(True)
+                    held_for.append(inhibitors.wait(False, HOLD_BOUND_S + 5) - sent)
+                finally:
+                    program.kill()
+    finally:
+        for s in sockets:
+            s.close()
+    return held_for
+
+
+def network_back_rounds(stage, rounds, off_ms):
+    """Per round: the TV leaves the network for off_ms at the wake (SIGUSR1), then PrepareForSleep(false): the TV
+    back on the network to POWR1 at the TV."""
+    back_to_on = []
+    tv = Tv(stage.args.tvsim, ["--warm-up-ms", "0", "--off-network-ms", str(off_ms)])
+    try:
+        with LogindMock() as logind:
+            program = stage.program(logind, tv.port, SLEEP_WAKE)
+            inhibitors = Inhibitors(logind.address)
+            try:
+                inhibitors.wait(True)
+                for _ in range(rounds):
+                    sent = logind.prepare_for_sleep(True)
+                    command_at(tv, "POWR0", sent)
+                    inhibitors.wait(False)
+                    time.sleep(0.2)
+                    left = time.time()
+                    tv.process.send_signal(signal.SIGUSR1)
+                    line_at(tv, "off the network", left)
+                    logind.prepare_for_sleep(False)
+                    back = line_at(tv, "back on the network", left, off_ms / 1000 + 5)
+                    back_to_on.append(command_at(tv, "POWR1", back, 35) - back)
+                    inhibitors.wait(True)
+            finally:
+                program.kill()
+    finally:
+        tv.close()
+    return back_to_on
+
+
+def idle(stage, seconds):
+    """CPU time and context switches of every thread while the program follows and nothing happens."""
+    tv = Tv(stage.args.tvsim, [])
+    try:
+        with LogindMock() as logind:
+            program = stage.program(logind, tv.port, SLEEP_WAKE)
+            try:
+                Inhibitors(logind.address).wait(True)
+                time.sleep(1)  # the start is not idling
+                pid = program.process.pid
+                before = cpu_and_switches(pid)
+                time.sleep(seconds)
+                after = cpu_and_switches(pid)
+                threads = len(os.listdir(f"/proc/{pid}/task"))
+            finally:
+                program.kill()
+    finally:
+        tv.close()
+    return (after[0] - before[0]) * 1000 / os.sysconf("SC_CLK_TCK"), after[1] - before[1], threads
+
+
+def cpu_and_switches(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])
+    switches = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            switches += sum(int(line.split()[1]) for line in f if "ctxt_switches" in line)
+    return ticks, switches
+
+
+def ms(values):
+    return "%.2f ms" % (statistics.median(values) * 1000)
+
+
+def row(figure, measured, goal="-", met="-"):
+    print(f"| {figure} | {measured} | {goal} | {met} |")
+
+
+def verdict(ok):
+    return "yes" if ok else "**no**"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kelvarin", required=True)
+    parser.add_argument("--tvsim", required=True)
+    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--silent-rounds", type=int, default=5)
+    parser.add_argument("--network-rounds", type=int, default=7)
+    parser.add_argument("--idle-seconds", type=int, default=10)
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="kelvarin-follow-bench-") as work:
+        stage = Stage(args, work)
+        off, release, on = sleep_rounds(stage, args.rounds, SLEEP_WAKE, [])
+        guarded_off, guarded_release, _ = sleep_rounds(stage, args.rounds, GUARDED, ["--input", "1"])
+        silent = silent_rounds(stage, args.silent_rounds)
+        back = {off_ms: network_back_rounds(stage, args.network_rounds, off_ms) for off_ms in (3000, 10000)}
+        cpu_ms, switches, threads = idle(stage, args.idle_seconds)
+    print(f"`kelvarin /FOLLOWPC` without a display, the simulated TV and logind's mock on loopback (medians of "
+          f"{args.rounds} rounds unless said):")
+    print()
+    print("| figure | measured | goal | met |")
+    print("|---|---|---|---|")
+    row("PrepareForSleep(true) to POWR0 at the TV", ms(off))
+    row("the same, asking the TV's input first (IAVD?, then POWR0)", ms(guarded_off))
+    row("POWR0 answered to the inhibitor released", ms(release), "< 10 ms", verdict(statistics.median(release) < 0.01))
+    row("the same, asking the TV's input first", ms(guarded_release), "< 10 ms",
+        verdict(statistics.median(guarded_release) < 0.01))
+    row("PrepareForSleep(false) to POWR1 at the TV (the TV on the network)", ms(on))
+    row(f"a TV that never answers (its connect pending): PrepareForSleep(true) to the inhibitor released, median; "
+        f"largest of {len(silent)}", "%.3f s; %.3f s" % (statistics.median(silent), max(silent)),
+        f"<= {HOLD_BOUND_S:.0f} s + 50 ms, < logind's {LOGIND_BOUND_S:.0f} s",
+        verdict(max(silent) <= HOLD_BOUND_S + 0.05))
+    for off_ms, values in back.items():
+        row(f"the TV off the network for {off_ms / 1000:.0f} s from the wake: back on the network to POWR1 at the TV, "
+            f"median; largest of {len(values)}", "%s; %s" % (ms(values), "%.2f ms" % (max(values) * 1000)),
+            f"<= {RETRY_S * 1000:.0f} ms (one try a second)", verdict(max(values) <= RETRY_S + 0.05))
+    row(f"following, nothing happening, for {args.idle_seconds} s: CPU time; wake-ups (context switches), all "
+        f"{threads} threads", f"{cpu_ms:.0f} ms; {switches}", "0; 0", verdict(cpu_ms == 0 and switches == 0))
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as failure:
+        print(f"follow_pc: {failure}", file=sys.stderr)
+        sys.exit(1)

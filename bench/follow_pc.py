@@ -4,10 +4,10 @@ its own (tests/support/logind_mock.py): how soon the TV hears of a sleep, how so
 TV that never answers holds it, how soon the TV is turned on once it is back on the network after a wake, and
 what the program costs while nothing happens.
 
-Clocks: the mock stamps each signal it is asked to send with time.time() in its log; the simulated TV's lines (it
-prints each command once it has answered it, and "back on the network") are stamped with time.time() as this script
-reads them; the inhibitor is seen released when logind's ListInhibitors, asked over and over on a connection of
-this script's own (about 0.3 ms a call), no longer lists it.
+Clocks, all time.time() of this script: a signal is stamped just before the script asks the mock to send it (on a
+D-Bus connection of its own); the simulated TV's lines (it prints each command once it has answered it, and "back on
+the network") as the script reads them; the inhibitor's release when the program's descriptor of it (the pipe whose
+other end the mock holds, /proc/PID/fd) is seen gone, looked at every 0.2 ms.
 
 Debian's /usr/bin/python3, which has the dbus module. Prints the table of bench/RESULTS.md.
 usage: bench/follow_pc.py --kelvarin=build/bench/bin/kelvarin --tvsim=build/bench/bin/kelvarin-tvsim [--rounds 21]
@@ -27,7 +27,10 @@ for folder in ("tests/support", "tests/e2e"):
 import dbus  # noqa: E402
 from checks import Failure, wait_for  # noqa: E402
 from e2e_follow_pc import HOLD, Follower, Tv  # noqa: E402
-from logind_mock import MANAGER, MANAGER_PATH, LogindMock  # noqa: E402
+from logind_mock import BUS_NAME as SERVICE  # noqa: E402
+from logind_mock import MANAGER, MANAGER_PATH, MOCK, LogindMock  # noqa: E402
+
+PROPERTIES = "org.freedesktop.DBus.Properties"
 
 # The core's bound on holding the PC for the TV, and logind's own (InhibitDelayMaxSec's default).
 HOLD_BOUND_S = 4.0
@@ -39,25 +42,66 @@ GUARDED = {"FollowOffAtSleep": 1, "FollowOnAtWake": 1, "FollowOnlyWhenShowingPc"
 POLL_S = 0.0002
 
 
-class Inhibitors:
-    """logind's ListInhibitors on a connection of this script's own: a call costs a fraction of a millisecond, where
-    a gdbus process costs several."""
+class Logind:
+    """logind's mock on a connection of this script's own: a call costs a fraction of a millisecond, where a gdbus
+    process costs several. Its signals are stamped just before they are asked for; the program's inhibitor is seen
+    in the program's own descriptors (the pipe whose other end the mock holds)."""
 
-    def __init__(self, address):
-        self.bus = dbus.bus.BusConnection(address)
-        self.manager = dbus.Interface(self.bus.get_object("org.freedesktop.login1", MANAGER_PATH), MANAGER)
+    def __init__(self, mock):
+        self.bus = dbus.bus.BusConnection(mock.address)
+        self.manager = self.bus.get_object(SERVICE, MANAGER_PATH)
+        bus_daemon = self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+        self.mock_pid = int(bus_daemon.GetConnectionUnixProcessID(SERVICE, dbus_interface="org.freedesktop.DBus"))
+
+    def prepare_for_sleep(self, active):
+        """PrepareForSleep(active); the time.time() just before it was asked of the mock."""
+        self.manager.Set(MANAGER, "PreparingForSleep", dbus.Boolean(active), dbus_interface=PROPERTIES)
+        sent = time.time()
+        self.manager.EmitSignal(MANAGER, "PrepareForSleep", "b", [dbus.Boolean(active)], dbus_interface=MOCK)
+        return sent
 
     def held(self):
-        return any((str(row[0]), str(row[3])) == HOLD for row in self.manager.ListInhibitors())
+        return any((str(row[1]), str(row[3])) == HOLD for row in self.manager.ListInhibitors(dbus_interface=MANAGER))
 
-    def wait(self, held, seconds=10.0):
-        """The time.time() at which the hold was first seen as `held`."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if self.held() == held:
+    def wait_held(self, seconds=10.0):
+        wait_for("the inhibitor taken", self.held, seconds)
+
+    def wait_released(self, seconds=10.0):
+        wait_for("the inhibitor released, as logind sees it", lambda: not self.held(), seconds)
+
+    def inhibitor_fd(self, pid):
+        """The program's descriptor of its inhibitor: (path in /proc, its link), once it holds one."""
+        def pipes(of):
+            found = {}
+            folder = f"/proc/{of}/fd"
+            for fd in os.listdir(folder):
+                try:
+                    link = os.readlink(f"{folder}/{fd}")
+                except OSError:
+                    continue
+                if link.startswith("pipe:"):
+                    found[link] = f"{folder}/{fd}"
+            return found
+
+        def shared():
+            theirs = pipes(self.mock_pid)
+            ours = [(path, link) for link, path in pipes(pid).items() if link in theirs]
+            return ours[0] if len(ours) == 1 else None
+        return wait_for("the program's inhibitor descriptor", shared)
+
+
+def closed_at(descriptor, seconds=10.0):
+    """The time.time() at which the program's descriptor was first seen closed."""
+    path, link = descriptor
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if os.readlink(path) != link:
                 return time.time()
-            time.sleep(POLL_S)
-        raise Failure("timed out waiting for the inhibitor to be " + ("taken" if held else "released"))
+        except OSError:
+            return time.time()
+        time.sleep(POLL_S)
+    raise Failure("timed out waiting for the inhibitor's descriptor to close")
 
 
 def line_at(tv, text, after, seconds=10.0):
@@ -97,20 +141,21 @@ def sleep_rounds(stage, rounds, options, tv_arguments):
     try:
         with LogindMock() as logind:
             program = stage.program(logind, tv.port, options)
-            inhibitors = Inhibitors(logind.address)
+            bus = Logind(logind)
             try:
-                inhibitors.wait(True)
                 for _ in range(rounds):
+                    descriptor = bus.inhibitor_fd(program.process.pid)
                     time.sleep(0.2)
-                    sent = logind.prepare_for_sleep(True)
-                    released = inhibitors.wait(False)
+                    sent = bus.prepare_for_sleep(True)
+                    released = closed_at(descriptor)
                     off = command_at(tv, "POWR0", sent)
                     to_off.append(off - sent)
                     to_release.append(released - off)
+                    bus.wait_released()
                     time.sleep(0.2)
-                    woke = logind.prepare_for_sleep(False)
+                    woke = bus.prepare_for_sleep(False)
                     to_on.append(command_at(tv, "POWR1", woke) - woke)
-                    inhibitors.wait(True)
+                    bus.wait_held()
             finally:
                 program.kill()
     finally:
@@ -147,11 +192,11 @@ def silent_rounds(stage, rounds):
         for _ in range(rounds):
             with LogindMock() as logind:
                 program = stage.program(logind, port, {"FollowOffAtSleep": 1})
-                inhibitors = Inhibitors(logind.address)
+                bus = Logind(logind)
                 try:
-                    inhibitors.wait(True)
-                    sent = logind.prepare_for_sleep(True)
-                    held_for.append(inhibitors.wait(False, HOLD_BOUND_S + 5) - sent)
+                    descriptor = bus.inhibitor_fd(program.process.pid)
+                    sent = bus.prepare_for_sleep(True)
+                    held_for.append(closed_at(descriptor, HOLD_BOUND_S + 5) - sent)
                 finally:
                     program.kill()
     finally:
@@ -160,33 +205,34 @@ def silent_rounds(stage, rounds):
     return held_for
 
 
-def network_back_rounds(stage, rounds, off_ms):
-    """Per round: the TV leaves the network for off_ms at the wake (SIGUSR1), then PrepareForSleep(false): the TV
-    back on the network to POWR1 at the TV."""
+def network_back_rounds(stage, rounds, off_s):
+    """Per round: the TV leaves the network at the wake (SIGUSR1) for off_s and a part of a second that differs from
+    round to round, so that its return falls on every part of the program's second between two tries; then
+    PrepareForSleep(false). The TV back on the network to POWR1 at the TV."""
     back_to_on = []
-    tv = Tv(stage.args.tvsim, ["--warm-up-ms", "0", "--off-network-ms", str(off_ms)])
-    try:
-        with LogindMock() as logind:
-            program = stage.program(logind, tv.port, SLEEP_WAKE)
-            inhibitors = Inhibitors(logind.address)
-            try:
-                inhibitors.wait(True)
-                for _ in range(rounds):
-                    sent = logind.prepare_for_sleep(True)
+    for n in range(rounds):
+        off_ms = int((off_s + n / rounds) * 1000)
+        tv = Tv(stage.args.tvsim, ["--warm-up-ms", "0", "--off-network-ms", str(off_ms)])
+        try:
+            with LogindMock() as logind:
+                program = stage.program(logind, tv.port, SLEEP_WAKE)
+                bus = Logind(logind)
+                try:
+                    bus.wait_held()
+                    sent = bus.prepare_for_sleep(True)
                     command_at(tv, "POWR0", sent)
-                    inhibitors.wait(False)
+                    bus.wait_released()
                     time.sleep(0.2)
                     left = time.time()
                     tv.process.send_signal(signal.SIGUSR1)
                     line_at(tv, "off the network", left)
-                    logind.prepare_for_sleep(False)
+                    bus.prepare_for_sleep(False)
                     back = line_at(tv, "back on the network", left, off_ms / 1000 + 5)
                     back_to_on.append(command_at(tv, "POWR1", back, 35) - back)
-                    inhibitors.wait(True)
-            finally:
-                program.kill()
-    finally:
-        tv.close()
+                finally:
+                    program.kill()
+        finally:
+            tv.close()
     return back_to_on
 
 
@@ -197,7 +243,7 @@ def idle(stage, seconds):
         with LogindMock() as logind:
             program = stage.program(logind, tv.port, SLEEP_WAKE)
             try:
-                Inhibitors(logind.address).wait(True)
+                Logind(logind).wait_held()
                 time.sleep(1)  # the start is not idling
                 pid = program.process.pid
                 before = cpu_and_switches(pid)
@@ -248,7 +294,7 @@ def main():
         off, release, on = sleep_rounds(stage, args.rounds, SLEEP_WAKE, [])
         guarded_off, guarded_release, _ = sleep_rounds(stage, args.rounds, GUARDED, ["--input", "1"])
         silent = silent_rounds(stage, args.silent_rounds)
-        back = {off_ms: network_back_rounds(stage, args.network_rounds, off_ms) for off_ms in (3000, 10000)}
+        back = {off_s: network_back_rounds(stage, args.network_rounds, off_s) for off_s in (3, 10)}
         cpu_ms, switches, threads = idle(stage, args.idle_seconds)
     print(f"`kelvarin /FOLLOWPC` without a display, the simulated TV and logind's mock on loopback (medians of "
           f"{args.rounds} rounds unless said):")
@@ -265,9 +311,9 @@ def main():
         f"largest of {len(silent)}", "%.3f s; %.3f s" % (statistics.median(silent), max(silent)),
         f"<= {HOLD_BOUND_S:.0f} s + 50 ms, < logind's {LOGIND_BOUND_S:.0f} s",
         verdict(max(silent) <= HOLD_BOUND_S + 0.05))
-    for off_ms, values in back.items():
-        row(f"the TV off the network for {off_ms / 1000:.0f} s from the wake: back on the network to POWR1 at the TV, "
-            f"median; largest of {len(values)}", "%s; %s" % (ms(values), "%.2f ms" % (max(values) * 1000)),
+    for off_s, values in back.items():
+        row(f"the TV off the network for {off_s} to {off_s + 1} s from the wake: back on the network to POWR1 at the "
+            f"TV, median; largest of {len(values)}", "%s; %s" % (ms(values), "%.2f ms" % (max(values) * 1000)),
             f"<= {RETRY_S * 1000:.0f} ms (one try a second)", verdict(max(values) <= RETRY_S + 0.05))
     row(f"following, nothing happening, for {args.idle_seconds} s: CPU time; wake-ups (context switches), all "
         f"{threads} threads", f"{cpu_ms:.0f} ms; {switches}", "0; 0", verdict(cpu_ms == 0 and switches == 0))

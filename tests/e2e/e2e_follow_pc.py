@@ -31,7 +31,10 @@ SKIPPED = 77
 SETTINGS = "[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
 FOLLOW_MODULE = "kelvarin-follow.so"
 DESKTOP_MODULE = "kelvarin-qt.so"
-HOLD = ("sleep:shutdown", "delay")
+# The program's delay inhibitor: who takes it, and its mode.
+HOLD = ("Kelvarin", "delay")
+NO_LOGIND = ("Kelvarin Error: /FOLLOWPC cannot hear when the PC sleeps or shuts down: logind is not on the system "
+             "bus.\n")
 NOTHING_CHOSEN = ("Kelvarin Error: /FOLLOWPC has nothing to follow: choose when the TV follows this PC with "
                   "\"With this PC...\" in the settings window, or in the Follow lines of Kelvarin-remote.ini.\n")
 # Longer than the core's bound on holding the PC (4 s): a wait that passes it means the bound let the PC go.
@@ -80,7 +83,7 @@ class Follower:
     """The program copied with its follow module (and the desktop module, to see that it is not loaded) into a
     folder of its own, with its settings and options, running `kelvarin /FOLLOWPC` without a display."""
 
-    def __init__(self, kelvarin, folder, tv_port, options, logind, loader_log=True):
+    def __init__(self, kelvarin, folder, tv_port, options, logind, loader_log=True, system_bus=None):
         self.folder = folder
         program = os.path.join(folder, "kelvarin")
         shutil.copy(kelvarin, program)
@@ -93,6 +96,8 @@ class Follower:
         with open(os.path.join(folder, "Kelvarin-remote.ini"), "wb") as out:
             out.write("".join(f"{key}={value}\r\n" for key, value in options.items()).encode("ascii"))
         env = logind.env()
+        if system_bus is not None:
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = system_bus
         for name in ("DISPLAY", "WAYLAND_DISPLAY"):
             env.pop(name, None)
         # No keyring or login of the user's own may take part.
@@ -134,11 +139,14 @@ class Follower:
 
 
 def held(logind):
-    return [i for i in logind.inhibitors() if (i.what, i.mode) == HOLD]
+    return [i for i in logind.inhibitors() if (i.who, i.mode) == HOLD]
 
 
-def wait_for_hold(logind):
-    return logind.wait_for_inhibitor(what=HOLD[0], mode=HOLD[1])
+def wait_for_hold(logind, what):
+    """The program's delay inhibitor, once taken; it holds back `what` ("sleep", "shutdown", "sleep:shutdown")."""
+    inhibitor = wait_for("the delay inhibitor", lambda: (held(logind) or [None])[0])
+    check(inhibitor.what == what, f"the inhibitor holds back {what!r} (it holds {inhibitor.what!r})")
+    return inhibitor
 
 
 def wait_for_no_hold(logind, seconds=10.0):
@@ -148,20 +156,21 @@ def wait_for_no_hold(logind, seconds=10.0):
 def sleep_and_wake(run):
     """Off at sleep, on at wake: the hold, POWR0 and the release, POWR1 and the hold taken again."""
     tv, logind = run.tv, run.logind
-    wait_for_hold(logind)
+    wait_for_hold(logind, "sleep")
     logind.prepare_for_sleep(True)
     tv.wait_commands(["POWR0"])
     wait_for_no_hold(logind, HOLD_BOUND_SECONDS - 1)
     confirm(tv.commands() == ["POWR0"], "PrepareForSleep(true): POWR0 at the TV, then the inhibitor released")
     logind.prepare_for_sleep(False)
     tv.wait_commands(["POWR1"], after=1)
-    wait_for_hold(logind)
+    wait_for_hold(logind, "sleep")
     confirm(len(held(logind)) == 1, "PrepareForSleep(false): POWR1 at the TV and the inhibitor taken again, once")
 
 
 def shutdown(run):
-    """Off at shutdown: POWR0 and the release."""
-    wait_for_hold(run.logind)
+    """Off at sleep and at shutdown: one inhibitor for both; at the shutdown POWR0 and the release."""
+    wait_for_hold(run.logind, "sleep:shutdown")
+    check(len(held(run.logind)) == 1, "one inhibitor for both")
     run.logind.prepare_for_shutdown(True)
     run.tv.wait_commands(["POWR0"])
     wait_for_no_hold(run.logind, HOLD_BOUND_SECONDS - 1)
@@ -171,7 +180,7 @@ def shutdown(run):
 def guarded_sleep(expected):
     """Off at sleep only while the TV shows the PC's input: what the TV received, and the hold let go."""
     def steps(run):
-        wait_for_hold(run.logind)
+        wait_for_hold(run.logind, "sleep")
         run.logind.prepare_for_sleep(True)
         run.tv.wait_commands(expected)
         wait_for_no_hold(run.logind, HOLD_BOUND_SECONDS - 1)
@@ -192,34 +201,39 @@ def lock_and_unlock(run):
     confirm(not held(logind), "the session's Lock and Unlock: POWR0, then POWR1, and no inhibitor taken")
 
 
-def nothing_chosen(run):
-    """No option: the message on stderr, exit 1, nothing asked of logind."""
-    try:
-        status = run.program.process.wait(10)
-    except subprocess.TimeoutExpired as error:
-        raise Failure("with nothing to follow the program did not end") from error
-    check(status == 1, f"with nothing to follow the exit status is 1 (it was {status})")
-    check(run.program.stderr() == NOTHING_CHOSEN, "the message on stderr: " + repr(run.program.stderr()))
-    check(not run.logind.calls("Inhibit"), "no inhibitor asked for")
-    check(run.tv.commands() == [], "nothing sent to the TV")
-    confirm(True, "no option chosen: the message on stderr, exit 1, no inhibitor")
+def ends_saying(message, what):
+    """The program ends by itself with 1, `message` on stderr, having asked for no inhibitor and sent nothing."""
+    def steps(run):
+        try:
+            status = run.program.process.wait(10)
+        except subprocess.TimeoutExpired as error:
+            raise Failure(f"{what}: the program did not end") from error
+        check(status == 1, f"{what}: the exit status is 1 (it was {status})")
+        check(run.program.stderr() == message, f"{what}: the message on stderr: " + repr(run.program.stderr()))
+        check(not run.logind.calls("Inhibit"), f"{what}: no inhibitor asked for")
+        check(run.tv.commands() == [], f"{what}: nothing sent to the TV")
+        confirm(True, f"{what}: the message on stderr, exit 1, no inhibitor")
+    return steps
 
 
 SLEEP_WAKE = {"FollowOffAtSleep": 1, "FollowOnAtWake": 1}
 GUARD = {"FollowOffAtSleep": 1, "FollowOnlyWhenShowingPc": 1, "FollowPcInput": 2}
 
-# name, the options' lines, the simulated TV's arguments, the steps, how the program is ended (None: by itself)
+# name, the options' lines, the simulated TV's arguments, the steps, how the program is ended (None: by itself),
+# and where the program's system bus is (None: the one with logind's mock)
 CASES = [
-    ("sleep and wake, ended by SIGTERM", SLEEP_WAKE, [], sleep_and_wake, signal.SIGTERM),
-    ("shutdown, ended by SIGINT", {"FollowOffAtShutdown": 1}, [], shutdown, signal.SIGINT),
-    ("the TV shows the PC's input", GUARD, ["--input", "2"], guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM),
-    ("the TV shows another input", GUARD, ["--input", "3"], guarded_sleep(["IAVD?"]), signal.SIGTERM),
-    ("the TV cannot tell, left alone", GUARD, ["--few-commands"], guarded_sleep(["IAVD?"]), signal.SIGTERM),
+    ("sleep and wake, ended by SIGTERM", SLEEP_WAKE, [], sleep_and_wake, signal.SIGTERM, None),
+    ("sleep and shutdown, ended by SIGINT", {"FollowOffAtSleep": 1, "FollowOffAtShutdown": 1}, [], shutdown,
+     signal.SIGINT, None),
+    ("the TV shows the PC's input", GUARD, ["--input", "2"], guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM, None),
+    ("the TV shows another input", GUARD, ["--input", "3"], guarded_sleep(["IAVD?"]), signal.SIGTERM, None),
+    ("the TV cannot tell, left alone", GUARD, ["--few-commands"], guarded_sleep(["IAVD?"]), signal.SIGTERM, None),
     ("the TV cannot tell, turned off anyway", dict(GUARD, FollowWhenTvCannotTell="off"), ["--few-commands"],
-     guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM),
+     guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM, None),
     ("lock and unlock through logind", {"FollowOffAtLock": 1, "FollowOnAtUnlock": 1}, [], lock_and_unlock,
-     signal.SIGTERM),
-    ("no option chosen", {}, [], nothing_chosen, None),
+     signal.SIGTERM, None),
+    ("no option chosen", {}, [], ends_saying(NOTHING_CHOSEN, "no option chosen"), None, None),
+    ("no system bus", SLEEP_WAKE, [], ends_saying(NO_LOGIND, "no system bus"), None, "unix:path=/nonexistent/bus"),
 ]
 
 
@@ -230,7 +244,7 @@ class Run:
         self.program = program
 
 
-def run_case(args, work, name, options, tv_arguments, steps, ending, LogindMock):
+def run_case(args, work, name, options, tv_arguments, steps, ending, system_bus, LogindMock):
     print(f"--- {name}", flush=True)
     folder = os.path.join(work, re.sub(r"\W+", "-", name))
     os.makedirs(folder)
@@ -238,7 +252,7 @@ def run_case(args, work, name, options, tv_arguments, steps, ending, LogindMock)
     program = None
     try:
         with LogindMock() as logind:
-            program = Follower(args.kelvarin, folder, tv.port, options, logind)
+            program = Follower(args.kelvarin, folder, tv.port, options, logind, system_bus=system_bus)
             run = Run(tv, logind, program)
             steps(run)
             if ending is not None:

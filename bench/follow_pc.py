@@ -15,11 +15,14 @@ usage: bench/follow_pc.py --kelvarin=build/bench/bin/kelvarin --tvsim=build/benc
 
 import argparse
 import os
+import re
 import signal
 import socket
 import statistics
+import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 for folder in ("tests/support", "tests/e2e"):
@@ -90,6 +93,36 @@ class Logind:
         return wait_for("the program's inhibitor descriptor", shared)
 
 
+class SignalMonitor:
+    """dbus-monitor on the test's bus: when a plain client of the bus has PrepareForSleep (its own stamps, the
+    same clock), the floor under the program's figures."""
+
+    def __init__(self, address):
+        self.process = subprocess.Popen(
+            ["dbus-monitor", "--address", address, "type='signal',member='PrepareForSleep'"],
+            stdout=subprocess.PIPE, text=True)
+        self.arrivals = []  # (time, active)
+        self._stamp = None
+        threading.Thread(target=self._read, daemon=True).start()
+        time.sleep(0.3)  # it has become a monitor
+
+    def _read(self):
+        for line in self.process.stdout:
+            if match := re.match(r"signal time=(\d+\.\d+) .*member=PrepareForSleep", line):
+                self._stamp = float(match.group(1))
+            elif self._stamp is not None and (match := re.match(r"\s+boolean (true|false)", line)):
+                self.arrivals.append((self._stamp, match.group(1) == "true"))
+                self._stamp = None
+
+    def arrival(self, active, after):
+        return wait_for("the signal at dbus-monitor", lambda: next(
+            (t for t, a in list(self.arrivals) if a == active and t > after), None))
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(5)
+
+
 def closed_at(descriptor, seconds=10.0):
     """The time.time() at which the program's descriptor was first seen closed."""
     path, link = descriptor
@@ -135,13 +168,15 @@ class Stage:
 
 def sleep_rounds(stage, rounds, options, tv_arguments):
     """Per round: PrepareForSleep(true) to POWR0 at the TV, POWR0 to the inhibitor released, the wake's
-    PrepareForSleep(false) to POWR1 at the TV. One program for all rounds."""
-    to_off, to_release, to_on = [], [], []
+    PrepareForSleep(false) to POWR1 at the TV, and each signal to its arrival at dbus-monitor. One program for all
+    rounds."""
+    to_off, to_release, to_on, floor = [], [], [], []
     tv = Tv(stage.args.tvsim, ["--warm-up-ms", "0", *tv_arguments])
     try:
         with LogindMock() as logind:
             program = stage.program(logind, tv.port, options)
             bus = Logind(logind)
+            monitor = SignalMonitor(logind.address)
             try:
                 for _ in range(rounds):
                     descriptor = bus.inhibitor_fd(program.process.pid)
@@ -150,6 +185,7 @@ def sleep_rounds(stage, rounds, options, tv_arguments):
                     released = closed_at(descriptor)
                     off = command_at(tv, "POWR0", sent)
                     to_off.append(off - sent)
+                    floor.append(monitor.arrival(True, sent) - sent)
                     to_release.append(released - off)
                     bus.wait_released()
                     time.sleep(0.2)
@@ -157,10 +193,11 @@ def sleep_rounds(stage, rounds, options, tv_arguments):
                     to_on.append(command_at(tv, "POWR1", woke) - woke)
                     bus.wait_held()
             finally:
+                monitor.close()
                 program.kill()
     finally:
         tv.close()
-    return to_off, to_release, to_on
+    return to_off, to_release, to_on, floor
 
 
 def silent_tv_port(held):
@@ -291,8 +328,8 @@ def main():
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="kelvarin-follow-bench-") as work:
         stage = Stage(args, work)
-        off, release, on = sleep_rounds(stage, args.rounds, SLEEP_WAKE, [])
-        guarded_off, guarded_release, _ = sleep_rounds(stage, args.rounds, GUARDED, ["--input", "1"])
+        off, release, on, floor = sleep_rounds(stage, args.rounds, SLEEP_WAKE, [])
+        guarded_off, guarded_release, _, _ = sleep_rounds(stage, args.rounds, GUARDED, ["--input", "1"])
         silent = silent_rounds(stage, args.silent_rounds)
         back = {off_s: network_back_rounds(stage, args.network_rounds, off_s) for off_s in (3, 10)}
         cpu_ms, switches, threads = idle(stage, args.idle_seconds)
@@ -302,7 +339,9 @@ def main():
     print("| figure | measured | goal | met |")
     print("|---|---|---|---|")
     row("PrepareForSleep(true) to POWR0 at the TV", ms(off))
-    row("the same, asking the TV's input first (IAVD?, then POWR0)", ms(guarded_off))
+    row("PrepareForSleep(true) to POWR0 at the TV, asking the TV's input first (IAVD?, then POWR0)", ms(guarded_off))
+    row("PrepareForSleep(true) to the signal at a plain client of the bus (dbus-monitor): the floor of both",
+        ms(floor))
     row("POWR0 answered to the inhibitor released", ms(release), "< 10 ms", verdict(statistics.median(release) < 0.01))
     row("the same, asking the TV's input first", ms(guarded_release), "< 10 ms",
         verdict(statistics.median(guarded_release) < 0.01))

@@ -287,11 +287,13 @@ def idle(stage, seconds):
                 time.sleep(seconds)
                 after = cpu_and_switches(pid)
                 threads = len(os.listdir(f"/proc/{pid}/task"))
+                with open(f"/proc/{pid}/status") as f:
+                    rss_kib = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
             finally:
                 program.kill()
     finally:
         tv.close()
-    return (after[0] - before[0]) * 1000 / os.sysconf("SC_CLK_TCK"), after[1] - before[1], threads
+    return (after[0] - before[0]) * 1000 / os.sysconf("SC_CLK_TCK"), after[1] - before[1], threads, rss_kib
 
 
 def cpu_and_switches(pid):
@@ -332,7 +334,7 @@ def main():
         guarded_off, guarded_release, _, _ = sleep_rounds(stage, args.rounds, GUARDED, ["--input", "1"])
         silent = silent_rounds(stage, args.silent_rounds)
         back = {off_s: network_back_rounds(stage, args.network_rounds, off_s) for off_s in (3, 10)}
-        cpu_ms, switches, threads = idle(stage, args.idle_seconds)
+        cpu_ms, switches, threads, rss_kib = idle(stage, args.idle_seconds)
     print(f"`kelvarin /FOLLOWPC` without a display, the simulated TV and logind's mock on loopback (medians of "
           f"{args.rounds} rounds unless said):")
     print()
@@ -356,6 +358,7 @@ def main():
             f"<= {RETRY_S * 1000:.0f} ms (one try a second)", verdict(max(values) <= RETRY_S + 0.05))
     row(f"following, nothing happening, for {args.idle_seconds} s: CPU time; wake-ups (context switches), all "
         f"{threads} threads", f"{cpu_ms:.0f} ms; {switches}", "0; 0", verdict(cpu_ms == 0 and switches == 0))
+    row("following: resident memory (VmRSS) after those seconds", "%.2f MiB" % (rss_kib / 1024))
     return 0
 
 

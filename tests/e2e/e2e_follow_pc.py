@@ -7,8 +7,9 @@ Each case is a fresh program, TV and logind: the delay inhibitor "sleep:shutdown
 it; PrepareForSleep(true) and PrepareForShutdown(true) turn the TV off (asking it first which input it shows where
 the options say so) and release the inhibitor once the TV has answered; PrepareForSleep(false) turns it on and
 takes the inhibitor again; the session's Lock and Unlock through logind turn it off and on. SIGTERM and SIGINT
-end the program with 0 and nothing on stderr; with no option chosen it says so on stderr and ends with 1, having
-asked logind for nothing. The program loads its follow module, never the desktop module.
+end the program with 0 and nothing on stderr. With no option chosen, without logind on the system bus, or without
+its follow module, it says so on stderr and ends with 1, having asked logind for nothing. The program loads its
+follow module, never the desktop module, Qt's GUI or libxcb.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no simulated TV, no follow module, or no python3-dbusmock).
 """
@@ -35,6 +36,7 @@ DESKTOP_MODULE = "kelvarin-qt.so"
 HOLD = ("Kelvarin", "delay")
 NO_LOGIND = ("Kelvarin Error: /FOLLOWPC cannot hear when the PC sleeps or shuts down: logind is not on the system "
              "bus.\n")
+NO_MODULE = "Kelvarin: kelvarin-follow.so, the part of the program that follows the PC, was not found beside it.\n"
 NOTHING_CHOSEN = ("Kelvarin Error: /FOLLOWPC has nothing to follow: choose when the TV follows this PC with "
                   "\"With this PC...\" in the settings window, or in the Follow lines of Kelvarin-remote.ini.\n")
 # Longer than the core's bound on holding the PC (4 s): a wait that passes it means the bound let the PC go.
@@ -83,11 +85,12 @@ class Follower:
     """The program copied with its follow module (and the desktop module, to see that it is not loaded) into a
     folder of its own, with its settings and options, running `kelvarin /FOLLOWPC` without a display."""
 
-    def __init__(self, kelvarin, folder, tv_port, options, logind, loader_log=True, system_bus=None):
+    def __init__(self, kelvarin, folder, tv_port, options, logind, loader_log=True, system_bus=None,
+                 follow_module=True):
         self.folder = folder
         program = os.path.join(folder, "kelvarin")
         shutil.copy(kelvarin, program)
-        for module in (FOLLOW_MODULE, DESKTOP_MODULE):
+        for module in (FOLLOW_MODULE, DESKTOP_MODULE) if follow_module else (DESKTOP_MODULE,):
             built = os.path.join(os.path.dirname(kelvarin), module)
             if os.path.exists(built):
                 shutil.copy(built, folder)
@@ -115,13 +118,14 @@ class Follower:
             return f.read()
 
     def loaded(self):
-        """The files the dynamic loader opened for the program (LD_DEBUG=files), every process's log."""
+        """The files the dynamic loader mapped for the program (LD_DEBUG=files), one text of their paths; a file only
+        looked for is not among them."""
         text = ""
         for name in os.listdir(self.folder):
             if name.startswith("loaded"):
                 with open(os.path.join(self.folder, name), errors="replace") as f:
                     text += f.read()
-        return text
+        return "\n".join(re.findall(r"file=(\S+) \[\d+\];\s+generating link map", text))
 
     def end(self, how=signal.SIGTERM, seconds=10.0):
         self.process.send_signal(how)
@@ -220,20 +224,23 @@ SLEEP_WAKE = {"FollowOffAtSleep": 1, "FollowOnAtWake": 1}
 GUARD = {"FollowOffAtSleep": 1, "FollowOnlyWhenShowingPc": 1, "FollowPcInput": 2}
 
 # name, the options' lines, the simulated TV's arguments, the steps, how the program is ended (None: by itself),
-# and where the program's system bus is (None: the one with logind's mock)
+# and what differs in the program's setting (Follower's keywords)
 CASES = [
-    ("sleep and wake, ended by SIGTERM", SLEEP_WAKE, [], sleep_and_wake, signal.SIGTERM, None),
+    ("sleep and wake, ended by SIGTERM", SLEEP_WAKE, [], sleep_and_wake, signal.SIGTERM, {}),
     ("sleep and shutdown, ended by SIGINT", {"FollowOffAtSleep": 1, "FollowOffAtShutdown": 1}, [], shutdown,
-     signal.SIGINT, None),
-    ("the TV shows the PC's input", GUARD, ["--input", "2"], guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM, None),
-    ("the TV shows another input", GUARD, ["--input", "3"], guarded_sleep(["IAVD?"]), signal.SIGTERM, None),
-    ("the TV cannot tell, left alone", GUARD, ["--few-commands"], guarded_sleep(["IAVD?"]), signal.SIGTERM, None),
+     signal.SIGINT, {}),
+    ("the TV shows the PC's input", GUARD, ["--input", "2"], guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM, {}),
+    ("the TV shows another input", GUARD, ["--input", "3"], guarded_sleep(["IAVD?"]), signal.SIGTERM, {}),
+    ("the TV cannot tell, left alone", GUARD, ["--few-commands"], guarded_sleep(["IAVD?"]), signal.SIGTERM, {}),
     ("the TV cannot tell, turned off anyway", dict(GUARD, FollowWhenTvCannotTell="off"), ["--few-commands"],
-     guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM, None),
+     guarded_sleep(["IAVD?", "POWR0"]), signal.SIGTERM, {}),
     ("lock and unlock through logind", {"FollowOffAtLock": 1, "FollowOnAtUnlock": 1}, [], lock_and_unlock,
-     signal.SIGTERM, None),
-    ("no option chosen", {}, [], ends_saying(NOTHING_CHOSEN, "no option chosen"), None, None),
-    ("no system bus", SLEEP_WAKE, [], ends_saying(NO_LOGIND, "no system bus"), None, "unix:path=/nonexistent/bus"),
+     signal.SIGTERM, {}),
+    ("no option chosen", {}, [], ends_saying(NOTHING_CHOSEN, "no option chosen"), None, {}),
+    ("no system bus", SLEEP_WAKE, [], ends_saying(NO_LOGIND, "no system bus"), None,
+     {"system_bus": "unix:path=/nonexistent/bus"}),
+    ("the follow module missing", SLEEP_WAKE, [], ends_saying(NO_MODULE, "the follow module missing"), None,
+     {"follow_module": False}),
 ]
 
 
@@ -244,7 +251,7 @@ class Run:
         self.program = program
 
 
-def run_case(args, work, name, options, tv_arguments, steps, ending, system_bus, LogindMock):
+def run_case(args, work, name, options, tv_arguments, steps, ending, setting, LogindMock):
     print(f"--- {name}", flush=True)
     folder = os.path.join(work, re.sub(r"\W+", "-", name))
     os.makedirs(folder)
@@ -252,7 +259,7 @@ def run_case(args, work, name, options, tv_arguments, steps, ending, system_bus,
     program = None
     try:
         with LogindMock() as logind:
-            program = Follower(args.kelvarin, folder, tv.port, options, logind, system_bus=system_bus)
+            program = Follower(args.kelvarin, folder, tv.port, options, logind, **setting)
             run = Run(tv, logind, program)
             steps(run)
             if ending is not None:
@@ -262,7 +269,7 @@ def run_case(args, work, name, options, tv_arguments, steps, ending, system_bus,
                 check(not logind.inhibitors(), "no inhibitor left once it ended")
                 confirm(True, f"signal {ending}: exit 0, nothing on stderr, no inhibitor left")
             loaded = program.loaded()
-            check(FOLLOW_MODULE in loaded, "the follow module was loaded")
+            check((FOLLOW_MODULE in loaded) == setting.get("follow_module", True), "the follow module was loaded")
             check(DESKTOP_MODULE not in loaded and "libQt6Gui" not in loaded and "libxcb" not in loaded,
                   "neither the desktop module nor Qt's GUI nor libxcb was loaded")
     except Failure:

@@ -2,15 +2,19 @@
 session for the program under test, the signals a test sends as logind would, and what the program asked of
 it (its inhibitors, its calls with their times).
 
-    from logind_mock import LogindMock
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+    from logind_mock import SESSION, LogindMock
 
-    with LogindMock() as logind:                      # the bus and the mock run; both end with the block
-        program = subprocess.Popen([...], env=logind.env())
+    with LogindMock(artefacts=args.artefacts) as logind:  # the bus and the mock; both end with the block
+        program = subprocess.Popen([...], env=logind.env())  # DBUS_SYSTEM_BUS_ADDRESS, XDG_SESSION_ID
         logind.wait_for_inhibitor(what="sleep:shutdown", mode="delay")
-        logind.prepare_for_sleep(True)
-        ...
+        logind.wait_for_listener("PrepareForSleep")     # or ("Lock", SESSION, logind.session_path)
+        sent = logind.prepare_for_sleep(True)           # the time.time() at which the mock sent it
+        ...                                             # the TV's POWR0 (kelvarin-tvsim's log)
         logind.wait_for_no_inhibitor()
-        taken = logind.calls("Inhibit")                # [Call(time, method, args)]
+        released = logind.calls("InhibitorReleased")[-1].time - sent
+        logind.prepare_for_sleep(False)
+        logind.wait_for_inhibitor(what="sleep:shutdown", mode="delay")  # taken again after the wake
 
 What a client of logind finds here (on the Manager, /org/freedesktop/login1): GetSession(id) with "auto",
 "self" or "" gives the test's session, as GetSessionByPID(any pid) does; XDG_SESSION_ID in env() names it too;
@@ -18,11 +22,17 @@ the session's object (LogindMock.session_path, org.freedesktop.login1.Session) h
 Unlock (which send its Lock and Unlock signals) and SetLockedHint (which changes LockedHint with
 PropertiesChanged). Manager.LockSession(id) and UnlockSession(id) send the session's signals, as loginctl
 lock-session makes logind do. Inhibit(what, who, why, mode) returns a real descriptor; ListInhibitors shows
-it until the client closes it. The path /org/freedesktop/login1/session/auto is no object here: as with
-the real logind, whose signals come from the session's own path, a client resolves its session first.
+it (with the template's uid 1000 and pid 123456, whoever asked) until the client closes it or ends, and the
+log then says InhibitorReleased with the four strings. The Manager's PreparingForSleep and
+PreparingForShutdown follow the signals a test sends. The path /org/freedesktop/login1/session/auto is
+no object here: as with the real logind, whose signals come from the session's own path, a client resolves
+its session first.
 
 Every wait is bounded and raises checks.Failure when its time is over. The mock's log (every call on the
-bus's logind objects, with a time stamp of time.time()) is kept in the test's temporary folder.
+bus's logind objects and every signal sent, "emit", with a time stamp of time.time()) is read by calls();
+with `artefacts`, it and the mock's and the bus's stderr are copied there when the block ends.
+listeners() tells from the bus's match rules whether the program would hear a signal yet: one sent before
+is lost to it.
 
 The gnome_screensaver template of the same package mocks org.gnome.ScreenSaver on a session bus (GetActive,
 SetActive(b), which sends ActiveChanged(b), Lock); start it with
@@ -31,6 +41,7 @@ session bus (private_session.session_bus_config).
 """
 
 import ast
+import ctypes
 import os
 import re
 import select
@@ -57,10 +68,37 @@ START_SECONDS = 10.0
 CALL_SECONDS = 10
 STOP_SECONDS = 5.0
 
+# Run by the mock (dbusmock's AddMethod, with the module globals of dbusmock.mockobject, where the
+# template's ListInhibitors finds `inhibitors`): a pipe's write end for the client, whose closing the read end
+# hears; the row is dropped then, and "InhibitorReleased" with the row's first four fields goes in the log.
+INHIBIT = """
+import os
+from gi.repository import GLib
+held = globals().setdefault("inhibitors", [])
+read_end, write_end = os.pipe()
+row = (args[0], args[1], args[2], args[3], 1000, 123456)
+held.append(row)
+def dropped(fd, _, row=row, held=held, log=self.log, close=os.close):
+    close(fd)
+    held.remove(row)
+    log("InhibitorReleased " + " ".join('"' + field + '"' for field in row[:4]))
+    return False
+GLib.unix_fd_add_full(GLib.PRIORITY_HIGH, read_end, GLib.IO_HUP, dropped)
+GLib.idle_add(os.close, write_end)
+ret = write_end
+"""
+
 # One method call in the mock's log: its time.time(), its name, its arguments as Python values.
 Call = namedtuple("Call", "time method args")
 # One row of ListInhibitors.
 Inhibitor = namedtuple("Inhibitor", "what who why mode uid pid")
+
+
+def end_with_parent():
+    """In the child before it runs: SIGTERM when the test's process ends, also when it is killed (a test's
+    time-out), so that no bus or mock outlives it."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def system_bus_config(socket_path):
@@ -116,12 +154,13 @@ def parse_log_line(line):
 class LogindMock:
     """A private system bus with logind's mock on it, and one session (`session_id`) for the program."""
 
-    def __init__(self, session_id="c1", uid=None, user="tester", seat="seat0"):
+    def __init__(self, session_id="c1", uid=None, user="tester", seat="seat0", artefacts=None):
         self.session_id = session_id
         self.session_path = f"{MANAGER_PATH}/session/{session_id}"
         self.uid = os.getuid() if uid is None else uid
         self.user = user
         self.seat = seat
+        self.artefacts = artefacts
         self.folder = None
         self.address = None
         self.log_path = None
@@ -150,14 +189,14 @@ class LogindMock:
         with open(os.path.join(self.folder, "system-bus.err"), "wb") as errors:
             self._bus = subprocess.Popen(
                 ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile", "--print-address=1"],
-                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, stderr=errors, start_new_session=True)
+                stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, stderr=errors, preexec_fn=end_with_parent)
         self.address = self._read_address()
         self.log_path = os.path.join(self.folder, "logind-mock.log")
         with open(os.path.join(self.folder, "logind-mock.err"), "wb") as errors:
             self._mock = subprocess.Popen(
                 [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "logind", "-l", self.log_path],
                 env=self._bus_env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
-                start_new_session=True)
+                preexec_fn=end_with_parent)
         wait_for("logind's mock on the test's system bus", self._mock_ready, START_SECONDS)
         self._add_session()
 
@@ -176,6 +215,11 @@ class LogindMock:
             self._bus.stdout.close()
         self._mock = self._bus = None
         if self.folder:
+            if self.artefacts:
+                os.makedirs(self.artefacts, exist_ok=True)
+                for name in ("logind-mock.log", "logind-mock.err", "system-bus.err"):
+                    if os.path.exists(os.path.join(self.folder, name)):
+                        shutil.copy(os.path.join(self.folder, name), self.artefacts)
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
 
@@ -219,6 +263,8 @@ class LogindMock:
         self._add_method(MANAGER_PATH, MANAGER, "GetSession", "s", "o",
                          f'ret = {own} if args[0] in ("auto", "self", "") else "{MANAGER_PATH}/session/" + args[0]')
         self._add_method(MANAGER_PATH, MANAGER, "GetSessionByPID", "u", "o", f"ret = {own}")
+        # The template's Inhibit, and a line in the log when a descriptor is closed, so that a test knows when.
+        self._add_method(MANAGER_PATH, MANAGER, "Inhibit", "ssss", "h", INHIBIT)
         for method, signal_name in (("LockSession", "Lock"), ("UnlockSession", "Unlock")):
             self._add_method(MANAGER_PATH, MANAGER, method, "s", "",
                              f'objects["{MANAGER_PATH}/session/" + args[0]].EmitSignal("{SESSION}", "{signal_name}",'
@@ -289,6 +335,30 @@ class LogindMock:
         # The Manager's PreparingForSleep and PreparingForShutdown follow the signals, as logind's do.
         self.call(MANAGER_PATH, "org.freedesktop.DBus.Properties.Set", MANAGER, name, f"<{gbool(value)}>")
 
+    # -- who listens --
+
+    def match_rules(self):
+        """Every connection's match rules on the test's bus: {unique name: [rule]} (dbus-daemon's
+        Debug.Stats.GetAllMatchRules)."""
+        return self._gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                           "org.freedesktop.DBus.Debug.Stats.GetAllMatchRules", [])[0]
+
+    def listeners(self, member, interface=MANAGER, path=MANAGER_PATH, arg0=None):
+        """The connections whose match rules take this signal from logind: a signal sent before the program
+        is among them is lost to it."""
+        owner = self._gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.GetNameOwner",
+                            [BUS_NAME])[0]
+        signal_fields = {"type": "signal", "sender": (BUS_NAME, owner), "interface": interface, "member": member,
+                         "path": path, "arg0": arg0}
+        return [name for name, rules in self.match_rules().items()
+                if any(rule_takes(rule, signal_fields) for rule in rules)]
+
+    def wait_for_listener(self, member, interface=MANAGER, path=MANAGER_PATH, arg0=None, seconds=10.0):
+        """Returns once some connection listens for the signal, e.g. wait_for_listener("PrepareForSleep") or
+        wait_for_listener("Lock", SESSION, logind.session_path)."""
+        return wait_for(f"a listener for {interface}.{member} on {path}",
+                        lambda: self.listeners(member, interface, path, arg0), seconds)
+
     # -- what the program asked --
 
     def inhibitors(self):
@@ -320,6 +390,24 @@ class LogindMock:
         """The calls of that name once there are at least `count` of them."""
         return wait_for(f"{count} call(s) of {method}", lambda: (lambda c: c if len(c) >= count else None)(
             self.calls(method)), seconds)
+
+
+def rule_takes(rule, fields):
+    """Whether a match rule (key='value',...) takes a signal with these fields; `sender` is any of a tuple."""
+    for key, value in re.findall(r"(\w+)='((?:[^']|'\\'')*)'", rule):
+        value = value.replace("'\\''", "'")
+        if key == "sender":
+            if value not in fields["sender"]:
+                return False
+        elif key == "path_namespace":
+            if not (fields["path"] == value or fields["path"].startswith(value.rstrip("/") + "/")):
+                return False
+        elif key in ("type", "interface", "member", "path", "arg0"):
+            if fields[key] != value:
+                return False
+        elif key != "eavesdrop":
+            return False  # destination, other arguments: not what a client of logind's signals asks
+    return True
 
 
 def gbool(value):

@@ -13,24 +13,36 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from checks import Failure, confirm, wait_for  # noqa: E402
-from logind_mock import MANAGER, MANAGER_PATH, SYSTEM_PYTHON, LogindMock  # noqa: E402
+from logind_mock import MANAGER, MANAGER_PATH, SESSION, SYSTEM_PYTHON, LogindMock  # noqa: E402
 
 SKIPPED = 77
 
-# A client of logind in dbus-python, as a program takes its hold: the descriptor kept until a line comes on
-# stdin, then closed.
-INHIBITING_CLIENT = """
-import os, sys
+# A client of logind in dbus-python that holds sleep as the program does: a "delay" inhibitor taken at the
+# start, let go at PrepareForSleep(true), taken again at PrepareForSleep(false).
+HOLDING_CLIENT = """
+import os
 import dbus
+import dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.SystemBus()
 manager = dbus.Interface(bus.get_object("org.freedesktop.login1", "/org/freedesktop/login1"),
                          "org.freedesktop.login1.Manager")
-fd = manager.Inhibit("sleep:shutdown", "Kelvarin", "Turning the TV off first", "delay").take()
-print("taken", fd, flush=True)
-sys.stdin.readline()
-os.close(fd)
-print("closed", flush=True)
-sys.stdin.readline()
+held = []
+def take():
+    held.append(manager.Inhibit("sleep:shutdown", "Kelvarin", "Turning the TV off first", "delay").take())
+def sleeping(active):
+    if active:
+        os.close(held.pop())
+        print("let go", flush=True)
+    else:
+        take()
+        print("taken again", flush=True)
+bus.add_signal_receiver(sleeping, "PrepareForSleep", "org.freedesktop.login1.Manager", "org.freedesktop.login1",
+                        "/org/freedesktop/login1")
+take()
+print("taken", flush=True)
+GLib.MainLoop().run()
 """
 
 
@@ -85,7 +97,8 @@ def check_session(logind):
 
 def check_inhibitor(logind):
     confirm(logind.inhibitors() == [], "no inhibitor at the start")
-    client = subprocess.Popen([SYSTEM_PYTHON, "-c", INHIBITING_CLIENT], env=logind.env(), stdin=subprocess.PIPE,
+    confirm(logind.listeners("PrepareForSleep") == [], "no one listens for PrepareForSleep at the start")
+    client = subprocess.Popen([SYSTEM_PYTHON, "-c", HOLDING_CLIENT], env=logind.env(), stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE)
     try:
         before = time.time()
@@ -94,17 +107,31 @@ def check_inhibitor(logind):
         held = logind.wait_for_inhibitor(what="sleep:shutdown", mode="delay", seconds=5)
         confirm((held.who, held.why) == ("Kelvarin", "Turning the TV off first"),
                 "ListInhibitors shows the delay inhibitor with its who and why")
-        calls = logind.wait_for_call("Inhibit", seconds=5)
-        confirm(len(calls) == 1 and calls[0].args == ("sleep:shutdown", "Kelvarin", "Turning the TV off first",
+        taken = logind.wait_for_call("Inhibit", seconds=5)
+        confirm(len(taken) == 1 and taken[0].args == ("sleep:shutdown", "Kelvarin", "Turning the TV off first",
                                                       "delay"), "the log holds the Inhibit call with its arguments")
-        confirm(before - 1 <= calls[0].time <= time.time() + 1, "the call's time is the wall clock's")
+        confirm(before - 1 <= taken[0].time <= time.time() + 1, "the call's time is the wall clock's")
+        confirm(len(logind.wait_for_listener("PrepareForSleep", seconds=5)) == 1,
+                "the client's match rule for PrepareForSleep is seen")
         time.sleep(0.3)
         confirm(len(logind.inhibitors()) == 1, "the inhibitor stays while its descriptor is open")
-        client.stdin.write(b"close\n")
-        client.stdin.flush()
-        lines.until("closed")
+
+        sent = logind.prepare_for_sleep(True)
+        lines.until("let go")
         logind.wait_for_no_inhibitor(seconds=5)
         confirm(True, "closing the descriptor releases the inhibitor")
+        released = logind.wait_for_call("InhibitorReleased", seconds=5)
+        confirm(len(released) == 1 and released[0].args == taken[0].args and released[0].time >= sent,
+                "the log holds the release, after the signal, with its time")
+
+        logind.prepare_for_sleep(False)
+        lines.until("taken again")
+        logind.wait_for_inhibitor(what="sleep:shutdown", mode="delay", seconds=5)
+        confirm(len(logind.calls("Inhibit")) == 2, "taken again after the wake")
+        client.kill()
+        client.wait()
+        logind.wait_for_no_inhibitor(seconds=5)
+        confirm(True, "a client that dies lets go of its inhibitor")
     finally:
         end(client)
 
@@ -115,8 +142,9 @@ def check_signals(logind):
                                stderr=subprocess.DEVNULL)
     try:
         lines = Lines(monitor)
-        lines.until("org.freedesktop.login1")  # gdbus monitor says it watches the name before anything else
         session = logind.session_path
+        logind.wait_for_listener("Lock", SESSION, session, seconds=5)
+        confirm(True, "the monitor's match rule is seen")
         cases = (
             ("PrepareForSleep(true)", lambda: logind.prepare_for_sleep(True),
              f"{MANAGER_PATH}: {MANAGER}.PrepareForSleep (true,)"),
@@ -140,7 +168,8 @@ def check_signals(logind):
             confirm(True, f"{what} arrives on the bus")
         confirm(logind.locked_hint() is False, "LockedHint reads what was set last")
         sleeps = [c for c in logind.calls("emit") if c.args[1:2] == (f"{MANAGER}.PrepareForSleep",)]
-        confirm([c.args[2] for c in sleeps] == [True, False], "the log holds the signals sent, with their times")
+        confirm([c.args[2] for c in sleeps[-2:]] == [True, False] and sleeps[-2].time <= sleeps[-1].time,
+                "the log holds the signals sent, with their times")
     finally:
         end(monitor)
 

@@ -189,7 +189,7 @@ TEST(TvNetworkTest, OffTheNetworkItRefusesResetsAndLosesPacketsThenComesBack) {
     EXPECT_EQ(open.WaitForEnd(), testing::Ending::kReset);
     EXPECT_EQ(ConnectError(tv.Port()), ECONNREFUSED);
     testing::SendDatagram(tv.WakeOnLanPort(), testing::MagicPacket(kDefaultMac));
-    EXPECT_EQ(tv.OpenConnections(), 0);
+    EXPECT_TRUE(tv.WaitForOpenConnections(0, kPatience));
 
     // Back once the time is over, in the state it had: in standby, which takes connections with RSPW2.
     int error = ECONNREFUSED;

@@ -79,11 +79,10 @@ public:
         {
             const std::lock_guard lock(listenerMutex_);
             offNetworkUntil_ = Clock::now() + duration;
-            dropConnections_ = true;
+            leftFor_ = duration;
             ListenLocked(false);
         }
         changed_.Raise();
-        state_.Report("off the network for " + std::to_string(duration.count()) + " ms");
     }
 
 private:
@@ -122,23 +121,24 @@ private:
     // Resets the connections that were open when the TV left the network, and takes connections again once
     // it is back. Called by the TV's thread.
     void FollowNetwork(Clock::time_point now) {
-        bool drop = false;
+        std::optional<std::chrono::milliseconds> left;
         bool back = false;
         {
             const std::lock_guard lock(listenerMutex_);
-            std::swap(drop, dropConnections_);
+            std::swap(left, leftFor_);
             if (offNetworkUntil_ && now >= *offNetworkUntil_) {
                 offNetworkUntil_.reset();
                 ListenLocked(stateAccepts_);
                 back = true;
             }
         }
-        if (drop) {
+        if (left) {
             for (Connection& connection : connections_) {
                 connection.Reset();
                 state_.ConnectionClosed();
             }
             connections_.clear();
+            state_.Report("off the network for " + std::to_string(left->count()) + " ms");
         }
         if (back) state_.Report("back on the network");
     }
@@ -251,8 +251,9 @@ private:
     int listenError_ = 0;
     bool stateAccepts_ = false;  // the TV's state takes connections, when it is on the network
     std::optional<Clock::time_point> offNetworkUntil_;
-    bool dropConnections_ = false;  // the TV's thread resets the open connections
-    UniqueFd wakeOnLan_;            // none without Options::wakeOnLan
+    // Set when the TV left the network, until the TV's thread has reset the connections open then.
+    std::optional<std::chrono::milliseconds> leftFor_;
+    UniqueFd wakeOnLan_;  // none without Options::wakeOnLan
     uint16_t wakeOnLanPort_;
     MacAddress mac_;
     ServerState state_;

@@ -27,6 +27,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import Failure, check, confirm, wait_for  # noqa: E402
+from logind_mock import SESSION, LogindMock  # noqa: E402
 
 SKIPPED = 77
 SETTINGS = "[General]\r\nTVAddress=127.0.0.1\r\nTVPort=%d\r\n\r\n[State]\r\nChannelMode=TV\r\n"
@@ -147,7 +148,10 @@ def held(logind):
 
 
 def wait_for_hold(logind, what):
-    """The program's delay inhibitor, once taken; it holds back `what` ("sleep", "shutdown", "sleep:shutdown")."""
+    """The program's delay inhibitor, once taken and the program listens for what it holds back: `what` ("sleep",
+    "shutdown", "sleep:shutdown")."""
+    for member in what.split(":"):
+        logind.wait_for_listener("PrepareForSleep" if member == "sleep" else "PrepareForShutdown")
     inhibitor = wait_for("the delay inhibitor", lambda: (held(logind) or [None])[0])
     check(inhibitor.what == what, f"the inhibitor holds back {what!r} (it holds {inhibitor.what!r})")
     return inhibitor
@@ -196,8 +200,8 @@ def guarded_sleep(expected):
 def lock_and_unlock(run):
     """Off at lock, on at unlock, through logind's session: no hold, as only sleep and shutdown are held."""
     tv, logind = run.tv, run.logind
-    logind.wait_for_call("GetSession")
-    time.sleep(0.5)  # the program subscribes to the session's signals once it knows its path
+    logind.wait_for_listener("Lock", SESSION, logind.session_path)
+    logind.wait_for_listener("Unlock", SESSION, logind.session_path)
     logind.lock()
     tv.wait_commands(["POWR0"])
     logind.unlock()
@@ -251,7 +255,7 @@ class Run:
         self.program = program
 
 
-def run_case(args, work, name, options, tv_arguments, steps, ending, setting, LogindMock):
+def run_case(args, work, name, options, tv_arguments, steps, ending, setting):
     print(f"--- {name}", flush=True)
     folder = os.path.join(work, re.sub(r"\W+", "-", name))
     os.makedirs(folder)
@@ -293,18 +297,13 @@ def main():
     if not os.path.exists(os.path.join(os.path.dirname(args.kelvarin), FOLLOW_MODULE)):
         print(f"SKIPPED: this build has no {FOLLOW_MODULE}")
         return SKIPPED
-    try:
-        from logind_mock import LogindMock
-    except ImportError:
-        print("SKIPPED: no logind mock")
-        return SKIPPED
     if subprocess.run(["/usr/bin/python3", "-c", "import dbusmock"], capture_output=True).returncode != 0:
         print("SKIPPED: python3-dbusmock is not installed")
         return SKIPPED
     work = tempfile.mkdtemp(prefix="kelvarin-follow-")
     try:
         for case in CASES:
-            run_case(args, work, *case, LogindMock)
+            run_case(args, work, *case)
     except Failure as failure:
         print(f"FAILED: {failure}", flush=True)
         return 1

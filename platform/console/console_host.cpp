@@ -41,10 +41,14 @@ std::string ConsoleReportLine(const std::string& text, const std::string& title)
     return line;
 }
 
-void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
-    if (showBox_ && showBox_(text, title, icon)) return;
+void ReportOnStderr(const std::string& text, const std::string& title) {
     std::fprintf(stderr, "%s\n", ConsoleReportLine(text, title).c_str());
     std::fflush(stderr);
+}
+
+void ConsoleHost::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
+    if (showBox_ && showBox_(text, title, icon)) return;
+    ReportOnStderr(text, title);
 }
 
 LoginAnswer ConsoleHost::LoginDialog(TvLogin& login) {

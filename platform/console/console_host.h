@@ -55,7 +55,7 @@ public:
     bool SetWorkingDirectory(const std::string& folder) override { return process_.SetWorkingDirectory(folder); }
     [[noreturn]] void EndProgram(int exitStatus) override;
 
-    // A command from the command line follows nothing of the PC.
+    // A command from the command line follows nothing of the PC; "/FOLLOWPC" runs kelvarin-follow.so instead.
     void WatchPc(const PcWatch& /*watch*/) override {}
     void LetPcGo() override {}
 
@@ -70,6 +70,8 @@ private:
 
 // One line for stderr: "title: text", line breaks folded into spaces.
 std::string ConsoleReportLine(const std::string& text, const std::string& title);
+// A message as a host without a display shows it: its report line on stderr, at once.
+void ReportOnStderr(const std::string& text, const std::string& title);
 
 // Exit status when the tray was asked for but there is no desktop to show it on.
 inline constexpr int kExitNoDesktop = 2;

@@ -1,11 +1,15 @@
 // kelvarin: a command from the command line goes out through the console host, and a failure is shown
 // in a box on a desktop, loading the Qt module only then; the tray, the settings window and the login
 // dialog start the Qt host where a display answers; without one, the console host serves what it can.
+// "/FOLLOWPC" runs its own module, display or not.
 #include "core/app/command_line.h"
 #include "platform/console/console_host.h"
 #include "platform/posix/posix_process.h"
 #ifdef KELVARIN_WITH_FIND
 #include "platform/main/find_module.h"
+#endif
+#ifdef KELVARIN_WITH_FOLLOW
+#include "platform/main/follow_module.h"
 #endif
 #ifdef KELVARIN_WITH_QT
 #include "platform/main/desktop_module.h"
@@ -40,6 +44,9 @@ int main(int argc, char** argv) {
     // Read once here; the Qt module reads the same arguments through its own entry.
     const kelvarin::CommandLineRequest request =
         kelvarin::ParseCommandLine(kelvarin::posix::ProgramArguments(argc, argv));
+#ifdef KELVARIN_WITH_FOLLOW
+    if (request.followPc) return kelvarin::RunFollowPc(argc, argv);
+#endif
 #ifdef KELVARIN_WITH_QT
     if (EndsWithoutShowing(request)) {
         const char* program = argv[0];

@@ -9,14 +9,17 @@ void App::AddressEdited(const std::string& text) {
 void App::PortEdited(const std::string& text) { settings_.PortEdited(text); }
 void App::SaveSettingsClicked(bool ticked) { settings_.SaveSettingsClicked(ticked); }
 void App::StartAtSignInClicked(bool ticked) { signIn_.BoxClicked(ticked); }
-void App::ApplyClicked() { tray_.MinimizeToTray(); }
+void App::ApplyClicked() {
+    tray_.MinimizeToTray();
+    FollowWhenRunning();
+}
 void App::ExitClicked() { ExitProgram(); }
 void App::AboutClicked() { ShowAbout(); }
 void App::LoginClicked() { loginEntry_.Enter(); }
 void App::FindTvClicked() { finding_.FindClicked(); }
-void App::FollowPcClicked() {}
-void App::FollowPcLearnClicked() {}
-void App::PcEventArrived(PcEvent /*event*/) {}
+void App::FollowPcClicked() { followChoice_.Open(); }
+void App::FollowPcLearnClicked() { followChoice_.LearnClicked(); }
+void App::PcEventArrived(PcEvent event) { follower_.EventArrived(event); }
 // One search runs at a time, and a search started anew ends only once: each takes what it asked for.
 void App::TvSearchEnded(const std::vector<TvListing>& found) {
     foundAgain_.SearchEnded(found);
@@ -51,7 +54,10 @@ void App::TimerFired(TimerId id) {
         case TimerId::Search:
             break;  // the host's searches run on loops of their own
         case TimerId::PcHold:
+            follower_.HoldDue();
+            break;
         case TimerId::PcFollow:
+            follower_.RetryDue();
             break;
     }
 }
@@ -67,5 +73,6 @@ bool App::TrayIconShown() const { return tray_.IconShown(); }
 bool App::FailureReported() const { return messages_.FailureReported(); }
 bool App::Busy() const { return queue_.Busy(); }
 bool App::RemoteWindowShown() const { return remote_.Shown(); }
+bool App::FollowingPc() const { return follower_.Following(); }
 
 }  // namespace kelvarin

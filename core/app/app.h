@@ -17,6 +17,8 @@
 #include "core/commands/command_queue.h"
 #include "core/commands/exchange_steps.h"
 #include "core/commands/remote_commands.h"
+#include "core/follow/follow_pc_choice.h"
+#include "core/follow/pc_follower.h"
 #include "core/host/user_messages.h"
 #include "core/link/tv_link.h"
 #include "core/platform.h"
@@ -91,10 +93,16 @@ public:
     // A TV command is in flight or waiting to run.
     [[nodiscard]] bool Busy() const;
     [[nodiscard]] bool RemoteWindowShown() const;
+    // The host is asked to listen to the PC.
+    [[nodiscard]] bool FollowingPc() const;
 
 private:
     void RunCommandLine();
     void FinishStart();
+    // "/FOLLOWPC": no tray, no window; only following the PC, which ends when the program is ended.
+    void FollowWithoutWindow();
+    // Once the program runs in the tray or its remote window is up, the TV follows the PC.
+    void FollowWhenRunning();
     // A choice from the tray menu.
     void RunAction(ActionId id);
     void ShowAbout();
@@ -120,6 +128,8 @@ private:
     RemoteWindow remote_;
     FoundAgain foundAgain_;
     TvFinding finding_;
+    PcFollower follower_;
+    FollowPcChoice followChoice_;
     std::string programFolder_;
     bool socketsStarted_ = false;
 };

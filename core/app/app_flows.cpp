@@ -3,6 +3,7 @@
 
 #include "core/app/about.h"
 #include "core/app/app.h"
+#include "core/follow/pc_watch_for.h"
 
 namespace kelvarin {
 namespace {
@@ -15,6 +16,11 @@ void SkipOnFailure(Step&& step) {
     } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): skipping is the rule here
     }
 }
+
+constexpr const char* kFollowNothingChosen =
+    "/FOLLOWPC has nothing to follow: choose when the TV follows this PC with \"With this PC...\" in the settings "
+    "window, or in the Follow lines of Kelvarin-remote.ini.";
+constexpr const char* kFollowNoTvAddress = "/FOLLOWPC needs the TV's address: enter it in the settings window first.";
 
 }  // namespace
 
@@ -50,7 +56,10 @@ App::App(Platform host, CommandLineRequest request)
                       finding_.AddressEdited();
                   }),
       finding_(host.dialogs, host.settingsWindow, host.tvSearch, settings_,
-               [this](const TvListing& tv) { foundAgain_.Picked(tv); }) {
+               [this](const TvListing& tv) { foundAgain_.Picked(tv); }),
+      follower_(host.pcPower, host.loop, queue_, steps_, powerOn_,
+                [this]() -> const FollowPcOptions& { return store_.Remote().follow; }),
+      followChoice_(host.followPcDialog, queue_, steps_, store_, [this] { follower_.OptionsChanged(); }) {
     link_.SetObserver([this](const ExchangeRecord& record) {
         remoteSettings_.ExchangeEnded(record);
         remote_.ExchangeEnded(record);
@@ -73,7 +82,7 @@ void App::Start() {
     if (request_.autostart != AutostartSwitch::None) {
         signIn_.ApplySwitch(request_.autostart);
         // Only the entry was asked for: Kelvarin.ini is left as it is.
-        if (!request_.hasCommand && !request_.powerOn && !request_.tray) UnloadAndEnd();
+        if (!request_.hasCommand && !request_.powerOn && !request_.tray && !request_.followPc) UnloadAndEnd();
     }
     if ((request_.login || request_.forgetLogin) && !loginEntry_.ApplySwitches(request_)) UnloadAndEnd();
     if (request_.hasCommand || request_.powerOn) {
@@ -90,7 +99,7 @@ void App::RunCommandLine() {
     CommandQueue::Job ended = [this](const CommandQueue::Done& done) {
         foundAgain_.CommandLineRuns(false);
         done();
-        if (!request_.tray) ExitProgram();
+        if (!request_.tray && !request_.followPc) ExitProgram();
         FinishStart();
     };
     if (request_.hasCommand) ended = commands_.SendJob(request_.command, std::move(ended));
@@ -98,11 +107,37 @@ void App::RunCommandLine() {
 }
 
 void App::FinishStart() {
+    if (request_.followPc) {
+        FollowWithoutWindow();
+        return;
+    }
     if (!settings_.Address().empty() && !settings_.Port().empty()) SkipOnFailure([&] { tray_.MinimizeToTray(); });
     if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
-    if (tray_.IconShown()) return;
+    if (tray_.IconShown()) {
+        FollowWhenRunning();
+        return;
+    }
     host_.settingsWindow.SetWindowVisible(true);
     finding_.WindowShownAtStart();
+}
+
+void App::FollowWithoutWindow() {
+    if (settings_.Port().empty()) settings_.SetPort(kDefaultPort);
+    const char* problem = nullptr;
+    if (!FollowsAnything(store_.Remote().follow)) {
+        problem = kFollowNothingChosen;
+    } else if (settings_.Address().empty()) {
+        problem = kFollowNoTvAddress;
+    }
+    if (problem != nullptr) {
+        messages_.ShowFailure(problem, "Kelvarin Error", BoxIcon::Warning);
+        UnloadAndEnd();
+    }
+    follower_.Start();
+}
+
+void App::FollowWhenRunning() {
+    if (tray_.IconShown() || remote_.Shown()) follower_.Start();
 }
 
 void App::RunAction(ActionId id) {
@@ -116,6 +151,7 @@ void App::RunAction(ActionId id) {
             return;
         case ActionId::OpenRemote:
             remote_.Open();
+            FollowWhenRunning();
             return;
         case ActionId::Exit:
             ExitProgram();
@@ -137,6 +173,7 @@ void App::ExitProgram() {
 }
 
 void App::UnloadAndEnd() {
+    follower_.Unload();
     powerOn_.Close();
     link_.Close();
     if (socketsStarted_) tcp::Cleanup();

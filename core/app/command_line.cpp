@@ -57,6 +57,7 @@ CommandLineRequest ParseCommandLine(const std::string& arguments) {
     request.login = HasWord(switches, "/LOGIN");
     request.forgetLogin = HasWord(switches, "/FORGETLOGIN");
     request.powerOn = HasWord(switches, "/POWERON");
+    request.followPc = HasWord(switches, "/FOLLOWPC");
     if (at != std::string::npos) {
         request.hasCommand = true;
         std::string rest = upper.substr(at + kCmd.size());

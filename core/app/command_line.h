@@ -21,6 +21,9 @@ struct CommandLineRequest {
     // "/POWERON", before any "/CMD=" as a word of its own: turn the TV on (waking it over the network where
     // it does not answer), before the command when there is one.
     bool powerOn = false;
+    // "/FOLLOWPC", before any "/CMD=" as a word of its own: no tray and no window; the TV follows the PC with the
+    // saved options until the program is ended.
+    bool followPc = false;
 };
 
 // The switches are found in the upper-cased text, so they may be typed in any case.

@@ -22,6 +22,12 @@ void CommandQueue::RunNext(Job job) {
     following_.push_back(std::move(job));
 }
 
+void CommandQueue::RunFirst(Job job) {
+    waiting_.clear();
+    following_.clear();
+    RunNext(std::move(job));
+}
+
 void CommandQueue::Start(Job job) {
     running_ = true;
     // A job that ends at once (an input box cancelled) starts the next one from here: at most

@@ -24,6 +24,9 @@ public:
     // The rest of a command that has had its turn (what follows a notice): now when nothing is in flight,
     // else next, after others that came back before it; never dropped.
     void RunNext(Job job);
+    // Drops every command that waits (and what waits to follow a notice) and runs the job now when nothing is
+    // in flight, else as soon as the exchange in flight has ended: what the PC needs before it sleeps.
+    void RunFirst(Job job);
 
     [[nodiscard]] bool Busy() const { return running_; }
     // The commands chosen that wait; not what comes back after a notice.

@@ -22,7 +22,7 @@ void ExchangeSteps::Exchange(const std::string& command, Telling telling, bool m
 void ExchangeSteps::Told(const std::string& command, const ExchangeRecord& record, Telling telling, bool mayRecover,
                          const Done& done, const Then& then) {
     const OutcomeNotice* notice = NoticeFor(record.outcome, telling);
-    if (notice == nullptr && record.loginProblem.empty()) {
+    if (notice == nullptr && (record.loginProblem.empty() || telling == Telling::Silently)) {
         if (then) {
             then(record.reply, done);
             return;

@@ -26,6 +26,7 @@ constexpr OutcomeNotice kOutcomeNotices[] = {
 }  // namespace
 
 const OutcomeNotice* NoticeFor(ExchangeOutcome outcome, Telling telling) {
+    if (telling == Telling::Silently) return nullptr;
     for (const OutcomeNotice& notice : kOutcomeNotices) {
         if (notice.outcome != outcome) continue;
         return telling == Telling::Everything || notice.toldQuietly ? &notice : nullptr;

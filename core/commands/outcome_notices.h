@@ -11,8 +11,9 @@ inline constexpr const char* kErrorNoticeTitle = "Kelvarin :: Error";
 inline constexpr const char* kWarningNoticeTitle = "Kelvarin :: Warning";
 
 // How much of an exchange's outcome is told. Quietly: what asks in passing (the status line, the power-on's
-// first try) reads the outcome itself; only what the user must mend (the login) is still told.
-enum class Telling { Everything, Quietly };
+// first try) reads the outcome itself; only what the user must mend (the login) is still told. Silently: what
+// follows the PC while its user is away or leaving tells nothing, and says at most once what came of it all.
+enum class Telling { Everything, Quietly, Silently };
 
 struct OutcomeNotice {
     ExchangeOutcome outcome;

@@ -52,18 +52,24 @@ void PowerOn::WakeUp() {
     const std::optional<uint16_t> port = ParsePort(endpoint.port);
     // Where the first POWR1 went: the name is not looked up again.
     address_ = steps_.LastAddress();
-    const std::optional<MacAddress> mac = address_.empty() ? std::nullopt : remote_.MacFor(address_);
-    if (!port || !mac) {
+    if (!port || !SendWakeUp()) {
         GiveUp(std::exchange(done_, nullptr), std::exchange(then_, nullptr));
         return;
     }
     port_ = *port;
+    deadline_ = loop_.Clock() + kWakeWaitSeconds;
+    loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
+}
+
+bool PowerOn::SendWakeUp() {
+    const std::string address = steps_.LastAddress();
+    const std::optional<MacAddress> mac = address.empty() ? std::nullopt : remote_.MacFor(address);
+    if (!mac) return false;
     const std::string packet = MagicPacket(*mac);
     const RemoteFileContent& where = remote_.Content();
     udp::SendDatagram(where.wakeBroadcast, where.wakePort, packet);
-    if (where.wakeBroadcast != address_) udp::SendDatagram(address_, where.wakePort, packet);
-    deadline_ = loop_.Clock() + kWakeWaitSeconds;
-    loop_.StartTimer(TimerId::WakeWait, kWakeProbeMs);
+    if (where.wakeBroadcast != address) udp::SendDatagram(address, where.wakePort, packet);
+    return true;
 }
 
 void PowerOn::ProbeDue() {

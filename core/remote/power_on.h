@@ -30,6 +30,9 @@ public:
     // The whole of it, as one command of the queue; `then`, when given, follows it as the rest of the same
     // command (after the advice, once that has ended).
     [[nodiscard]] CommandQueue::Job Job(CommandQueue::Job then = nullptr);
+    // The wake-up packet for the TV at the address the last exchange tried; false when there is no hardware
+    // address to send it to (or no address).
+    bool SendWakeUp();
     // TimerId::WakeWait: the next look for the TV's connection.
     void ProbeDue();
     // The program unloads.

@@ -1,6 +1,7 @@
 #include "core/settings/remote_file.h"
 
 #include "core/commands/text_to_int16.h"
+#include "core/follow/follow_pc_lines.h"
 #include "core/link/frame.h"
 #include "core/settings/item_reader.h"
 
@@ -22,7 +23,7 @@ RemoteFileContent ParseRemoteFile(const std::string& text) {
     SettingsItemReader lines(text, ItemEnd::LineEnd);
     while (const std::optional<std::string> line = lines.Next()) {
         const std::optional<NamedValue> field = SplitNamedValue(*line);
-        if (!field) continue;
+        if (!field || ReadFollowPcLine(*field, content.follow)) continue;
         const std::string& name = field->name;
         const std::string& value = field->value;
         if (name == "Left") left = Coordinate(value);
@@ -50,6 +51,7 @@ std::string FormatRemoteFile(const RemoteFileContent& content) {
         text += "TVAddress=" + content.tvAddress + crlf + "TVMac=" + FormatMacAddress(*content.tvMac) + crlf;
     }
     text += "WakePort=" + std::to_string(content.wakePort) + crlf + "WakeBroadcast=" + content.wakeBroadcast + crlf;
+    if (const std::string follow = FormatFollowPcLines(content.follow); !follow.empty()) text += crlf + follow;
     return text;
 }
 

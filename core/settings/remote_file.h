@@ -1,11 +1,13 @@
 // Kelvarin-remote.ini, beside Kelvarin.ini: where the remote window was put, whether it stays on top, the TV's
-// hardware address for the wake-up packet, and where that packet goes. Kelvarin.ini keeps its six lines.
+// hardware address for the wake-up packet, where that packet goes, and when the TV follows the PC. Kelvarin.ini
+// keeps its six lines.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/host/follow_pc_options.h"
 #include "core/host/geometry.h"
 #include "core/link/mac_address.h"
 
@@ -25,6 +27,7 @@ struct RemoteFileContent {
     // where the defaults do not reach the TV.
     uint16_t wakePort = kDefaultWakePort;
     std::string wakeBroadcast = kDefaultWakeBroadcast;
+    FollowPcOptions follow;
     friend bool operator==(const RemoteFileContent&, const RemoteFileContent&) = default;
 };
 

@@ -70,6 +70,12 @@ void SettingsStore::SetRemoteOnTop(bool onTop) {
     ChangeRemote(changed);
 }
 
+void SettingsStore::SetFollowPc(const FollowPcOptions& options) {
+    RemoteFileContent changed = remote_;
+    changed.follow = options;
+    ChangeRemote(changed);
+}
+
 // A file that cannot be written costs the next start the TV's finding again, nothing more.
 void SettingsStore::WriteKnownTv() {
     if (read_ && save_)
@@ -83,7 +89,8 @@ void SettingsStore::PutMacInRemote() {
     ChangeRemote(changed);
 }
 
-// A file that cannot be written costs the next start the place and the hardware address, nothing more.
+// A file that cannot be written costs the next start the place, the hardware address and the options of "With
+// this PC...", nothing more.
 void SettingsStore::ChangeRemote(const RemoteFileContent& content) {
     if (content == remote_) return;
     remote_ = content;

@@ -1,7 +1,7 @@
 // The three files in the program's folder and what they hold while the program runs: Kelvarin.ini (the TV's
 // address and port, the channel mode), Kelvarin-tv.ini (the TV's UDN) and Kelvarin-remote.ini (the remote
-// window's place, the TV's hardware address and where the wake-up goes). All three are read at the start.
-// Kelvarin.ini is written at the exit; the other two whenever what they hold changes, while "Save settings"
+// window's place, the TV's hardware address, where the wake-up goes, when the TV follows the PC). All three are read at
+// the start. Kelvarin.ini is written at the exit; the other two whenever what they hold changes, while "Save settings"
 // is ticked. What was learned about the TV goes into its file only for the address Kelvarin.ini holds: at
 // once when it was learned while the address field held that address, else right after the exit has saved
 // the field's address to Kelvarin.ini. An end without saving so leaves the three files about one address.
@@ -35,6 +35,8 @@ public:
     void LearnMac(const std::string& fieldAddress, const std::string& at, const MacAddress& mac);
     void SetRemotePlace(std::optional<Point> place);
     void SetRemoteOnTop(bool onTop);
+    // The options of "With this PC...", as the user left them on OK.
+    void SetFollowPc(const FollowPcOptions& options);
 
     // Kelvarin.ini with the fields and this channel mode, then what was learned for the address it now holds.
     // False when Kelvarin.ini could not be written; the old files are then left as they were.

@@ -92,6 +92,33 @@ TEST(CommandLine, LoginSwitchesStandBeforeTheCommandAsWordsOfTheirOwn) {
     }
 }
 
+TEST(CommandLine, FollowPcStandsBeforeTheCommandAsAWordOfItsOwn) {
+    struct Case {
+        const char* line;
+        bool followPc;
+        bool tray;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"/FOLLOWPC", true, false, ""},
+        {"/followpc", true, false, ""},
+        {"/FOLLOWPC /TRAY", true, true, ""},
+        {"/FollowPc /CMD=POWR1", true, false, "POWR1"},
+        {"/CMD=/FOLLOWPC", false, false, "/FOLLOWPC"},
+        {"/FOLLOWPCX", false, false, ""},
+        {"x/FOLLOWPC", false, false, ""},
+        {"/FOLLOW", false, false, ""},
+        {"", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CommandLineRequest r = ParseCommandLine(c.line);
+        EXPECT_EQ(r.followPc, c.followPc);
+        EXPECT_EQ(r.tray, c.tray);
+        EXPECT_EQ(r.command, c.command);
+    }
+}
+
 TEST(CommandLine, ArgumentsAreJoinedWithSpacesAsOneLine) {
     struct Case {
         const char* name;

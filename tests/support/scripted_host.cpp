@@ -240,6 +240,12 @@ std::optional<FollowPcOptions> ScriptedHost::FollowPcDialog(const FollowPcOption
     NoteStackDepth();
     Note("dialog With this PC...");
     followPcShown.push_back(options);
+    DispatchWhileModal();
+    for (int click = 0; click < followPcLearnClicks; ++click) {
+        const std::size_t learned = followPcLearned.size();
+        Deliver([](App& app) { app.FollowPcLearnClicked(); });
+        RunUntil([&] { return followPcLearned.size() > learned; }, 5);
+    }
     if (followPcAnswers.empty()) {
         return std::nullopt;
     }

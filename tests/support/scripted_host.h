@@ -145,6 +145,9 @@ public:
     std::deque<std::optional<FollowPcOptions>> followPcAnswers;
     std::vector<FollowPcOptions> followPcShown;
     std::vector<std::pair<uint8_t, std::string>> followPcLearned;
+    // While each "With this PC..." dialog is open its learn button is clicked this often, each time left until the
+    // dialog has been told what was learned (or 5 s have passed), as a user waits for the line to change.
+    int followPcLearnClicks = 0;
     bool remoteShown = false;
     std::optional<Point> remotePlace = Point{};
     std::map<std::string, MacAddress> neighbours;

@@ -13,8 +13,8 @@ namespace kelvarin::qt {
 struct IdleAsk {
     uint32_t milliseconds = 0;
     std::function<void(PcEvent)> heard;
-    // Called, once and from Qt's event loop, by a source that learns only after it started that the desktop has
-    // no such way; it hears nothing from then on.
+    // Called at most once, even from the source's constructor, by a source that finds that the desktop has no
+    // such way; it hears nothing from then on. Whoever asks takes it up later, from Qt's event loop.
     std::function<void()> absent;
 };
 

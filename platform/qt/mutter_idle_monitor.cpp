@@ -26,6 +26,11 @@ QDBusMessage Call(const char* method, const QVariantList& arguments) {
 }  // namespace
 
 MutterIdleMonitor::MutterIdleMonitor(IdleAsk ask) : ask_(std::move(ask)) {
+    // Without a session bus a call would never be answered, not even by an error.
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        ask_.absent();
+        return;
+    }
     QDBusConnection::sessionBus().connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                                           QStringLiteral("WatchFired"), this, SLOT(WatchFired(uint)));
     AddWatch("AddIdleWatch", {QVariant::fromValue(static_cast<qulonglong>(ask_.milliseconds))}, &idleWatch_);

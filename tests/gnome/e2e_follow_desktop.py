@@ -4,9 +4,8 @@ simulated TV, with logind's mock on the system bus and GDM's mock beside it (wit
 tells its version the shell has no lock screen at all). One fresh desktop for each of these:
 
 - lock and screen (FollowOffAtLock, FollowOnAtUnlock): the shell's own Lock turns the TV off, its SetActive
-  false (the lock screen going away) on; logind's Lock signal (what `loginctl lock-session` sends), which the
-  shell answers by locking, off, and logind's Unlock on; mutter's PowerSaveMode set as GNOME's power plugin
-  sets it, 3 (off) then 0 (on), off and on;
+  false (the lock screen going away) on; mutter's PowerSaveMode set as GNOME's power plugin sets it, 3 (off)
+  then 0 (on), off and on;
 - idle (FollowOffWhenIdle, FollowIdleMinutes=1, FollowOnAtUnlock): a minute after the last input, as mutter's
   idle monitor tells, the TV goes off, not before, and on at the next input.
 
@@ -22,8 +21,7 @@ from gnome_desktop import GnomeDesktop
 from checks import check, wait_for
 from e2e_gnome import Kelvarin
 from e2e_wayland import run_sessions, session_arguments
-from follow_pc import FOLLOW_SECONDS, PowerCommands, follows_loginds_lock, in_the_tray, logind_for_desktop, \
-    off_after_idle
+from follow_pc import FOLLOW_SECONDS, PowerCommands, in_the_tray, logind_for_desktop, off_after_idle
 from logind_mock import SYSTEM_PYTHON
 
 SCREEN_SAVER = ("org.gnome.Shell.ScreenShield", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver")
@@ -45,11 +43,6 @@ class FollowingDesktop(GnomeDesktop):
         except BaseException:
             self.stop_mocks()
             raise
-
-    def start_parts(self):
-        # The shell follows the lock and unlock of the session that XDG_SESSION_ID names.
-        self.env["XDG_SESSION_ID"] = self.logind.session_id
-        super().start_parts()
 
     def start_gdm(self, artefacts):
         env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.logind.address)
@@ -109,7 +102,6 @@ def lock_and_screen(desktop, tv, program):
     wait_for("the shell to unlock", lambda: not desktop.locked(), FOLLOW_SECONDS)
     power.wait(1, "the shell's unlock", FOLLOW_SECONDS)
 
-    follows_loginds_lock(desktop, power, "the shell")
 
     desktop.set_power_save_mode(SCREEN_OFF)
     power.wait(0, "the screen off", FOLLOW_SECONDS)

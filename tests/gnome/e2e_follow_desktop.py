@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The TV follows the PC on GNOME Shell 43 (headless, on Wayland), the program in the top bar, against the
-simulated TV, with logind's mock on the system bus and GDM's mock beside it (without a display manager that
-tells its version the shell has no lock screen at all). One fresh desktop for each of these:
+"""The TV follows the PC on GNOME Shell 43 (headless on Wayland, and on Xvfb as an X11 session), the program in
+the top bar, against the simulated TV, with logind's mock on the system bus and GDM's mock beside it (without a
+display manager that tells its version the shell has no lock screen at all). One fresh desktop for each of
+these, on Wayland and on X11:
 
 - lock and screen (FollowOffAtLock, FollowOnAtUnlock): the shell's own Lock turns the TV off, its SetActive
-  false (the lock screen going away) on; mutter's PowerSaveMode set as GNOME's power plugin sets it, 3 (off)
-  then 0 (on), off and on;
+  false (the lock screen going away) on; then, on Wayland, mutter's PowerSaveMode set as GNOME's power plugin
+  sets it, 3 (off) then 0 (on), off and on;
 - idle (FollowOffWhenIdle, FollowIdleMinutes=1, FollowOnAtUnlock): a minute after the last input, as mutter's
   idle monitor tells, the TV goes off, not before, and on at the next input.
 
@@ -33,13 +34,14 @@ SCREEN_ON, SCREEN_OFF = 0, 3
 class FollowingDesktop(GnomeDesktop):
     """GNOME Shell whose system bus is logind's mock's, with GDM's version on it."""
 
-    def __init__(self, artefacts):
+    def __init__(self, artefacts, x11):
+        self.spot = 0
         self.logind = logind_for_desktop()
         self.logind.start()
         self.gdm = None
         try:
             self.gdm = self.start_gdm(artefacts)
-            super().__init__(artefacts, system_bus=self.logind.address)
+            super().__init__(artefacts, x11=x11, system_bus=self.logind.address)
         except BaseException:
             self.stop_mocks()
             raise
@@ -88,21 +90,28 @@ class FollowingDesktop(GnomeDesktop):
                   "<%d>" % mode)
 
     def user_moves(self):
-        self.ask_client("motion", 7, 5)
+        if not self.x11:
+            self.ask_client("motion", 7, 5)
+            return
+        self.spot = 1 - self.spot
+        self.move_pointer(300 + 40 * self.spot, 300)
 
 
-def lock_and_screen(desktop, tv, program):
+def lock(desktop, tv, program):
+    """The shell's own Lock and its SetActive false; the TV's power commands seen so far."""
     in_the_tray(Kelvarin, desktop, tv, program, OffAtLock=1, OnAtUnlock=1)
     power = PowerCommands(tv)
-
     desktop.screen_saver("Lock")
     check(desktop.locked(), "the shell did not lock")
     power.wait(0, "the shell's lock", FOLLOW_SECONDS)
     desktop.screen_saver("SetActive", "false")
     wait_for("the shell to unlock", lambda: not desktop.locked(), FOLLOW_SECONDS)
     power.wait(1, "the shell's unlock", FOLLOW_SECONDS)
+    return power
 
 
+def lock_and_screen(desktop, tv, program):
+    power = lock(desktop, tv, program)
     desktop.set_power_save_mode(SCREEN_OFF)
     power.wait(0, "the screen off", FOLLOW_SECONDS)
     desktop.set_power_save_mode(SCREEN_ON)
@@ -118,13 +127,17 @@ def idle(desktop, tv, program):
     power.wait(1, "the next input", FOLLOW_SECONDS)
 
 
-SESSIONS = [("lock and screen", lock_and_screen), ("idle", idle)]
+# The shell on Wayland (the program a Wayland client) and on Xvfb (the program on X). On Xvfb mutter's
+# PowerSaveMode does not change when set, so the screen is followed on Wayland only here.
+SESSIONS = [("lock and screen", False, lock_and_screen), ("idle", False, idle),
+            ("X11 lock", True, lock), ("X11 idle", True, idle)]
 
 
 def main():
-    args = session_arguments(argparse.ArgumentParser(), [name for name, _ in SESSIONS])
-    return run_sessions(args, [(name, FollowingDesktop, lambda desktop, tv, run=run: run(desktop, tv, args.kelvarin))
-                               for name, run in SESSIONS])
+    args = session_arguments(argparse.ArgumentParser(), [name for name, _, _ in SESSIONS])
+    return run_sessions(args, [(name, lambda folder, x11=x11: FollowingDesktop(folder, x11),
+                                lambda desktop, tv, run=run: run(desktop, tv, args.kelvarin))
+                               for name, x11, run in SESSIONS])
 
 
 if __name__ == "__main__":

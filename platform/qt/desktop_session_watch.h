@@ -2,10 +2,12 @@
 // turning off and on, and the user's idle time.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "core/host/pc_power.h"
+#include "platform/qt/idle_watch.h"
+#include "platform/qt/screen_power_watch.h"
+#include "platform/qt/screen_saver_watch.h"
 
 namespace kelvarin::qt {
 
@@ -18,7 +20,9 @@ public:
     void Watch(const PcWatch& watch);
 
 private:
-    std::function<void(PcEvent)> heard_;
+    ScreenSaverWatch screenSaver_;
+    ScreenPowerWatch screenPower_;
+    IdleWatch idle_;
 };
 
 }  // namespace kelvarin::qt

@@ -44,9 +44,9 @@ class Kelvarin(e2e_wayland.Kelvarin):
 
     LAUNCHER = {}
 
-    def __init__(self, desktop, tv, kelvarin, environment=None):
+    def __init__(self, desktop, tv, kelvarin, environment=None, files=None):
         self.started = time.monotonic()
-        super().__init__(desktop, tv, kelvarin, environment=environment)
+        super().__init__(desktop, tv, kelvarin, environment=environment, files=files)
 
     def windows(self, title=None):
         return [w for w in self.desktop.windows_of(self.pid) if title is None or w["title"] == title]

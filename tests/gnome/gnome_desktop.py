@@ -56,8 +56,11 @@ KEYS = {"Return": 0xff0d, "Escape": 0xff1b}
 
 
 class GnomeDesktop(Desktop):
-    def __init__(self, artefacts, x11=False):
+    def __init__(self, artefacts, x11=False, system_bus=None):
+        """`system_bus`: the address of a system bus the test runs (with logind's mock on it); else one of
+        the desktop's own, empty."""
         self.x11 = x11
+        self.system_bus = system_bus
         self.client = None
         self.last_press = 0.0  # monotonic clock
         super().__init__(artefacts, [CLIENT])
@@ -65,9 +68,11 @@ class GnomeDesktop(Desktop):
     def start_parts(self):
         self.env.update(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_DESKTOP="gnome", GSETTINGS_BACKEND="keyfile",
                         XDG_SESSION_TYPE="x11" if self.x11 else "wayland",
-                        DBUS_SYSTEM_BUS_ADDRESS="unix:path=" + self.path("runtime", "system_bus"))
-        for name, address in (("dbus", self.env["DBUS_SESSION_BUS_ADDRESS"]),
-                              ("system-bus", self.env["DBUS_SYSTEM_BUS_ADDRESS"])):
+                        DBUS_SYSTEM_BUS_ADDRESS=self.system_bus or "unix:path=" + self.path("runtime", "system_bus"))
+        buses = [("dbus", self.env["DBUS_SESSION_BUS_ADDRESS"])]
+        if not self.system_bus:
+            buses.append(("system-bus", self.env["DBUS_SYSTEM_BUS_ADDRESS"]))
+        for name, address in buses:
             self.write(self.path(name + ".conf"), session_bus_config(address))
             self.start(name, ["dbus-daemon", "--config-file=" + self.path(name + ".conf"), "--nofork", "--nopidfile"])
             wait_for("the bus " + name, lambda: os.path.exists(address[len("unix:path="):]))

@@ -116,6 +116,8 @@ class BusWatch:
 
 class PlasmaDesktop(Desktop):
     session_type = None
+    # The address of a system bus the test runs (with logind's mock on it); else the desktop has one of its own.
+    system_bus = None
 
     def start_parts(self):
         for name, text in CONFIG_FILES.items():
@@ -128,12 +130,13 @@ class PlasmaDesktop(Desktop):
         self.start_plasma()
 
     def start_buses(self):
-        for name, config in (("bus", session_bus_config), ("system-bus", system_bus_config)):
+        buses = [("bus", session_bus_config)] + ([] if self.system_bus else [("system-bus", system_bus_config)])
+        for name, config in buses:
             self.write(self.path(name + ".conf"), config("unix:path=" + self.path("runtime", name)))
             self.start(name, ["dbus-daemon", "--config-file=" + self.path(name + ".conf"), "--nofork",
                               "--nopidfile"])
             wait_for("the " + name, lambda: os.path.exists(self.path("runtime", name)))
-        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + self.path("runtime", "system-bus")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus or "unix:path=" + self.path("runtime", "system-bus")
 
     def start_plasma(self):
         self.start("kded", ["kded5"])

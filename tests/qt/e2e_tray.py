@@ -137,7 +137,8 @@ class Tv:
 
 
 class Session:
-    def __init__(self, desktop, tv, kelvarin, folder, artefacts, address="127.0.0.1"):
+    def __init__(self, desktop, tv, kelvarin, folder, artefacts, address="127.0.0.1", files=None):
+        """`files`: more files for the program's folder (name: bytes), there before it starts."""
         self.desktop = desktop
         self.artefacts = artefacts
         self.settings = os.path.join(folder, "Kelvarin.ini")
@@ -149,6 +150,9 @@ class Session:
         shutil.copy(os.path.join(os.path.dirname(kelvarin), "kelvarin-qt.so"), folder)
         with open(self.settings, "wb") as out:
             out.write(self.expected_settings)
+        for name, content in (files or {}).items():
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(content)
         self.log = open(os.path.join(artefacts, "kelvarin.log"), "w")
         # Started elsewhere: the program finds its own folder (portable use).
         self.process = subprocess.Popen([program], cwd="/", env=desktop.env, stdout=self.log, stderr=self.log)
@@ -304,7 +308,9 @@ def session_arguments():
     return args
 
 
-def main():
+def run_in_tray(run, passed, files=None):
+    """A session in icewm's tray against the simulated TV: run(session, tv), then `passed` printed (with
+    {artefacts} the artefacts' folder); the exit status."""
     args = session_arguments()
     if args is None:
         return SKIPPED
@@ -315,9 +321,9 @@ def main():
         tv = Tv(args.tvsim)
         program_folder = os.path.join(work, "program")
         os.makedirs(program_folder)
-        session = Session(desktop, tv, args.kelvarin, program_folder, args.artefacts)
-        scenario(session, tv)
-        print("PASSED: tray session against the simulated TV; screenshots in " + args.artefacts)
+        session = Session(desktop, tv, args.kelvarin, program_folder, args.artefacts, files=files)
+        run(session, tv)
+        print("PASSED: " + passed.format(artefacts=args.artefacts))
         return 0
     except Failure as failure:
         return report_failure(failure, desktop, tv, os.path.join(args.artefacts, "failure.png"))
@@ -325,6 +331,9 @@ def main():
         close_all(session, tv, desktop)
         shutil.rmtree(work, ignore_errors=True)
 
+
+def main():
+    return run_in_tray(scenario, "tray session against the simulated TV; screenshots in {artefacts}")
 
 if __name__ == "__main__":
     sys.exit(main())

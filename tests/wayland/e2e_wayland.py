@@ -69,7 +69,8 @@ class Kelvarin:
     # What a sway session's launcher passes on, beside both displays, Wayland's and Xwayland's.
     LAUNCHER = {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "sway"}
 
-    def __init__(self, desktop, tv, kelvarin, configured=True, environment=None):
+    def __init__(self, desktop, tv, kelvarin, configured=True, environment=None, files=None):
+        """`files`: more files for the program's folder (name: bytes), there before it starts."""
         self.desktop = desktop
         folder = desktop.path("program")
         os.mkdir(folder)
@@ -82,6 +83,9 @@ class Kelvarin:
         if configured:
             with open(self.settings, "wb") as out:
                 out.write(self.expected_settings)
+        for name, content in (files or {}).items():
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(content)
         desktop.give_to_user(folder)
         env = {**desktop.env, **self.LAUNCHER, **(environment or {})}
         self.process = desktop.start("kelvarin", [self.program], env=env, cwd="/")
@@ -226,12 +230,12 @@ def notification(desktop, notice):
     return found[0] if found else None
 
 
-def in_the_tray(desktop, tv, program, notifications=True, environment=None):
+def in_the_tray(desktop, tv, program, notifications=True, environment=None, files=None):
     """waybar's tray (and mako), and the program in it."""
     desktop.start_waybar()
     if notifications:
         desktop.start_mako()
-    kelvarin = Kelvarin(desktop, tv, program, environment=environment)
+    kelvarin = Kelvarin(desktop, tv, program, environment=environment, files=files)
     tray = Tray(desktop, kelvarin)
     wait_for("the item with the watcher", lambda: tray.item_owners() == [kelvarin.pid])
     return kelvarin, tray

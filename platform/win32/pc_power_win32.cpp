@@ -20,7 +20,7 @@ bool IsShutdown(LPARAM reason) { return (reason & (ENDSESSION_LOGOFF | ENDSESSIO
 
 }  // namespace
 
-PcPowerWatch::PcPowerWatch(Parts parts) : parts_(std::move(parts)) {
+PcPowerWatch::PcPowerWatch(Parts parts) : parts_(std::move(parts)), broadcasts_(parts_.modernStandby) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = Procedure;
@@ -39,10 +39,12 @@ PcPowerWatch::~PcPowerWatch() {
 void PcPowerWatch::Watch(const PcWatch& watch) {
     const PcWatch before = std::exchange(watch_, watch);
     if (!watch.holdSleep) held_ = false;
-    if (watch.screen && displayNotify_ == nullptr) {
+    // With Modern Standby the display's state is the sleep's too.
+    const bool display = watch.screen || (parts_.modernStandby && watch.sleep);
+    if (display && displayNotify_ == nullptr) {
         broadcasts_.ForgetScreen();
         displayNotify_ = RegisterPowerSettingNotification(window_, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
-    } else if (!watch.screen && displayNotify_ != nullptr) {
+    } else if (!display && displayNotify_ != nullptr) {
         UnregisterPowerSettingNotification(displayNotify_);
         displayNotify_ = nullptr;
     }
@@ -87,13 +89,11 @@ LRESULT PcPowerWatch::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT PcPowerWatch::OnPowerBroadcast(WPARAM event, LPARAM data) {
-    const std::optional<PcEvent> heard = broadcasts_.Heard(event, data);
-    if (!heard) return TRUE;
-    const bool power = *heard == PcEvent::Sleeping || *heard == PcEvent::Woke;
-    if (!(power ? watch_.sleep : watch_.screen)) return TRUE;
-    Tell(*heard);
-    // Windows sleeps once this message has returned.
-    if (*heard == PcEvent::Sleeping) Hold(kSleepHoldMs);
+    for (const PcEvent heard : broadcasts_.Heard(event, data, watch_)) {
+        Tell(heard);
+        // Windows goes on to sleep once this message has returned.
+        if (heard == PcEvent::Sleeping) Hold(kSleepHoldMs);
+    }
     return TRUE;
 }
 

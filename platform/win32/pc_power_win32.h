@@ -1,9 +1,9 @@
 // What the host hears of the PC on Windows, for the core's PcWatch: a hidden top-level window of its own, as
 // the system broadcasts the power and session messages to top-level windows alone. It listens only for what
 // the watch asks: WM_POWERBROADCAST's suspend and resume, the console display's state (registered while
-// asked), the session's lock and unlock (registered while asked), the session's end, and the input's idle
-// time on a timer. A held sleep or shutdown waits inside its message, the core's loop served meanwhile, until
-// LetGo or a bound below Windows' own.
+// asked, and with Modern Standby while the sleep is), the session's lock and unlock (registered while asked), the
+// session's end, and the input's idle time on a timer. A held sleep or shutdown waits inside its message, the core's
+// loop served meanwhile, until LetGo or a bound below Windows' own.
 #pragma once
 
 #include <functional>
@@ -32,6 +32,8 @@ public:
         std::function<bool(PcEvent)> heard;
         // The session ends: the program ends as it does without the watch.
         std::function<void()> sessionEnded;
+        // The PC sleeps in Modern Standby: its display's turning off and on is its sleep and wake.
+        bool modernStandby = false;
     };
 
     explicit PcPowerWatch(Parts parts);

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_host.h"
 
+#include <powrprof.h>
+
 #include <utility>
 
 #include "core/discovery/search_request.h"
@@ -43,6 +45,11 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM 
     return TRUE;
 }
 
+bool PcHasModernStandby() {
+    SYSTEM_POWER_CAPABILITIES capabilities{};
+    return GetPwrCapabilities(&capabilities) != FALSE && HasModernStandby(capabilities);
+}
+
 }  // namespace
 
 Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
@@ -76,7 +83,8 @@ Win32Host::Win32Host(HINSTANCE instance, TrayIcon::Shell shell)
                       events_.ToApp([event](App& app) { app.PcEventArrived(event); });
                       return true;
                   },
-              .sessionEnded = [this] { events_.ToApp([](App& app) { app.WindowClosed(); }); }}),
+              .sessionEnded = [this] { events_.ToApp([](App& app) { app.WindowClosed(); }); },
+              .modernStandby = PcHasModernStandby()}),
       followPc_(instance, [this] { events_.ToApp([](App& app) { app.FollowPcLearnClicked(); }); }) {
     pump_.SetDialogWindow(window_.Window());
     pump_.SetFilter([this](MSG& message) { return remote_.TakeMessage(message); });

@@ -8,8 +8,10 @@ in the tray: the sleep (PBT_APMSUSPEND, broadcast as Windows does) sends POWR0 a
 has reached the program, not longer than Windows allows; the wake (both resumes) sends POWR1; the session's
 lock and unlock (WM_WTSSESSION_CHANGE) and the display's turning off and on (PBT_POWERSETTINGCHANGE with its
 POWERBROADCAST_SETTING in the program's memory) turn the TV off and on; no input for a minute turns it off;
-and `wineboot --end-session` sends POWR0, the program ending only after its answer. The messages come from
-kelvarin-pc-events.exe, sent to the program's windows as Windows sends them."""
+and `wineboot --end-session` sends POWR0, the program ending only after its answer. With only the sleep and the
+wake chosen, the display's turning off and on sends nothing: Wine's PC has no Modern Standby (GetPwrCapabilities'
+AoAc), where the display's off would be the sleep. The messages come from kelvarin-pc-events.exe, sent to the
+program's windows as Windows sends them."""
 
 import os
 import re
@@ -139,6 +141,24 @@ def following(args, wine):
         s.close()
 
 
+def sleep_alone(args, wine):
+    s = Session(args, wine, "sleep-alone", {"FollowOffAtSleep": "1", "FollowOnAtWake": "1"})
+    try:
+        since = len(s.link.answers())
+        s.send("display-off")
+        s.send("display-on")
+        # A display's off told as the sleep would have been held until its TV-off's answer.
+        suspended = time.monotonic()
+        s.send("suspend")
+        answers = s.link.answers()[since:]
+        check(all(at > suspended for _, at in answers),
+              f"without Modern Standby the display's off and on sent nothing ({s.tv.received()})")
+        check(any(sent.startswith("POWR0") for sent, _ in answers), f"the sleep sent POWR0 ({s.tv.received()})")
+        s.turned("POWR1", "the wake", "resume-automatic", "resume-suspend")
+    finally:
+        s.close()
+
+
 def scenario(args):
     if not os.path.exists(args.tvsim):
         wine_session.skip(f"the simulated TV {args.tvsim} is not built")
@@ -147,6 +167,7 @@ def scenario(args):
     try:
         without_options(args, wine)
         following(args, wine)
+        sleep_alone(args, wine)
     finally:
         wine_session.end(wine, display)
 

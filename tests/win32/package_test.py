@@ -16,8 +16,8 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl
                "ws2_32.dll", "msvcrt.dll", "advapi32.dll",
                # finding TVs: the HTTP client, the interface list, the path helpers
                "winhttp.dll", "iphlpapi.dll", "shlwapi.dll",
-               # following the PC: the session's lock and unlock
-               "wtsapi32.dll"}
+               # following the PC: the session's lock and unlock, and whether it sleeps in Modern Standby
+               "wtsapi32.dll", "powrprof.dll"}
 
 
 def scenario(args):

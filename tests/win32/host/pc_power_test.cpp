@@ -4,6 +4,7 @@
 // user's messages wait.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,13 +40,14 @@ std::string Name(PcEvent event) {
     return "?";
 }
 
-std::string Names(const std::vector<std::optional<PcEvent>>& events) {
+// One message's events joined by '+', "-" for none.
+std::string Names(const PcEvents& events) {
     std::string names;
-    for (const std::optional<PcEvent>& event : events) {
-        if (!names.empty()) names += ' ';
-        names += event ? Name(*event) : std::string("-");
+    for (const PcEvent event : events) {
+        if (!names.empty()) names += '+';
+        names += Name(event);
     }
-    return names;
+    return names.empty() ? "-" : names;
 }
 
 // PBT_POWERSETTINGCHANGE's data as Windows lays it out: the setting, its length, then the value.
@@ -63,24 +65,35 @@ struct DisplaySetting {
 
 constexpr GUID kOtherSetting{0x02731015, 0x4510, 0x4526, {0x99, 0xe6, 0xe5, 0xa1, 0x7e, 0xbd, 0x1a, 0xea}};
 
-TEST(PowerBroadcasts, EachThingTheMessagesTellIsToldOnce) {
+TEST(PowerBroadcasts, EachThingTheMessagesTellIsToldOnceAsFarAsTheWatchAsks) {
     enum Kind { Power, Display, ShortDisplay, Other };
     struct Message {
         Kind kind;
         DWORD value;  // the event, or the display's state
     };
+    constexpr PcWatch kBoth{.sleep = true, .screen = true, .holdSleep = true};
+    constexpr PcWatch kSleep{.sleep = true, .holdSleep = true};
+    constexpr PcWatch kScreen{.screen = true};
     const struct {
         const char* what;
+        bool modernStandby;
+        PcWatch watch;
         std::vector<Message> messages;
         const char* told;
     } cases[] = {
         {"a sleep the user wakes from: both resumes come",
+         false,
+         kBoth,
          {{Power, PBT_APMSUSPEND}, {Power, PBT_APMRESUMEAUTOMATIC}, {Power, PBT_APMRESUMESUSPEND}},
          "Sleeping Woke -"},
         {"a wake by a timer: the automatic resume alone",
+         false,
+         kBoth,
          {{Power, PBT_APMSUSPEND}, {Power, PBT_APMRESUMEAUTOMATIC}},
          "Sleeping Woke"},
         {"two sleeps, the resumes in either order",
+         false,
+         kBoth,
          {{Power, PBT_APMSUSPEND},
           {Power, PBT_APMRESUMESUSPEND},
           {Power, PBT_APMRESUMEAUTOMATIC},
@@ -89,32 +102,111 @@ TEST(PowerBroadcasts, EachThingTheMessagesTellIsToldOnce) {
           {Power, PBT_APMRESUMESUSPEND}},
          "Sleeping Woke - Sleeping Woke -"},
         {"a resume whose suspend was not heard",
+         false,
+         kBoth,
          {{Power, PBT_APMRESUMESUSPEND}, {Power, PBT_APMRESUMEAUTOMATIC}},
          "Woke -"},
         {"the battery's and the power source's news",
+         false,
+         kBoth,
          {{Power, PBT_APMPOWERSTATUSCHANGE}, {Power, PBT_APMQUERYSUSPEND}},
          "- -"},
         {"the display's state at registration, then off, dimmed, on",
+         false,
+         kBoth,
          {{Display, 1}, {Display, 0}, {Display, 0}, {Display, 2}, {Display, 1}, {Display, 1}},
          "- ScreenOff - - ScreenOn -"},
-        {"dimmed, then on: it never was off", {{Display, 2}, {Display, 1}}, "- -"},
-        {"off at registration", {{Display, 0}, {Display, 1}}, "ScreenOff ScreenOn"},
-        {"another setting, or a value too short to hold the state", {{Other, 0}, {ShortDisplay, 0}}, "- -"},
+        {"dimmed, then on: it never was off", false, kBoth, {{Display, 2}, {Display, 1}}, "- -"},
+        {"off at registration", false, kBoth, {{Display, 0}, {Display, 1}}, "ScreenOff ScreenOn"},
+        {"another setting, or a value too short to hold the state",
+         true,
+         kBoth,
+         {{Other, 0}, {ShortDisplay, 0}},
+         "- -"},
+        {"the sleep alone asked: the display says nothing of it without Modern Standby",
+         false,
+         kSleep,
+         {{Display, 1},
+          {Display, 0},
+          {Display, 2},
+          {Display, 1},
+          {Power, PBT_APMSUSPEND},
+          {Display, 0},
+          {Power, PBT_APMRESUMEAUTOMATIC},
+          {Display, 1}},
+         "- - - - Sleeping - Woke -"},
+        {"the sleep alone asked, with Modern Standby: the display's off is the sleep, its on the wake",
+         true,
+         kSleep,
+         {{Display, 1}, {Display, 2}, {Display, 0}, {Display, 0}, {Display, 2}, {Display, 1}, {Display, 1}},
+         "- - Sleeping - - Woke -"},
+        {"both asked, with Modern Standby: the sleep told before the screen's turn",
+         true,
+         kBoth,
+         {{Display, 1}, {Display, 0}, {Display, 1}},
+         "- Sleeping+ScreenOff Woke+ScreenOn"},
+        {"the screen alone asked, with Modern Standby: as without it",
+         true,
+         kScreen,
+         {{Display, 1}, {Display, 0}, {Display, 1}},
+         "- ScreenOff ScreenOn"},
+        {"nothing asked, with Modern Standby", true, {}, {{Display, 1}, {Display, 0}, {Display, 1}}, "- - -"},
+        {"with Modern Standby, the suspend after the display's off, then a resume from hibernation",
+         true,
+         kBoth,
+         {{Display, 0},
+          {Power, PBT_APMSUSPEND},
+          {Power, PBT_APMRESUMEAUTOMATIC},
+          {Display, 1},
+          {Power, PBT_APMRESUMESUSPEND}},
+         "Sleeping+ScreenOff - Woke ScreenOn -"},
+        {"with Modern Standby, a suspend before the display's off",
+         true,
+         kSleep,
+         {{Power, PBT_APMSUSPEND}, {Display, 0}, {Power, PBT_APMRESUMEAUTOMATIC}, {Display, 1}},
+         "Sleeping - Woke -"},
+        {"with Modern Standby, two sleeps of the display's",
+         true,
+         kSleep,
+         {{Display, 0}, {Display, 1}, {Display, 0}, {Display, 1}},
+         "Sleeping Woke Sleeping Woke"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PowerBroadcasts broadcasts;
-        std::vector<std::optional<PcEvent>> told;
+        PowerBroadcasts broadcasts(c.modernStandby);
+        std::string told;
         for (const Message& m : c.messages) {
+            if (!told.empty()) told += ' ';
             if (m.kind == Power) {
-                told.push_back(broadcasts.Heard(m.value, 0));
+                told += Names(broadcasts.Heard(m.value, 0, c.watch));
                 continue;
             }
             DisplaySetting setting(m.value, m.kind == Other ? kOtherSetting : kConsoleDisplayState,
                                    m.kind == ShortDisplay ? 2 : sizeof(DWORD));
-            told.push_back(broadcasts.Heard(PBT_POWERSETTINGCHANGE, setting.Param()));
+            told += Names(broadcasts.Heard(PBT_POWERSETTINGCHANGE, setting.Param(), c.watch));
         }
-        EXPECT_EQ(Names(told), c.told);
+        EXPECT_EQ(told, c.told);
+    }
+}
+
+TEST(HasModernStandby, TheAoAcByteOfTheCapabilities) {
+    // Its place as the system lays the capabilities out: 0x14 in 0x4c bytes.
+    static_assert(sizeof(SYSTEM_POWER_CAPABILITIES) == 0x4c);
+    const struct {
+        const char* what;
+        std::size_t byteSet;
+        bool modernStandby;
+    } cases[] = {
+        {"AoAc", 0x14, true},          {"FastSystemS4", 0x11, false}, {"WakeAlarmPresent", 0x13, false},
+        {"DiskSpinDown", 0x15, false}, {"SystemS3", 0x05, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned char bytes[sizeof(SYSTEM_POWER_CAPABILITIES)]{};
+        bytes[c.byteSet] = 1;
+        SYSTEM_POWER_CAPABILITIES capabilities{};
+        std::memcpy(&capabilities, bytes, sizeof bytes);
+        EXPECT_EQ(HasModernStandby(capabilities), c.modernStandby);
     }
 }
 
@@ -185,6 +277,7 @@ using Log = std::vector<std::string>;
 // The power window with what it tells recorded, in order with the core's loop and the user's window.
 class Watching : public ::testing::Test {
 protected:
+    explicit Watching(bool modernStandby = false) : modernStandby_(modernStandby) {}
     void TearDown() override { DestroyWindow(user); }
 
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
@@ -209,6 +302,7 @@ protected:
                          },
                      .socketReady = [](tcp::SocketHandle /*socket*/) {}}};
     HWND user = MakeUserWindow(&log);
+    const bool modernStandby_;
     PcPowerWatch power{{.instance = GetModuleHandleA(nullptr),
                         .mainWindow = user,
                         .loop = {static_cast<HWND>(loop.Window()), user, kWake},
@@ -224,7 +318,8 @@ protected:
                                 }
                                 return true;
                             },
-                        .sessionEnded = [this] { log.push_back("ended"); }}};
+                        .sessionEnded = [this] { log.push_back("ended"); },
+                        .modernStandby = modernStandby_}};
 };
 
 TEST_F(Watching, NothingAskedNothingToldButTheEnd) {
@@ -330,6 +425,31 @@ TEST_F(Watching, TheLockAndTheScreenWhileAsked) {
     Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, off.Param());
     EXPECT_EQ(log, Log({"Locked", "returned", "ScreenOff", "returned", "ScreenOn", "returned", "Unlocked", "returned",
                         "returned", "returned"}));
+}
+
+class WatchingWithModernStandby : public Watching {
+protected:
+    WatchingWithModernStandby() : Watching(true) {}
+};
+
+TEST_F(WatchingWithModernStandby, TheDisplaysOffIsASleepHeldUntilTheCoreLetsGoThenTheScreensTurn) {
+    DisplaySetting off(0);
+    DisplaySetting on(1);
+    power.Watch({.sleep = true, .screen = true, .holdSleep = true});
+    Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, off.Param());
+    Pump();
+    EXPECT_EQ(log, Log({"Sleeping", "wake", "let go", "ScreenOff", "returned", "user's message"}));
+    log.clear();
+    Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, on.Param());
+    EXPECT_EQ(log, Log({"Woke", "ScreenOn", "returned"}));
+}
+
+TEST_F(Watching, WithoutModernStandbyTheDisplaysOffIsTheScreensAloneAndGoesAtOnce) {
+    DisplaySetting off(0);
+    power.Watch({.sleep = true, .screen = true, .holdSleep = true});
+    Send(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, off.Param());
+    Pump();
+    EXPECT_EQ(log, Log({"ScreenOff", "returned"}));
 }
 
 }  // namespace

@@ -22,8 +22,14 @@ FILES = ["usr/bin/kelvarin", "usr/share/applications/kelvarin.desktop",
          "usr/share/doc/kelvarin/copyright", "usr/share/doc/kelvarin/changelog.gz"]
 
 
-def run(*command, env=None):
-    return subprocess.run(command, capture_output=True, text=True, timeout=300, env=env)
+def run(*command, env=None, seconds=240):
+    """What the command printed; a command that has not ended within `seconds` fails the test by name, before
+    CTest's own bound ends the whole test without saying where it stood."""
+    try:
+        return subprocess.run(command, capture_output=True, text=True, timeout=seconds, env=env)
+    except subprocess.TimeoutExpired as expired:
+        raise Failure(f"{command[0]} {' '.join(command[1:])} did not end within {seconds} s "
+                      f"(it printed: {expired.stdout!r} {expired.stderr!r})") from None
 
 
 def dpkg(root, *words):
@@ -85,7 +91,7 @@ def scenario(args, work, display):
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700)
     env.update(XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime, DISPLAY=display)
-    on = run(program, "/AUTOSTART=ON", env=env)
+    on = run(program, "/AUTOSTART=ON", env=env, seconds=60)
     entry = os.path.join(config, "autostart", "kelvarin.desktop")
     check(on.returncode == 0 and "was not found" not in on.stderr,
           f"the installed program ran on the display with its desktop module ({on.stderr.strip()})")
@@ -95,7 +101,7 @@ def scenario(args, work, display):
     check(f'\nExec="{os.path.realpath(program)}"\n' in text, "naming the installed program")
     valid = run(args.validate, entry)
     check(valid.returncode == 0, f"desktop-file-validate accepts it ({valid.stdout}{valid.stderr})")
-    off = run(program, "/AUTOSTART=OFF", env=env)
+    off = run(program, "/AUTOSTART=OFF", env=env, seconds=60)
     check(off.returncode == 0 and not os.path.exists(entry), "and removed it again")
 
     removed = dpkg(root, "--purge", "kelvarin")

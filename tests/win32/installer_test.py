@@ -165,7 +165,8 @@ def scenario(args):
         check(d.driver("wait-ended", seconds=10)[0], "and ended")
 
         program = wine.start(target, cwd=cwd, log=log)
-        check(d.driver("wait-tray", seconds=120)[0], "started again, it went to the tray from Kelvarin.ini")
+        ok, out = d.driver("wait-tray", seconds=120)
+        check(ok, f"started again, it went to the tray from Kelvarin.ini ({out})")
         d.driver("post", EVENT_DOUBLE_CLICK)
         check(d.driver("wait-shown", seconds=10)[0], "a double click showed the settings window")
         time.sleep(0.5)

@@ -13,6 +13,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from checks import Failure, confirm as check  # noqa: E402
@@ -25,11 +26,18 @@ FILES = ["usr/bin/kelvarin", "usr/share/applications/kelvarin.desktop",
 def run(*command, env=None, seconds=240):
     """What the command printed; a command that has not ended within `seconds` fails the test by name, before
     CTest's own bound ends the whole test without saying where it stood."""
-    try:
-        return subprocess.run(command, capture_output=True, text=True, timeout=seconds, env=env)
-    except subprocess.TimeoutExpired as expired:
-        raise Failure(f"{command[0]} {' '.join(command[1:])} did not end within {seconds} s "
-                      f"(it printed: {expired.stdout!r} {expired.stderr!r})") from None
+    # The output goes through files: a helper that the command leaves running (D-Bus' session bus, say) would hold
+    # a pipe open after the command's end.
+    with tempfile.TemporaryFile(mode="w+") as out, tempfile.TemporaryFile(mode="w+") as err:
+        try:
+            done = subprocess.run(command, stdout=out, stderr=err, text=True, timeout=seconds, env=env)
+        except subprocess.TimeoutExpired:
+            err.seek(0)
+            raise Failure(f"{command[0]} {' '.join(command[1:])} did not end within {seconds} s "
+                          f"(it printed: {err.read()!r})") from None
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(command, done.returncode, out.read(), err.read())
 
 
 def dpkg(root, *words):
@@ -91,7 +99,9 @@ def scenario(args, work, display):
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700)
     env.update(XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime, DISPLAY=display)
-    on = run(program, "/AUTOSTART=ON", env=env, seconds=60)
+    # With a session bus of its own, as every desktop has: without one, D-Bus would launch one for the display
+    # and leave it running.
+    on = run("dbus-run-session", "--", program, "/AUTOSTART=ON", env=env, seconds=60)
     entry = os.path.join(config, "autostart", "kelvarin.desktop")
     check(on.returncode == 0 and "was not found" not in on.stderr,
           f"the installed program ran on the display with its desktop module ({on.stderr.strip()})")
@@ -101,7 +111,7 @@ def scenario(args, work, display):
     check(f'\nExec="{os.path.realpath(program)}"\n' in text, "naming the installed program")
     valid = run(args.validate, entry)
     check(valid.returncode == 0, f"desktop-file-validate accepts it ({valid.stdout}{valid.stderr})")
-    off = run(program, "/AUTOSTART=OFF", env=env, seconds=60)
+    off = run("dbus-run-session", "--", program, "/AUTOSTART=OFF", env=env, seconds=60)
     check(off.returncode == 0 and not os.path.exists(entry), "and removed it again")
 
     removed = dpkg(root, "--purge", "kelvarin")
